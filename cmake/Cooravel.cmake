@@ -1,0 +1,46 @@
+# Shared compile settings and helpers for every target of the project.
+
+add_library(cooravel_options INTERFACE)
+target_compile_options(cooravel_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+if(COORAVEL_WERROR)
+  target_compile_options(cooravel_options INTERFACE -Werror)
+endif()
+if(COORAVEL_SANITIZE)
+  target_compile_options(cooravel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(cooravel_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(cooravel_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+# cooravel_module(NAME SOURCES... [LIBS ...]): a static library whose sources are
+# every .cpp in the calling folder unless SOURCES are given.
+function(cooravel_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT M_SOURCES)
+    file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_library(${name} STATIC ${M_SOURCES})
+  target_link_libraries(${name} PUBLIC cooravel_options ${M_LIBS})
+endfunction()
+
+# cooravel_test(NAME SOURCES... LIBS ...): one GoogleTest binary, each test a ctest case.
+function(cooravel_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_SOURCES)
+    file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE cooravel_options ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "COORAVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy"
+    DISCOVERY_TIMEOUT 30)
+endfunction()
+
+# cooravel_bench(NAME SOURCES... LIBS ...): one Google Benchmark binary.
+function(cooravel_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE cooravel_options ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
