@@ -9,7 +9,8 @@ TEST(Math, DeltaAngleIsShortestSigned) {
   struct Case {
     float from, to, expected;
   };
-  const Case cases[] = {{0, 90, 90}, {0, 270, -90}, {350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {-720, 45, 45}};
+  const Case cases[] = {{0, 90, 90},    {0, 270, -90}, {350, 10, 20},
+                        {10, 350, -20}, {0, 180, 180}, {-720, 45, 45}};
   for (const auto& c : cases) {
     EXPECT_NEAR(math::DeltaAngle(c.from, c.to), c.expected, 1e-4f) << c.from << " -> " << c.to;
   }

@@ -1,0 +1,459 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+Engine* g_current = nullptr;
+
+double SteadySeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+  assert(!g_current && "only one Engine may exist at a time");
+  g_current = this;
+}
+
+Engine::~Engine() {
+  // Sequences first: their frames may hold pointers into components.
+  for (auto& s : sequences_) s->Destroy();
+  sequences_.clear();
+  for (const auto& o : objects_) {
+    if (!o->transform().parent() && !o->dead_) DestroyTreeNow(o.get());
+  }
+  components_.clear();
+  startQueue_.clear();
+  objects_.clear();
+  g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+  assert(g_current && "no Engine exists; create one before using scene objects");
+  return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::SetScreenSize(int width, int height) {
+  options_.screenWidth = std::max(1, width);
+  options_.screenHeight = std::max(1, height);
+}
+
+// ---- the loop ---------------------------------------------------------------
+
+void Engine::Step() {
+  input_.BeginFrame();
+  RunHooks(FramePhase::AfterInput);
+  AdvanceTime();
+  RunStarts();
+  RunPhysics();
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->enabled_ && !c->dead_ && c->gameObject_->activeInHierarchy()) c->Update();
+  }
+  TickSequences(false);
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->enabled_ && !c->dead_ && c->gameObject_->activeInHierarchy()) c->LateUpdate();
+  }
+  RunHooks(FramePhase::Late);
+  RunHooks(FramePhase::Render);
+  TickSequences(true);
+  RunHooks(FramePhase::EndOfFrame);
+  Sweep();
+  DoSceneLoad();
+  ++frameCount_;
+}
+
+void Engine::RunFrames(int frames) {
+  for (int i = 0; i < frames && !quit_; ++i) Step();
+}
+
+void Engine::Run(Platform& platform, int64_t maxFrames) {
+  for (int64_t n = 0; !quit_ && (maxFrames <= 0 || n < maxFrames); ++n) {
+    if (!platform.PumpEvents(*this)) break;
+    Step();
+    platform.EndFrame(*this);
+  }
+}
+
+void Engine::AdvanceTime() {
+  double real;
+  if (options_.fixedDeltaTime > 0) {
+    real = options_.fixedDeltaTime;
+  } else {
+    const double now = SteadySeconds();
+    real = lastRealSeconds_ < 0 ? 0.0 : now - lastRealSeconds_;
+    lastRealSeconds_ = now;
+  }
+  realtime_ += real;
+  const double clamped = std::min(real, options_.maxDeltaTime);
+  unscaledDeltaTime_ = static_cast<float>(clamped);
+  deltaTime_ = static_cast<float>(clamped * timeScale_);
+  unscaledTime_ += clamped;
+  time_ += clamped * timeScale_;
+}
+
+void Engine::RunStarts() {
+  auto queue = std::move(startQueue_);
+  startQueue_.clear();
+  for (Component* c : queue) {
+    c->startQueued_ = false;
+    if (c->dead_ || c->started_ || c->isDestroying() || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+void Engine::RunPhysics() {
+  if (options_.physicsStep <= 0) return;
+  physicsAccumulator_ += deltaTime_;
+  // At most five steps a frame: a slow frame must not snowball into slower ones.
+  int steps = 0;
+  while (physicsAccumulator_ >= options_.physicsStep - 1e-9 && steps < 5) {
+    physicsAccumulator_ -= options_.physicsStep;
+    ++steps;
+    RunHooks(FramePhase::Physics);
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i];
+      if (c->started_ && c->enabled_ && !c->dead_ && c->gameObject_->activeInHierarchy()) c->FixedUpdate();
+    }
+  }
+  if (steps == 5) physicsAccumulator_ = 0;
+}
+
+bool Engine::SequenceReady(detail::SequenceRoot& root, bool endOfFrame) const {
+  using detail::WaitKind;
+  if (root.done || root.running) return false;
+  if (endOfFrame) return root.wait == WaitKind::EndOfFrame;
+  if (root.wait == WaitKind::EndOfFrame || frameCount_ <= root.waitFrame) return false;
+  switch (root.wait) {
+    case WaitKind::GameTime:
+      root.remaining -= deltaTime_;
+      return root.remaining <= 1e-7;
+    case WaitKind::RealTime:
+      root.remaining -= unscaledDeltaTime_;
+      return root.remaining <= 1e-7;
+    case WaitKind::NextFrame:
+    case WaitKind::None:
+      return true;
+    case WaitKind::Until:
+      return !root.predicate || root.predicate() == root.untilValue;
+    case WaitKind::Other: {
+      auto other = root.other.lock();
+      return !other || other->done;
+    }
+    case WaitKind::EndOfFrame:
+      return false;
+  }
+  return false;
+}
+
+void Engine::TickSequences(bool endOfFrame) {
+  // Sequences started while this pass runs wait for the next frame.
+  const size_t count = sequences_.size();
+  for (size_t i = 0; i < count; ++i) {
+    std::shared_ptr<detail::SequenceRoot> root = sequences_[i];
+    if (!SequenceReady(*root, endOfFrame)) continue;
+    root->wait = detail::WaitKind::None;
+    root->predicate = nullptr;
+    root->running = true;
+    root->leaf.resume();
+    root->running = false;
+    if (root->stopRequested) root->Destroy();
+  }
+  std::erase_if(sequences_, [](const auto& r) { return r->done; });
+}
+
+void Engine::StartSequenceRoot(const std::shared_ptr<detail::SequenceRoot>& root) {
+  sequences_.push_back(root);
+  root->running = true;
+  root->top.resume();
+  root->running = false;
+  if (root->stopRequested) root->Destroy();
+}
+
+size_t Engine::liveSequenceCount() const {
+  return static_cast<size_t>(std::count_if(sequences_.begin(), sequences_.end(), [](const auto& r) { return !r->done; }));
+}
+
+// ---- hooks ------------------------------------------------------------------
+
+Engine::HookId Engine::AddHook(FramePhase phase, std::function<void()> hook) {
+  hooks_.push_back({nextHook_, phase, std::move(hook)});
+  return nextHook_++;
+}
+
+void Engine::RemoveHook(HookId id) {
+  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void Engine::RunHooks(FramePhase phase) {
+  for (size_t i = 0; i < hooks_.size(); ++i) {
+    if (hooks_[i].phase == phase) hooks_[i].fn();
+  }
+}
+
+// ---- objects and lifecycle ----------------------------------------------------
+
+GameObject* Engine::CreateObject(std::string name, Transform* parent) {
+  auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+  GameObject* o = owned.get();
+  o->id_ = nextId_++;
+  objects_.push_back(std::move(owned));
+  if (parent) {
+    o->transform_.parent_ = parent;
+    parent->children_.push_back(&o->transform_);
+  }
+  return o;
+}
+
+void Engine::ComponentAdded(Component* c) {
+  c->id_ = nextId_++;
+  components_.push_back(c);
+  if (constructionDepth_ > 0) {
+    c->pending_ = true;
+    pendingConstruction_.push_back(c);
+    return;
+  }
+  ActivateComponent(c);
+}
+
+void Engine::ActivateComponent(Component* c) {
+  if (c->pending_ || c->dead_ || c->isDestroying() || !c->gameObject_->activeInHierarchy()) return;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+    if (c->isDestroying() || !c->gameObject_->activeInHierarchy()) return;
+  }
+  if (c->enabled_ && !c->enableCalled_) {
+    c->enableCalled_ = true;
+    c->OnEnable();
+    QueueStart(c);
+  }
+}
+
+void Engine::DeactivateComponent(Component* c, bool stopSequences) {
+  if (c->enableCalled_) {
+    c->enableCalled_ = false;
+    c->OnDisable();
+  }
+  if (stopSequences) c->StopAllSequences();
+}
+
+void Engine::QueueStart(Component* c) {
+  if (c->started_ || c->startQueued_) return;
+  c->startQueued_ = true;
+  startQueue_.push_back(c);
+}
+
+void Engine::ActivateTree(GameObject* o) {
+  // Index loops: a callback may add components or children as we go.
+  for (size_t i = 0; i < o->components_.size(); ++i) ActivateComponent(o->components_[i].get());
+  for (size_t i = 0; i < o->transform_.children_.size(); ++i) {
+    GameObject* child = o->transform_.children_[i]->gameObject();
+    if (child->activeSelf_) ActivateTree(child);
+  }
+}
+
+void Engine::DeactivateTree(GameObject* o) {
+  for (size_t i = 0; i < o->components_.size(); ++i) DeactivateComponent(o->components_[i].get(), true);
+  for (size_t i = 0; i < o->transform_.children_.size(); ++i) {
+    GameObject* child = o->transform_.children_[i]->gameObject();
+    if (child->activeSelf_) DeactivateTree(child);
+  }
+}
+
+Engine::ConstructionScope::ConstructionScope() { ++Engine::Current().constructionDepth_; }
+
+Engine::ConstructionScope::~ConstructionScope() {
+  Engine& e = Engine::Current();
+  if (--e.constructionDepth_ == 0) e.EndConstruction();
+}
+
+void Engine::EndConstruction() {
+  // Awake and OnEnable in the order the components were added.
+  auto pending = std::move(pendingConstruction_);
+  pendingConstruction_.clear();
+  for (Component* c : pending) c->pending_ = false;
+  for (Component* c : pending) ActivateComponent(c);
+}
+
+void Engine::MarkDestroy(GameObject* o) {
+  if (o->destroying_ || o->dead_) return;
+  o->destroying_ = true;
+  for (auto& c : o->components_) c->destroying_ = true;
+  for (Transform* child : o->transform_.children_) MarkDestroy(child->gameObject());
+  destroyQueue_.push_back(o);
+  sweepNeeded_ = true;
+}
+
+void Engine::MarkDestroy(Component* c) {
+  if (c->destroying_ || c->dead_) return;
+  c->destroying_ = true;
+  destroyQueue_.push_back(c);
+  sweepNeeded_ = true;
+}
+
+void Engine::DestroyTreeNow(GameObject* o) {
+  if (o->dead_) return;
+  o->dead_ = true;
+  o->destroying_ = true;
+  for (auto& c : o->components_) {
+    if (c->dead_) continue;
+    c->destroying_ = true;
+    DeactivateComponent(c.get(), true);
+    if (c->awoken_) c->OnDestroy();
+    c->dead_ = true;
+  }
+  // Children may be added by OnDestroy callbacks; index loop.
+  for (size_t i = 0; i < o->transform_.children_.size(); ++i) DestroyTreeNow(o->transform_.children_[i]->gameObject());
+  sweepNeeded_ = true;
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+  if (c->dead_) return;
+  DeactivateComponent(c, true);
+  if (c->awoken_) c->OnDestroy();
+  c->dead_ = true;
+  sweepNeeded_ = true;
+}
+
+void Engine::Sweep() {
+  if (!sweepNeeded_) return;
+  // OnDestroy may destroy more; run until nothing new is queued.
+  while (!destroyQueue_.empty()) {
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (Object* item : queue) {
+      if (auto* o = dynamic_cast<GameObject*>(item)) {
+        DestroyTreeNow(o);
+      } else if (auto* c = dynamic_cast<Component*>(item)) {
+        DestroyComponentNow(c);
+      }
+    }
+  }
+  sweepNeeded_ = false;
+  std::erase_if(components_, [](Component* c) { return c->dead_ || c->gameObject_->dead_; });
+  std::erase_if(startQueue_, [](Component* c) { return c->dead_ || c->gameObject_->dead_; });
+  std::erase_if(pendingConstruction_, [](Component* c) { return c->dead_ || c->gameObject_->dead_; });
+  // Unlink dead subtrees from live parents, then delete.
+  for (const auto& o : objects_) {
+    if (o->dead_ && o->transform_.parent_ && !o->transform_.parent_->gameObject()->dead_) {
+      o->transform_.DetachFromParent();
+    }
+  }
+  for (const auto& o : objects_) {
+    if (!o->dead_) std::erase_if(o->components_, [](const auto& c) { return c->dead_; });
+  }
+  std::erase_if(objects_, [](const auto& o) { return o->dead_; });
+}
+
+// ---- scenes and templates -------------------------------------------------------
+
+void Engine::RegisterScene(std::string name, int buildIndex, SceneBuilder build) {
+  std::erase_if(scenes_, [&](const SceneEntry& s) { return s.name == name; });
+  scenes_.push_back({std::move(name), buildIndex, std::move(build)});
+}
+
+bool Engine::HasScene(std::string_view name) const {
+  return std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneEntry& s) { return s.name == name; });
+}
+
+void Engine::LoadScene(std::string_view name) {
+  for (size_t i = 0; i < scenes_.size(); ++i) {
+    if (scenes_[i].name == name) {
+      pendingScene_ = static_cast<int>(i);
+      return;
+    }
+  }
+  Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not registered");
+}
+
+void Engine::LoadScene(int buildIndex) {
+  for (size_t i = 0; i < scenes_.size(); ++i) {
+    if (scenes_[i].buildIndex == buildIndex) {
+      pendingScene_ = static_cast<int>(i);
+      return;
+    }
+  }
+  Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded because it is not registered");
+}
+
+void Engine::LoadSceneNow(std::string_view name) {
+  LoadScene(name);
+  DoSceneLoad();
+}
+
+void Engine::DoSceneLoad() {
+  if (pendingScene_ < 0) return;
+  const SceneEntry& scene = scenes_[static_cast<size_t>(pendingScene_)];
+  pendingScene_ = -1;
+  for (const auto& o : objects_) {
+    if (!o->transform_.parent_ && !o->persistent_) MarkDestroy(o.get());
+  }
+  Sweep();
+  activeScene_ = scene.name;
+  activeSceneIndex_ = scene.buildIndex;
+  ConstructionScope scope;
+  scene.build();
+}
+
+void Engine::RegisterTemplate(std::string name, TemplateBuilder build) {
+  std::erase_if(templates_, [&](const auto& t) { return t.first == name; });
+  templates_.emplace_back(std::move(name), std::move(build));
+}
+
+bool Engine::HasTemplate(std::string_view name) const {
+  return std::any_of(templates_.begin(), templates_.end(), [&](const auto& t) { return t.first == name; });
+}
+
+GameObject* Engine::Instantiate(std::string_view name, Transform* parent) {
+  for (const auto& [templateName, build] : templates_) {
+    if (templateName == name) {
+      ConstructionScope scope;
+      return build(parent);
+    }
+  }
+  Log::Error("template '" + std::string(name) + "' is not registered");
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::Roots() const {
+  std::vector<GameObject*> roots;
+  for (const auto& o : objects_) {
+    if (!o->transform_.parent_ && !o->dead_) roots.push_back(o.get());
+  }
+  return roots;
+}
+
+GameObject* Engine::FindByPath(std::string_view path, bool includeInactive) const {
+  const size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  for (const auto& o : objects_) {
+    if (o->transform_.parent_ || o->dead_ || o->name_ != rootName) continue;
+    Transform* t = rest.empty() ? &o->transform_ : o->transform_.Find(rest);
+    if (t && (includeInactive || t->gameObject()->activeInHierarchy())) return t->gameObject();
+  }
+  return nullptr;
+}
+
+GameObject* Engine::FindByName(std::string_view name, bool includeInactive) const {
+  for (const auto& o : objects_) {
+    if (o->dead_ || o->isDestroying() || o->name_ != name) continue;
+    if (includeInactive || o->activeInHierarchy()) return o.get();
+  }
+  return nullptr;
+}
+
+}  // namespace engine

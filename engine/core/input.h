@@ -1,0 +1,89 @@
+#pragma once
+// Input state for one frame, fed by a backend (SDL window, the automation driver,
+// a replay, a test). Events queued between frames are applied at the frame start,
+// so a press that arrives is seen in the very frame it is read.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+enum class Key : uint8_t { Space, B, C, Escape, Left, Right, Return, Backspace, Count };
+
+std::optional<Key> KeyFromName(std::string_view name);
+std::string_view KeyName(Key key);
+
+struct InputEvent {
+  enum class Kind : uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text };
+  Kind kind;
+  Vector2 position;  // screen pixels, origin bottom-left, for pointer events
+  Key key = Key::Space;
+  std::string_view text;  // not owned: only valid while queued (see QueueText)
+};
+
+class InputState {
+ public:
+  // Queue from the backend; applied by BeginFrame.
+  void QueuePointerDown(Vector2 screen);
+  void QueuePointerUp(Vector2 screen);
+  void QueuePointerMove(Vector2 screen);
+  void QueueKeyDown(Key key);
+  void QueueKeyUp(Key key);
+  void QueueText(std::string_view utf8);
+
+  // Moves queued events into this frame's state.
+  void BeginFrame();
+
+  bool pointerDown() const { return pointerDown_; }
+  bool pointerHeld() const { return pointerHeld_; }
+  bool pointerUp() const { return pointerUp_; }
+  Vector2 pointerPosition() const { return pointerPosition_; }
+  bool keyDown(Key k) const { return keysDown_[Index(k)]; }
+  bool keyHeld(Key k) const { return keysHeld_[Index(k)]; }
+  bool keyUp(Key k) const { return keysUp_[Index(k)]; }
+  // UTF-8 text typed this frame (for the focused input field).
+  const std::string& textThisFrame() const { return text_; }
+  bool anyQueued() const { return !queue_.empty(); }
+
+ private:
+  static size_t Index(Key k) { return static_cast<size_t>(k); }
+  struct Queued {
+    InputEvent::Kind kind;
+    Vector2 position;
+    Key key;
+    std::string text;
+  };
+  std::vector<Queued> queue_;
+  bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
+  Vector2 pointerPosition_;
+  std::array<bool, static_cast<size_t>(Key::Count)> keysDown_{}, keysHeld_{}, keysUp_{};
+  std::string text_;
+};
+
+// The game's view of input, like a frame-based input manager: the primary pointer is
+// mouse button 0 (or the first touch).
+class Input {
+ public:
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonUp(int button);
+  static Vector3 mousePosition();
+  static bool GetKeyDown(Key key);
+  static bool GetKey(Key key);
+  static bool GetKeyUp(Key key);
+};
+
+// The game's screen (or window drawable) size in pixels.
+class Screen {
+ public:
+  static int width();
+  static int height();
+};
+
+}  // namespace engine

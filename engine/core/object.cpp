@@ -1,0 +1,128 @@
+#include "engine/core/object.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+Object::~Object() {
+  if (anchor_) anchor_->object = nullptr;
+}
+
+const std::shared_ptr<detail::Anchor>& Object::anchor() {
+  if (!anchor_) {
+    anchor_ = std::make_shared<detail::Anchor>();
+    anchor_->object = this;
+  }
+  return anchor_;
+}
+
+// ---- Component -------------------------------------------------------------
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name(); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  Engine& engine = Engine::Current();
+  if (enabled) {
+    engine.ActivateComponent(this);
+  } else {
+    engine.DeactivateComponent(this, /*stopSequences=*/false);
+  }
+}
+
+SequenceHandle Component::StartSequence(Sequence sequence) {
+  detail::SequenceCoroutine h = sequence.Release();
+  if (!h) return {};
+  if (!gameObject_->activeInHierarchy() || isDestroying()) {
+    Log::Warning("sequence not started: object \"" + gameObject_->name() + "\" is inactive or being destroyed");
+    h.destroy();
+    return {};
+  }
+  auto root = std::make_shared<detail::SequenceRoot>();
+  root->top = h;
+  root->leaf = h;
+  root->owner = this;
+  h.promise().root = root.get();
+  std::erase_if(sequences_, [](const std::weak_ptr<detail::SequenceRoot>& w) {
+    auto r = w.lock();
+    return !r || r->done;
+  });
+  sequences_.push_back(root);
+  Engine::Current().StartSequenceRoot(root);
+  return SequenceHandle(root);
+}
+
+void Component::StopAllSequences() {
+  auto roots = std::move(sequences_);
+  sequences_.clear();
+  for (auto& w : roots) SequenceHandle(w).Stop();
+}
+
+// ---- GameObject ------------------------------------------------------------
+
+GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(this) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+  return Engine::Current().CreateObject(std::move(name), parent);
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent()) {
+    if (!t->gameObject()->activeSelf_) return false;
+  }
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  const bool wasActive = activeInHierarchy();
+  activeSelf_ = active;
+  RefreshActive(wasActive);
+}
+
+void GameObject::RefreshActive(bool wasActive) {
+  const bool now = activeInHierarchy();
+  if (now == wasActive) return;
+  Engine& engine = Engine::Current();
+  if (now) {
+    engine.ActivateTree(this);
+  } else {
+    engine.DeactivateTree(this);
+  }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Component* raw = component.get();
+  raw->gameObject_ = this;
+  components_.push_back(std::move(component));
+  Engine::Current().ComponentAdded(raw);
+}
+
+std::string GameObject::Path() const {
+  std::string path = name_;
+  for (const Transform* t = transform_.parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+  return path;
+}
+
+void Destroy(GameObject* object) {
+  if (object) Engine::Current().MarkDestroy(object);
+}
+
+void Destroy(Component* component) {
+  if (component) Engine::Current().MarkDestroy(component);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+  if (object) object->transform().root()->gameObject()->persistent_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,310 @@
+#pragma once
+// Scene objects: a named GameObject with a transform and components, the
+// component lifecycle, and Ref<T>, the handle that reads as none once the
+// engine has destroyed what it points at.
+
+#include <cassert>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/sequence.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Object;
+
+namespace detail {
+// Shared by an object and every Ref to it; the engine clears `object` when the
+// object is really destroyed, so a Ref never dangles.
+struct Anchor {
+  Object* object = nullptr;
+};
+}  // namespace detail
+
+// Base of everything the engine can destroy.
+class Object {
+ public:
+  Object() = default;
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object();
+
+  uint64_t instanceId() const { return id_; }
+  // True once Destroy was called (the object still works until the frame ends).
+  bool isDestroying() const { return destroying_; }
+
+ private:
+  friend class Engine;
+  template <class T>
+  friend class Ref;
+  const std::shared_ptr<detail::Anchor>& anchor();
+
+  std::shared_ptr<detail::Anchor> anchor_;
+  uint64_t id_ = 0;
+  bool destroying_ = false;
+};
+
+// A handle to an engine object that reads as none after the object is destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}  // NOLINT: reads like assigning none
+  Ref(T* object) {        // NOLINT: a raw pointer from the engine converts freely
+    if (object) anchor_ = static_cast<Object*>(object)->anchor();
+  }
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT
+
+  T* get() const {
+    return anchor_ && anchor_->object ? static_cast<T*>(static_cast<Object*>(anchor_->object)) : nullptr;
+  }
+  T* operator->() const {
+    T* p = get();
+    assert(p && "Ref used after its object was destroyed, or never set; test it first");
+    return p;
+  }
+  T& operator*() const { return *operator->(); }
+  explicit operator bool() const { return get() != nullptr; }
+  operator T*() const { return get(); }  // NOLINT: lets a Ref stand where a pointer is asked
+  void reset() { anchor_.reset(); }
+
+ private:
+  std::shared_ptr<detail::Anchor> anchor_;
+};
+
+struct PointerEvent {
+  Vector2 position;       // screen pixels, origin bottom-left
+  Vector2 pressPosition;  // where the press began
+  int button = 0;
+};
+
+// Pointer receivers: a component that inherits one of these gets the event
+// when the pointer acts on its object (or on a child without a receiver).
+class PointerDownHandler {
+ public:
+  virtual ~PointerDownHandler() = default;
+  virtual void OnPointerDown(const PointerEvent& e) = 0;
+};
+class PointerUpHandler {
+ public:
+  virtual ~PointerUpHandler() = default;
+  virtual void OnPointerUp(const PointerEvent& e) = 0;
+};
+class PointerEnterHandler {
+ public:
+  virtual ~PointerEnterHandler() = default;
+  virtual void OnPointerEnter(const PointerEvent& e) = 0;
+};
+class PointerExitHandler {
+ public:
+  virtual ~PointerExitHandler() = default;
+  virtual void OnPointerExit(const PointerEvent& e) = 0;
+};
+class PointerClickHandler {
+ public:
+  virtual ~PointerClickHandler() = default;
+  virtual void OnPointerClick(const PointerEvent& e) = 0;
+};
+
+// Base of every behaviour attached to a GameObject. The engine calls, in this
+// order over a component's life: Awake (once, when its object is first active),
+// OnEnable, Start (once, at the start of the frame after it was enabled), then
+// FixedUpdate/Update/LateUpdate every frame while enabled and active, OnDisable,
+// and OnDestroy when the object goes at the end of a frame.
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  // Runs a sequence owned by this component: it runs at once up to its first
+  // wait and then on the main loop. It stops when the component is destroyed or
+  // its object is deactivated. Refused (empty handle, warning) on an inactive object.
+  SequenceHandle StartSequence(Sequence sequence);
+  void StopAllSequences();
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ public:
+  // Trigger zones (physics): the other party's component that owns the collider.
+  virtual void OnTriggerEnter2D(Component* /*other*/) {}
+  virtual void OnTriggerExit2D(Component* /*other*/) {}
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  GameObject* gameObject_ = nullptr;
+  std::vector<std::weak_ptr<detail::SequenceRoot>> sequences_;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool pending_ = false;  // waiting for its construction scope to close
+  bool dead_ = false;     // swept: about to be deleted
+};
+
+class GameObject final : public Object {
+ public:
+  // Makes an object in the loaded scene, under `parent` when given.
+  static GameObject* Create(std::string name, Transform* parent = nullptr);
+  ~GameObject() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer = 0;
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+
+  // Adds a component. `init` runs before Awake, so a builder can set fields
+  // that Awake reads.
+  template <class T, class Init>
+    requires std::is_invocable_v<Init, T&>
+  T* AddComponent(Init&& init) {
+    auto owned = std::make_unique<T>();
+    T* raw = owned.get();
+    init(*raw);
+    Attach(std::move(owned));
+    return raw;
+  }
+  template <class T>
+  T* AddComponent() {
+    return AddComponent<T>([](T&) {});
+  }
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) out.push_back(t);
+    }
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // The object's path from its root, "Canvas/StartScreen/Play".
+  std::string Path() const;
+
+ private:
+  friend class Engine;
+  friend class Transform;
+  friend void DontDestroyOnLoad(GameObject*);
+  explicit GameObject(std::string name);
+  void Attach(std::unique_ptr<Component> component);
+  void RefreshActive(bool wasActive);
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool persistent_ = false;  // survives scene loads (roots only)
+  bool dead_ = false;
+};
+
+// Marks an object (with its children) or one component for destruction at the end of the frame.
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+// Keeps a root object (and its children) alive across scene loads.
+void DontDestroyOnLoad(GameObject* object);
+
+// ---- templates ------------------------------------------------------------
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+  return gameObject_->GetComponentInParent<T>();
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (T* t = GetComponent<T>()) return t;
+  for (int i = 0; i < transform_.childCount(); ++i) {
+    if (T* t = transform_.GetChild(i)->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  if (!includeInactive && !activeInHierarchy()) return out;
+  auto mine = GetComponents<T>();
+  out.insert(out.end(), mine.begin(), mine.end());
+  for (int i = 0; i < transform_.childCount(); ++i) {
+    auto sub = transform_.GetChild(i)->gameObject()->GetComponentsInChildren<T>(includeInactive);
+    out.insert(out.end(), sub.begin(), sub.end());
+  }
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const Transform* t = &transform_; t; t = t->parent()) {
+    if (T* c = t->gameObject()->GetComponent<T>()) return c;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

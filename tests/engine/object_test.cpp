@@ -1,0 +1,192 @@
+#include "engine/core/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Records every lifecycle call into a shared journal.
+struct Journal {
+  std::vector<std::string> calls;
+};
+
+class Recorder : public Component {
+ public:
+  Journal* journal = nullptr;
+  std::string tag;
+
+ protected:
+  void Awake() override { Log("Awake"); }
+  void OnEnable() override { Log("OnEnable"); }
+  void Start() override { Log("Start"); }
+  void Update() override { Log("Update"); }
+  void OnDisable() override { Log("OnDisable"); }
+  void OnDestroy() override { Log("OnDestroy"); }
+
+ private:
+  void Log(const char* what) { journal->calls.push_back(tag + ":" + what); }
+};
+
+Recorder* AddRecorder(GameObject* o, Journal& j, std::string tag) {
+  return o->AddComponent<Recorder>([&](Recorder& r) {
+    r.journal = &j;
+    r.tag = std::move(tag);
+  });
+}
+
+EngineOptions Fixed() {
+  EngineOptions o;
+  o.fixedDeltaTime = 0.1;
+  return o;
+}
+
+TEST(Lifecycle, AwakeAtOnceStartBeforeFirstUpdateNextFrame) {
+  Journal j;  // outlives the engine, whose teardown still reports OnDisable/OnDestroy
+  Engine engine(Fixed());
+  AddRecorder(GameObject::Create("a"), j, "a");
+  EXPECT_EQ(j.calls, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+  engine.Step();
+  engine.Step();
+  EXPECT_EQ(j.calls, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:Update"}));
+}
+
+TEST(Lifecycle, ConstructionScopeDefersAwakeUntilTheTreeIsBuilt) {
+  Journal j;  // outlives the engine, whose teardown still reports OnDisable/OnDestroy
+  Engine engine(Fixed());
+  int seenSpeed = -1;
+  struct Reader : Component {
+    int speed = 0;
+    int* seen = nullptr;
+    void Awake() override { *seen = speed; }
+  };
+  {
+    Engine::ConstructionScope scope;
+    GameObject* o = GameObject::Create("a");
+    o->AddComponent<Reader>([&](Reader& r) { r.seen = &seenSpeed; });
+    o->GetComponent<Reader>()->speed = 7;  // set after AddComponent, still seen by Awake
+    AddRecorder(o, j, "a");
+    EXPECT_TRUE(j.calls.empty());
+  }
+  EXPECT_EQ(seenSpeed, 7);
+  EXPECT_EQ(j.calls, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+}
+
+TEST(Lifecycle, InactiveObjectAwakesOnFirstActivation) {
+  Journal j;  // outlives the engine, whose teardown still reports OnDisable/OnDestroy
+  Engine engine(Fixed());
+  GameObject* parent = GameObject::Create("parent");
+  parent->SetActive(false);
+  AddRecorder(GameObject::Create("child", &parent->transform()), j, "c");
+  engine.Step();
+  EXPECT_TRUE(j.calls.empty());
+  parent->SetActive(true);
+  engine.Step();
+  parent->SetActive(false);
+  EXPECT_EQ(j.calls, (std::vector<std::string>{"c:Awake", "c:OnEnable", "c:Start", "c:Update", "c:OnDisable"}));
+}
+
+TEST(Lifecycle, DisabledComponentSkipsUpdateButObjectStaysActive) {
+  Journal j;  // outlives the engine, whose teardown still reports OnDisable/OnDestroy
+  Engine engine(Fixed());
+  Recorder* r = AddRecorder(GameObject::Create("a"), j, "a");
+  engine.Step();
+  r->SetEnabled(false);
+  engine.Step();
+  r->SetEnabled(true);
+  engine.Step();
+  EXPECT_EQ(j.calls, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:OnDisable",
+                                               "a:OnEnable", "a:Update"}));
+}
+
+TEST(Destruction, DeferredToEndOfFrameThenRefsReadNone) {
+  Journal j;  // outlives the engine, whose teardown still reports OnDisable/OnDestroy
+  Engine engine(Fixed());
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* child = GameObject::Create("child", &parent->transform());
+  Recorder* r = AddRecorder(child, j, "c");
+  Ref<GameObject> parentRef = parent;
+  Ref<GameObject> childRef = child;
+  Ref<Recorder> recorderRef = r;
+  engine.Step();
+
+  Destroy(parent);
+  // Still usable for the rest of this frame.
+  EXPECT_TRUE(parentRef);
+  EXPECT_TRUE(recorderRef);
+  EXPECT_TRUE(parentRef->isDestroying());
+  engine.Step();
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(recorderRef);
+  EXPECT_EQ(recorderRef.get(), nullptr);
+  EXPECT_TRUE(engine.objects().empty());
+  EXPECT_EQ(j.calls.back(), "c:OnDestroy");
+  EXPECT_EQ(j.calls[j.calls.size() - 2], "c:OnDisable");
+}
+
+TEST(Destruction, DestroyingAChildUnlinksItFromItsParent) {
+  Engine engine(Fixed());
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* child = GameObject::Create("child", &parent->transform());
+  Destroy(child);
+  engine.Step();
+  EXPECT_EQ(parent->transform().childCount(), 0);
+  EXPECT_EQ(engine.objects().size(), 1u);
+}
+
+TEST(Destruction, ComponentAloneGoesAndObjectStays) {
+  Journal j;  // outlives the engine, whose teardown still reports OnDisable/OnDestroy
+  Engine engine(Fixed());
+  GameObject* o = GameObject::Create("a");
+  Ref<Recorder> r = AddRecorder(o, j, "a");
+  Destroy(r.get());
+  EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);  // a component marked for destruction is not found
+  engine.Step();
+  EXPECT_FALSE(r);
+  EXPECT_TRUE(o->components().empty());
+}
+
+TEST(Destruction, ObjectMadeDuringUpdateFirstRunsNextFrame) {
+  Journal j;  // outlives the engine, whose teardown still reports OnDisable/OnDestroy
+  Engine engine(Fixed());
+  struct Spawner : Component {
+    Journal* journal = nullptr;
+    bool spawned = false;
+    void Update() override {
+      if (spawned) return;
+      spawned = true;
+      AddRecorder(GameObject::Create("late"), *journal, "late");
+    }
+  };
+  GameObject::Create("spawner")->AddComponent<Spawner>([&](Spawner& s) { s.journal = &j; });
+  engine.Step();
+  EXPECT_EQ(j.calls, (std::vector<std::string>{"late:Awake", "late:OnEnable"}));
+  engine.Step();
+  EXPECT_EQ(j.calls.back(), "late:Update");
+}
+
+TEST(Find, FirstActiveObjectOfClassAndPaths) {
+  Journal j;  // outlives the engine, whose teardown still reports OnDisable/OnDestroy
+  Engine engine(Fixed());
+  GameObject* hidden = GameObject::Create("hidden");
+  AddRecorder(hidden, j, "h");
+  hidden->SetActive(false);
+  GameObject* canvas = GameObject::Create("Canvas");
+  GameObject* screen = GameObject::Create("StartScreen", &canvas->transform());
+  GameObject* play = GameObject::Create("Play", &screen->transform());
+  Recorder* visible = AddRecorder(play, j, "v");
+  EXPECT_EQ(FindObjectOfType<Recorder>(), visible);
+  EXPECT_EQ(engine.FindObjectOfType<Recorder>(true)->gameObject(), hidden);
+  EXPECT_EQ(engine.FindByPath("Canvas/StartScreen/Play"), play);
+  EXPECT_EQ(play->Path(), "Canvas/StartScreen/Play");
+  EXPECT_EQ(engine.FindByPath("Canvas/Nope"), nullptr);
+  screen->SetActive(false);
+  EXPECT_EQ(engine.FindByPath("Canvas/StartScreen/Play", false), nullptr);
+  EXPECT_EQ(engine.FindByPath("Canvas/StartScreen/Play", true), play);
+}
+
+}  // namespace
+}  // namespace engine
