@@ -1,0 +1,83 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string AppUsage() {
+  return "usage: cooravel [options]\n"
+         "  --data-dir DIR       where stored settings, photos and screenshots live\n"
+         "  --config FILE        settings file (JSON); see docs/config.md\n"
+         "  --headless           no window and no sound device\n"
+         "  --frames N           stop after N frames\n"
+         "  --fixed-dt SECONDS   every frame lasts exactly this long (repeatable runs)\n"
+         "  --seed N             seed the shared random generator\n"
+         "  --help               this text\n";
+}
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/cooravel";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/cooravel";
+  return ".cooravel";
+}
+
+ParseResult ParseAppOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  AppOptions& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        r.error = flag + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (flag == "--help" || flag == "-h") {
+      o.help = true;
+    } else if (flag == "--headless") {
+      o.headless = true;
+    } else if (flag == "--data-dir") {
+      if (!value(o.dataDir)) return r;
+    } else if (flag == "--config") {
+      if (!value(o.configFile)) return r;
+    } else if (flag == "--frames") {
+      if (!value(v)) return r;
+      if (!ParseNumber(v, o.frames) || o.frames < 0) {
+        r.error = "--frames takes a whole number of frames, not '" + v + "'";
+        return r;
+      }
+    } else if (flag == "--fixed-dt") {
+      if (!value(v)) return r;
+      if (!ParseNumber(v, o.fixedDt) || !(o.fixedDt > 0 && o.fixedDt <= 1)) {
+        r.error = "--fixed-dt takes seconds between 0 and 1, not '" + v + "'";
+        return r;
+      }
+    } else if (flag == "--seed") {
+      if (!value(v)) return r;
+      int32_t seed = 0;
+      if (!ParseNumber(v, seed)) {
+        r.error = "--seed takes a 32-bit whole number, not '" + v + "'";
+        return r;
+      }
+      o.seed = seed;
+    } else {
+      r.error = "unknown option '" + flag + "'";
+      return r;
+    }
+  }
+  return r;
+}

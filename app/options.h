@@ -1,0 +1,28 @@
+#pragma once
+// Command-line options of the game executable, parsed without side effects so
+// that tests can check every flag and every error message.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+  std::string dataDir;     // empty: $XDG_DATA_HOME/cooravel or ~/.local/share/cooravel
+  std::string configFile;  // empty: built-in defaults
+  bool headless = false;
+  int64_t frames = 0;      // 0: run until quit
+  double fixedDt = 0;      // 0: real time
+  std::optional<int32_t> seed;
+  bool help = false;
+};
+
+struct ParseResult {
+  AppOptions options;
+  std::string error;  // empty when the command line was good
+};
+
+ParseResult ParseAppOptions(const std::vector<std::string>& args);
+std::string AppUsage();
+// The data folder to use when none was given.
+std::string DefaultDataDir();
