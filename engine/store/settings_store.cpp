@@ -5,11 +5,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <ctime>
 #include <fcntl.h>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <sys/stat.h>
@@ -145,6 +147,18 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string* error) {
   return target;
 }
 
+// An empty file is an empty database; anything else starts with SQLite's magic.
+bool HasDatabaseHeader(const fs::path& file) {
+  static constexpr char kMagic[] = "SQLite format 3";  // with its terminating NUL: 16 bytes
+  std::error_code ec;
+  if (fs::file_size(file, ec) == 0 && !ec) return true;
+  std::ifstream in(file, std::ios::binary);
+  char header[sizeof kMagic] = {};
+  in.read(header, sizeof header);
+  return in.gcount() == static_cast<std::streamsize>(sizeof header) &&
+         std::equal(header, header + sizeof header, kMagic);
+}
+
 std::string FloatText(float value) {
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, value);
@@ -214,6 +228,9 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
 SettingsStore::~SettingsStore() { Prefs::Forget(this); }
 
 SettingsStore::Outcome SettingsStore::Connect() {
+  // Garbage is recognised before SQLite opens the file: SQLite would otherwise
+  // first play a leftover journal into it, changing what a maintainer gets to see.
+  if (!HasDatabaseHeader(file_)) return {SQLITE_NOTADB, "not a database file"};
   sqlite3* raw = nullptr;
   // No SQLITE_OPEN_CREATE: PrepareFile made the file with the right mode.
   const int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -224,31 +241,34 @@ SettingsStore::Outcome SettingsStore::Connect() {
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
 
+  // Everything is read and checked before anything is written, so a file that
+  // turns out bad is moved aside exactly as it was found.
+  std::string text;
+  Outcome outcome = Query(raw, "PRAGMA quick_check", &text);
+  if (!outcome.ok()) return outcome;
+  if (text != "ok") return {SQLITE_CORRUPT, "integrity check failed: " + text};
+  outcome = Query(raw, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", &text);
+  if (!outcome.ok()) return outcome;
+  if (text != "0") {
+    outcome = Load();
+    if (!outcome.ok()) return outcome;
+  }
+
   // Atomic saves: in WAL mode a commit appends the changed pages and a checksummed
   // commit frame to the log; whoever opens the file next ignores every frame after
   // the last complete commit, so a kill or crash mid-save leaves the previous state.
   // synchronous=FULL syncs the log at every commit, so a save that returned true
   // also survives a power cut (NORMAL would stay consistent but could lose it).
   // Where WAL is unavailable the rollback journal with FULL is just as atomic.
-  std::string mode;
-  Outcome outcome = Query(raw, "PRAGMA journal_mode=WAL", &mode);
+  outcome = Query(raw, "PRAGMA journal_mode=WAL", &text);
   if (!outcome.ok()) return outcome;
-  if (mode != "wal") {
+  if (text != "wal") {
     Log::Warning("Stored settings at " + Quoted(file_) +
-                 ": write-ahead log unavailable, using journal mode \"" + mode + "\"");
+                 ": write-ahead log unavailable, using journal mode \"" + text + "\"");
   }
-  std::string ignored;
-  outcome = Query(raw, "PRAGMA synchronous=FULL", &ignored);
+  outcome = Query(raw, "PRAGMA synchronous=FULL", &text);
   if (!outcome.ok()) return outcome;
-
-  std::string check;
-  outcome = Query(raw, "PRAGMA quick_check", &check);
-  if (!outcome.ok()) return outcome;
-  if (check != "ok") return {SQLITE_CORRUPT, "integrity check failed: " + check};
-
-  outcome = Query(raw, kCreateTable, &ignored);
-  if (!outcome.ok()) return outcome;
-  outcome = Load();
+  outcome = Query(raw, kCreateTable, &text);
   if (!outcome.ok()) return outcome;
   return PrepareStatements();
 }
