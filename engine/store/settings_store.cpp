@@ -74,8 +74,8 @@ std::string UtcTimestamp() {
   return std::string(text, n);
 }
 
-// Narrows the mode of an existing file to owner read/write; SQLite gives its
-// journal files the database file's mode, so that covers them too.
+// Sets an existing file to owner read/write only. SQLite gives the journal files
+// it creates the database file's mode, so fixing the database covers them too.
 void TightenMode(const fs::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return;
@@ -285,7 +285,7 @@ void SettingsStore::Disconnect() {
 SettingsStore::Outcome SettingsStore::Query(sqlite3* db, const char* sql, std::string* firstValue) {
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-  std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> stmt(raw, &sqlite3_finalize);
+  const StmtPtr stmt(raw);
   if (rc == SQLITE_OK) {
     rc = sqlite3_step(raw);
     if (rc == SQLITE_ROW) {

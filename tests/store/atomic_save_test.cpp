@@ -44,7 +44,7 @@ std::string KeyName(int i) { return "gen" + std::to_string(i); }
 }
 
 TEST(SettingsStoreKill, KilledSaveLeavesOneWholeGeneration) {
-  testing::TempDir dir;
+  store_testing::TempDir dir;
   const auto file = dir / "prefs.db";
   std::mt19937 rng(20240611);
   std::uniform_int_distribution<int> delayUs(0, 20000);
@@ -79,7 +79,7 @@ TEST(SettingsStoreKill, KilledSaveLeavesOneWholeGeneration) {
     EXPECT_GE(generation, lastGeneration);
     lastGeneration = generation;
     store.reset();
-    EXPECT_EQ(testing::Sql(file, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(store_testing::Sql(file, "PRAGMA integrity_check"), "ok");
     EXPECT_TRUE(dir.Matching("prefs.db.corrupt-").empty());
   }
   // Each round saved at least its first generation before the kill.

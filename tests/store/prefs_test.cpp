@@ -40,7 +40,7 @@ TEST(Prefs, ScopesNestAndRestoreThePreviousStore) {
 }
 
 TEST(Prefs, CallsReachTheStoreInUseAndItsFile) {
-  testing::TempDir dir;
+  store_testing::TempDir dir;
   const auto file = dir / "prefs.db";
   {
     ScopedPrefs scope(SettingsStore::Open(file));

@@ -17,10 +17,10 @@
 namespace engine {
 namespace {
 
-using testing::ReadBytes;
-using testing::Sql;
-using testing::TempDir;
-using testing::WriteBytes;
+using store_testing::ReadBytes;
+using store_testing::Sql;
+using store_testing::TempDir;
+using store_testing::WriteBytes;
 
 uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::testing {
+namespace engine::store_testing {
 
 class TempDir {
  public:
@@ -87,4 +87,4 @@ inline std::string Sql(const std::filesystem::path& file, const std::string& sql
   return result;
 }
 
-}  // namespace engine::testing
+}  // namespace engine::store_testing
