@@ -10,6 +10,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/store/prefs.h"
+#include "engine/store/settings_store.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -36,6 +38,10 @@ int main(int argc, char** argv) {
   }
   if (options.seed) engine::Random::InitState(*options.seed);
 
+  // Everything the game remembers lives in this one store.
+  auto store = engine::SettingsStore::Open(std::filesystem::path(engineOptions.dataPath) / "settings.sqlite");
+  engine::Prefs::Use(store.get());
+
   engine::Engine engine(engineOptions);
   engine.RegisterScene("Boot", 0, [] { engine::GameObject::Create("Boot"); });
   engine.LoadSceneNow("Boot");
@@ -45,5 +51,6 @@ int main(int argc, char** argv) {
   } else if (options.headless) {
     engine::Log::Warning("headless without --frames: nothing to run yet, stopping");
   }
+  engine::Prefs::Use(nullptr);
   return 0;
 }
