@@ -1,17 +1,19 @@
 // The game executable: parses the command line, opens the stored settings in the
 // data folder, registers the game's scenes and runs the main loop.
 
-#include <cstdio>
-#include <filesystem>
-#include <string>
-#include <vector>
-
+#include "app/driver.h"
 #include "app/options.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/store/prefs.h"
 #include "engine/store/settings_store.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -46,7 +48,10 @@ int main(int argc, char** argv) {
   engine.RegisterScene("Boot", 0, [] { engine::GameObject::Create("Boot"); });
   engine.LoadSceneNow("Boot");
   engine::Log::Info("cooravel started in " + engineOptions.dataPath);
-  if (options.frames > 0) {
+  if (options.driver) {
+    Driver driver(engine);
+    driver.Serve(std::cin, std::cout);
+  } else if (options.frames > 0) {
     engine.RunFrames(static_cast<int>(options.frames));
   } else if (options.headless) {
     engine::Log::Warning("headless without --frames: nothing to run yet, stopping");

@@ -20,6 +20,7 @@ std::string AppUsage() {
          "  --data-dir DIR       where stored settings, photos and screenshots live\n"
          "  --config FILE        settings file (JSON); see docs/config.md\n"
          "  --headless           no window and no sound device\n"
+         "  --driver             with --headless: automation over JSON lines (docs/driver.md)\n"
          "  --frames N           stop after N frames\n"
          "  --fixed-dt SECONDS   every frame lasts exactly this long (repeatable runs)\n"
          "  --seed N             seed the shared random generator\n"
@@ -28,7 +29,8 @@ std::string AppUsage() {
 
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/cooravel";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/cooravel";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/cooravel";
   return ".cooravel";
 }
 
@@ -50,6 +52,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
       o.help = true;
     } else if (flag == "--headless") {
       o.headless = true;
+    } else if (flag == "--driver") {
+      o.driver = true;
     } else if (flag == "--data-dir") {
       if (!value(o.dataDir)) return r;
     } else if (flag == "--config") {
@@ -79,5 +83,6 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
       return r;
     }
   }
+  if (o.driver && !o.headless) r.error = "--driver needs --headless";
   return r;
 }

@@ -11,9 +11,10 @@ struct AppOptions {
   std::string dataDir;     // empty: $XDG_DATA_HOME/cooravel or ~/.local/share/cooravel
   std::string configFile;  // empty: built-in defaults
   bool headless = false;
-  int64_t frames = 0;      // 0: run until quit
-  double fixedDt = 0;      // 0: real time
+  int64_t frames = 0;  // 0: run until quit
+  double fixedDt = 0;  // 0: real time
   std::optional<int32_t> seed;
+  bool driver = false;  // answer JSON lines on standard input (needs --headless)
   bool help = false;
 };
 

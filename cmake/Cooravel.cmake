@@ -13,6 +13,7 @@ target_include_directories(cooravel_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
 
 # cooravel_module(NAME SOURCES... [LIBS ...]): a static library whose sources are
 # every .cpp in the calling folder unless SOURCES are given.

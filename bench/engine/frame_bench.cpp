@@ -1,9 +1,9 @@
 // One frame of a scene of 1,000 objects, each with one updating component and a
 // running sequence: the engine's own per-frame overhead.
 
-#include <benchmark/benchmark.h>
-
 #include "engine/core/engine.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

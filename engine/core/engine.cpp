@@ -1,10 +1,10 @@
 #include "engine/core/engine.h"
 
+#include "engine/core/log.h"
+
 #include <algorithm>
 #include <cassert>
 #include <chrono>
-
-#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -183,7 +183,8 @@ void Engine::StartSequenceRoot(const std::shared_ptr<detail::SequenceRoot>& root
 }
 
 size_t Engine::liveSequenceCount() const {
-  return static_cast<size_t>(std::count_if(sequences_.begin(), sequences_.end(), [](const auto& r) { return !r->done; }));
+  return static_cast<size_t>(
+      std::count_if(sequences_.begin(), sequences_.end(), [](const auto& r) { return !r->done; }));
 }
 
 // ---- hooks ------------------------------------------------------------------
@@ -316,7 +317,8 @@ void Engine::DestroyTreeNow(GameObject* o) {
     c->dead_ = true;
   }
   // Children may be added by OnDestroy callbacks; index loop.
-  for (size_t i = 0; i < o->transform_.children_.size(); ++i) DestroyTreeNow(o->transform_.children_[i]->gameObject());
+  for (size_t i = 0; i < o->transform_.children_.size(); ++i)
+    DestroyTreeNow(o->transform_.children_[i]->gameObject());
   sweepNeeded_ = true;
 }
 
@@ -386,7 +388,8 @@ void Engine::LoadScene(int buildIndex) {
       return;
     }
   }
-  Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded because it is not registered");
+  Log::Error("Scene with build index " + std::to_string(buildIndex) +
+             " couldn't be loaded because it is not registered");
 }
 
 void Engine::LoadSceneNow(std::string_view name) {

@@ -14,16 +14,16 @@
 //   8. Render hooks
 //   9. end of frame: EndOfFrame waits resume, destroyed objects go, a requested scene loads
 
+#include "engine/core/input.h"
+#include "engine/core/object.h"
+#include "engine/core/sequence.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/input.h"
-#include "engine/core/object.h"
-#include "engine/core/sequence.h"
 
 namespace engine {
 

@@ -5,7 +5,8 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kKeyNames[] = {"Space", "B", "C", "Escape", "Left", "Right", "Return", "Backspace"};
+constexpr std::string_view kKeyNames[] = {"Space", "B",     "C",      "Escape",
+                                          "Left",  "Right", "Return", "Backspace"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 
 }  // namespace
@@ -19,9 +20,15 @@ std::optional<Key> KeyFromName(std::string_view name) {
 
 std::string_view KeyName(Key key) { return kKeyNames[static_cast<size_t>(key)]; }
 
-void InputState::QueuePointerDown(Vector2 screen) { queue_.push_back({InputEvent::Kind::PointerDown, screen, {}, {}}); }
-void InputState::QueuePointerUp(Vector2 screen) { queue_.push_back({InputEvent::Kind::PointerUp, screen, {}, {}}); }
-void InputState::QueuePointerMove(Vector2 screen) { queue_.push_back({InputEvent::Kind::PointerMove, screen, {}, {}}); }
+void InputState::QueuePointerDown(Vector2 screen) {
+  queue_.push_back({InputEvent::Kind::PointerDown, screen, {}, {}});
+}
+void InputState::QueuePointerUp(Vector2 screen) {
+  queue_.push_back({InputEvent::Kind::PointerUp, screen, {}, {}});
+}
+void InputState::QueuePointerMove(Vector2 screen) {
+  queue_.push_back({InputEvent::Kind::PointerMove, screen, {}, {}});
+}
 void InputState::QueueKeyDown(Key key) { queue_.push_back({InputEvent::Kind::KeyDown, {}, key, {}}); }
 void InputState::QueueKeyUp(Key key) { queue_.push_back({InputEvent::Kind::KeyUp, {}, key, {}}); }
 void InputState::QueueText(std::string_view utf8) {

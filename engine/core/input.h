@@ -3,14 +3,14 @@
 // a replay, a test). Events queued between frames are applied at the frame start,
 // so a press that arrives is seen in the very frame it is read.
 
+#include "engine/core/math.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/math.h"
 
 namespace engine {
 

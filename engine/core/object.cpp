@@ -41,7 +41,8 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
   detail::SequenceCoroutine h = sequence.Release();
   if (!h) return {};
   if (!gameObject_->activeInHierarchy() || isDestroying()) {
-    Log::Warning("sequence not started: object \"" + gameObject_->name() + "\" is inactive or being destroyed");
+    Log::Warning("sequence not started: object \"" + gameObject_->name() +
+                 "\" is inactive or being destroyed");
     h.destroy();
     return {};
   }
@@ -109,7 +110,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 std::string GameObject::Path() const {
   std::string path = name_;
-  for (const Transform* t = transform_.parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+  for (const Transform* t = transform_.parent(); t; t = t->parent())
+    path = t->gameObject()->name() + "/" + path;
   return path;
 }
 

@@ -3,6 +3,10 @@
 // component lifecycle, and Ref<T>, the handle that reads as none once the
 // engine has destroyed what it points at.
 
+#include "engine/core/math.h"
+#include "engine/core/sequence.h"
+#include "engine/core/transform.h"
+
 #include <cassert>
 #include <cstdint>
 #include <memory>
@@ -11,10 +15,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include "engine/core/math.h"
-#include "engine/core/sequence.h"
-#include "engine/core/transform.h"
 
 namespace engine {
 
@@ -198,8 +198,7 @@ class GameObject final : public Object {
   // Adds a component. `init` runs before Awake, so a builder can set fields
   // that Awake reads.
   template <class T, class Init>
-    requires std::is_invocable_v<Init, T&>
-  T* AddComponent(Init&& init) {
+  requires std::is_invocable_v<Init, T&> T* AddComponent(Init&& init) {
     auto owned = std::make_unique<T>();
     T* raw = owned.get();
     init(*raw);

@@ -1,15 +1,17 @@
 #include "engine/core/sequence.h"
 
-#include <cstdlib>
-
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 
+#include <cstdlib>
+
 namespace engine {
 namespace detail {
 
-Sequence SequencePromise::get_return_object() noexcept { return Sequence(SequenceCoroutine::from_promise(*this)); }
+Sequence SequencePromise::get_return_object() noexcept {
+  return Sequence(SequenceCoroutine::from_promise(*this));
+}
 
 std::coroutine_handle<> SequencePromise::FinalAwaiter::await_suspend(SequenceCoroutine h) noexcept {
   SequencePromise& p = h.promise();

@@ -56,7 +56,7 @@ struct SequenceRoot {
   SequenceCoroutine leaf;
   Component* owner = nullptr;
   WaitKind wait = WaitKind::None;
-  double remaining = 0;  // seconds left for time waits
+  double remaining = 0;    // seconds left for time waits
   uint64_t waitFrame = 0;  // the frame the wait began in; it is not ticked in that frame
   bool untilValue = true;  // Until: resume when predicate() == untilValue
   std::function<bool()> predicate;

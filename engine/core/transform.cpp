@@ -1,9 +1,9 @@
 #include "engine/core/transform.h"
 
+#include "engine/core/object.h"
+
 #include <algorithm>
 #include <cassert>
-
-#include "engine/core/object.h"
 
 namespace engine {
 

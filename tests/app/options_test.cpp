@@ -5,8 +5,8 @@
 namespace {
 
 TEST(AppOptions, ParsesEveryFlag) {
-  const ParseResult r = ParseAppOptions({"--data-dir", "/tmp/x", "--config", "c.json", "--headless", "--frames",
-                                         "120", "--fixed-dt", "0.016", "--seed", "-7"});
+  const ParseResult r = ParseAppOptions({"--data-dir", "/tmp/x", "--config", "c.json", "--headless",
+                                         "--frames", "120", "--fixed-dt", "0.016", "--seed", "-7"});
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.options.dataDir, "/tmp/x");
   EXPECT_EQ(r.options.configFile, "c.json");

@@ -85,7 +85,8 @@ TEST(Lifecycle, InactiveObjectAwakesOnFirstActivation) {
   parent->SetActive(true);
   engine.Step();
   parent->SetActive(false);
-  EXPECT_EQ(j.calls, (std::vector<std::string>{"c:Awake", "c:OnEnable", "c:Start", "c:Update", "c:OnDisable"}));
+  EXPECT_EQ(j.calls,
+            (std::vector<std::string>{"c:Awake", "c:OnEnable", "c:Start", "c:Update", "c:OnDisable"}));
 }
 
 TEST(Lifecycle, DisabledComponentSkipsUpdateButObjectStaysActive) {

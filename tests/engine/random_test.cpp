@@ -1,8 +1,8 @@
 #include "engine/core/random.h"
 
-#include <gtest/gtest.h>
-
 #include "engine/core/clock.h"
+
+#include <gtest/gtest.h>
 
 namespace engine {
 namespace {

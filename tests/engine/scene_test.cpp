@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+
+#include <gtest/gtest.h>
 
 namespace engine {
 namespace {

@@ -1,11 +1,11 @@
 #include "engine/core/sequence.h"
 
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
 
 namespace engine {
 namespace {

@@ -1,8 +1,8 @@
 #include "engine/core/transform.h"
 
-#include <gtest/gtest.h>
-
 #include "engine/core/engine.h"
+
+#include <gtest/gtest.h>
 
 namespace engine {
 namespace {
