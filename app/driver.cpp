@@ -1,16 +1,15 @@
 #include "app/driver.h"
 
-#include <cxxabi.h>
-
-#include <cmath>
-#include <cstdlib>
-#include <memory>
-#include <cstdio>
-#include <istream>
-#include <ostream>
-
 #include "engine/store/prefs.h"
 #include "engine/store/settings_store.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <istream>
+#include <memory>
+#include <ostream>
 
 using nlohmann::json;
 
@@ -26,8 +25,8 @@ bool ReadNumber(const json& j, const char* key, double& out) {
 
 std::string TypeNameOf(const engine::Component& c) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status),
-                                              std::free);
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status), std::free);
   return status == 0 && name ? std::string(name.get()) : std::string(typeid(c).name());
 }
 
@@ -44,7 +43,8 @@ json TreeOf(engine::GameObject& o) {
                {"position", Vec(o.transform().position())},
                {"components", components}};
   json children = json::array();
-  for (int i = 0; i < o.transform().childCount(); ++i) children.push_back(TreeOf(*o.transform().GetChild(i)->gameObject()));
+  for (int i = 0; i < o.transform().childCount(); ++i)
+    children.push_back(TreeOf(*o.transform().GetChild(i)->gameObject()));
   if (!children.empty()) node["children"] = std::move(children);
   return node;
 }
@@ -67,7 +67,8 @@ Driver::Driver(engine::Engine& engine) : engine_(engine) {
   // Log lines go to standard error as usual and are also kept for "log".
   previousSink_ = engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
     log_.push_back({level, std::string(text)});
-    std::fprintf(stderr, "[%s] %.*s\n", engine::Log::LevelName(level), static_cast<int>(text.size()), text.data());
+    std::fprintf(stderr, "[%s] %.*s\n", engine::Log::LevelName(level), static_cast<int>(text.size()),
+                 text.data());
   });
   auto bind = [this](auto method) {
     return [this, method](const json& rq, json& rp) { return (this->*method)(rq, rp); };
@@ -159,7 +160,8 @@ std::string Driver::Step(const json& request, json& reply) {
 
 std::string Driver::Pointer(const json& request, json& reply) {
   double x, y;
-  if (!ReadNumber(request, "x", x) || !ReadNumber(request, "y", y)) return "pointer needs numeric \"x\" and \"y\"";
+  if (!ReadNumber(request, "x", x) || !ReadNumber(request, "y", y))
+    return "pointer needs numeric \"x\" and \"y\"";
   const std::string action = request.value("action", "");
   const engine::Vector2 at{static_cast<float>(x), static_cast<float>(y)};
   if (action == "down") {
@@ -177,7 +179,8 @@ std::string Driver::Pointer(const json& request, json& reply) {
 
 std::string Driver::Tap(const json& request, json& reply) {
   double x, y;
-  if (!ReadNumber(request, "x", x) || !ReadNumber(request, "y", y)) return "tap needs numeric \"x\" and \"y\"";
+  if (!ReadNumber(request, "x", x) || !ReadNumber(request, "y", y))
+    return "tap needs numeric \"x\" and \"y\"";
   const engine::Vector2 at{static_cast<float>(x), static_cast<float>(y)};
   engine_.input().QueuePointerDown(at);
   pendingPointerUp_ = true;

@@ -3,16 +3,16 @@
 // out. Tests, QA scripts and bug reports drive the real game through it. Each
 // module adds the operations it owns (clicks, typing, game state, pictures).
 
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
 
 class Driver {
  public:

@@ -1,8 +1,8 @@
 #include "app/driver.h"
 
-#include <gtest/gtest.h>
-
 #include "engine/store/prefs.h"
+
+#include <gtest/gtest.h>
 
 using nlohmann::json;
 
@@ -35,8 +35,10 @@ TEST_F(DriverTest, TapIsDownThisFrameAndUpTheNext) {
   struct Watcher : engine::Component {
     std::vector<std::string> seen;
     void Update() override {
-      if (engine::Input::GetMouseButtonDown(0)) seen.push_back("down@" + std::to_string(engine::Time::frameCount()));
-      if (engine::Input::GetMouseButtonUp(0)) seen.push_back("up@" + std::to_string(engine::Time::frameCount()));
+      if (engine::Input::GetMouseButtonDown(0))
+        seen.push_back("down@" + std::to_string(engine::Time::frameCount()));
+      if (engine::Input::GetMouseButtonUp(0))
+        seen.push_back("up@" + std::to_string(engine::Time::frameCount()));
     }
   };
   auto* w = engine::GameObject::Create("w")->AddComponent<Watcher>();
@@ -60,9 +62,11 @@ TEST_F(DriverTest, BadLinesGetAnErrorAndTheSessionGoesOn) {
       {R"({"op":"step"})", "step needs \"frames\" or \"seconds\""},
       {R"({"op":"step","frames":-1})", "\"frames\" must be between 0 and 10000000"},
       {R"({"op":"tap","x":"a","y":1})", "tap needs numeric \"x\" and \"y\""},
-      {R"({"op":"pointer","action":"wiggle","x":1,"y":1})", "pointer \"action\" must be \"down\", \"up\" or \"move\""},
+      {R"({"op":"pointer","action":"wiggle","x":1,"y":1})",
+       "pointer \"action\" must be \"down\", \"up\" or \"move\""},
       {R"({"op":"key","key":"Q"})", "unknown key \"Q\""},
-      {R"({"op":"key","key":7})", "bad request: [json.exception.type_error.302] type must be string, but is number"},
+      {R"({"op":"key","key":7})",
+       "bad request: [json.exception.type_error.302] type must be string, but is number"},
   };
   for (const auto& c : cases) {
     const json r = Send(c.line);
@@ -96,7 +100,8 @@ TEST_F(DriverTest, PrefsTreeAndLogReportTheWorld) {
 }
 
 TEST_F(DriverTest, QuitStopsServing) {
-  std::istringstream in("{\"op\":\"step\",\"frames\":1}\n{\"op\":\"quit\"}\n{\"op\":\"step\",\"frames\":1}\n");
+  std::istringstream in(
+      "{\"op\":\"step\",\"frames\":1}\n{\"op\":\"quit\"}\n{\"op\":\"step\",\"frames\":1}\n");
   std::ostringstream out;
   driver.Serve(in, out);
   EXPECT_TRUE(driver.quitRequested());
