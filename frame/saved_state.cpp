@@ -1,0 +1,29 @@
+#include "frame/saved_state.h"
+
+#include "engine/store/prefs.h"
+
+namespace saved {
+
+using engine::Prefs;
+
+std::string SkinUnlockedKey(int skinIndex) {
+  return std::string(kSkinUnlockedPrefix) + std::to_string(skinIndex);
+}
+
+bool Has(const IntKey& key) { return Prefs::HasKey(key.name); }
+bool Has(const FloatKey& key) { return Prefs::HasKey(key.name); }
+bool Has(const StringKey& key) { return Prefs::HasKey(key.name); }
+
+// A key stored with another type reads as absent too, so a damaged store never
+// turns into nonsense values.
+int32_t Get(const IntKey& key) { return Prefs::GetInt(key.name, key.absent); }
+float Get(const FloatKey& key) { return Prefs::GetFloat(key.name, key.absent); }
+std::string Get(const StringKey& key) { return Prefs::GetString(key.name); }
+
+void Set(const IntKey& key, int32_t value) { Prefs::SetInt(key.name, value); }
+void Set(const FloatKey& key, float value) { Prefs::SetFloat(key.name, value); }
+void Set(const StringKey& key, std::string_view value) { Prefs::SetString(key.name, value); }
+
+bool WriteToDisk() { return Prefs::Save(); }
+
+}  // namespace saved
