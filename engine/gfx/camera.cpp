@@ -1,0 +1,35 @@
+#include "engine/gfx/camera.h"
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+Camera* Camera::main() {
+  for (Camera* c : Engine::Current().FindObjectsOfType<Camera>()) {
+    if (c->enabled() && c->gameObject()->CompareTag("MainCamera")) return c;
+  }
+  return nullptr;
+}
+
+float Camera::aspect() const {
+  return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+}
+
+Vector2 Camera::HalfExtents() const { return {orthographicSize * aspect(), orthographicSize}; }
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+  const Vector2 half = HalfExtents();
+  const float nx = screen.x / static_cast<float>(Screen::width()) * 2 - 1;
+  const float ny = screen.y / static_cast<float>(Screen::height()) * 2 - 1;
+  Vector3 local{nx * half.x, ny * half.y, 0};
+  return transform().TransformPoint(local);
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+  const Vector2 half = HalfExtents();
+  const Vector3 local = transform().InverseTransformPoint(world);
+  return {(local.x / half.x + 1) * 0.5f * static_cast<float>(Screen::width()),
+          (local.y / half.y + 1) * 0.5f * static_cast<float>(Screen::height()), 0};
+}
+
+}  // namespace engine
