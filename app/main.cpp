@@ -3,6 +3,8 @@
 
 #include "app/driver.h"
 #include "app/options.h"
+#include "app/replay.h"
+#include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -12,8 +14,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "cooravel: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,10 +35,30 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cooravel: %s\n%s", parsed.error.c_str(), AppUsage().c_str());
     return 2;
   }
-  const AppOptions& options = parsed.options;
+  AppOptions options = parsed.options;
   if (options.help) {
     std::fputs(AppUsage().c_str(), stdout);
     return 0;
+  }
+
+  // A replay brings its own seed, clock and frame time; a recording fixes them.
+  std::optional<ReplayPlayer> replay;
+  ReplayHeader header;
+  if (!options.replayFile.empty()) {
+    std::string error;
+    replay = ReplayPlayer::Load(options.replayFile, error);
+    if (!replay) return Fail(error);
+    header = replay->header();
+    options.headless = true;
+    options.fixedDt = header.fixedDt;
+    options.seed = header.seed;
+  } else if (!options.recordFile.empty()) {
+    if (options.fixedDt <= 0) options.fixedDt = 1.0 / 60;
+    header.fixedDt = options.fixedDt;
+    header.seed =
+        options.seed.value_or(static_cast<int32_t>(engine::SystemClock().UnixSeconds() & 0x7fffffff));
+    header.clockStart = engine::SystemClock().UnixSeconds();
+    options.seed = header.seed;
   }
 
   engine::EngineOptions engineOptions;
@@ -33,11 +66,7 @@ int main(int argc, char** argv) {
   engineOptions.dataPath = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   std::error_code ec;
   std::filesystem::create_directories(engineOptions.dataPath, ec);
-  if (ec) {
-    std::fprintf(stderr, "cooravel: cannot create the data folder %s: %s\n", engineOptions.dataPath.c_str(),
-                 ec.message().c_str());
-    return 1;
-  }
+  if (ec) return Fail("cannot create the data folder " + engineOptions.dataPath + ": " + ec.message());
   if (options.seed) engine::Random::InitState(*options.seed);
 
   // Everything the game remembers lives in this one store.
@@ -45,10 +74,27 @@ int main(int argc, char** argv) {
   engine::Prefs::Use(store.get());
 
   engine::Engine engine(engineOptions);
+  std::unique_ptr<FrameClock> frameClock;
+  if (replay || !options.recordFile.empty()) {
+    frameClock = std::make_unique<FrameClock>(engine, header.clockStart);
+    engine::Clock::Set(frameClock.get());
+  }
+  std::unique_ptr<ReplayRecorder> recorder;
+  if (!options.recordFile.empty()) {
+    recorder = std::make_unique<ReplayRecorder>(engine, options.recordFile, header);
+    if (!recorder->ok()) return Fail("cannot write the replay file " + options.recordFile);
+  }
+
   engine.RegisterScene("Boot", 0, [] { engine::GameObject::Create("Boot"); });
   engine.LoadSceneNow("Boot");
   engine::Log::Info("cooravel started in " + engineOptions.dataPath);
-  if (options.driver) {
+
+  if (replay) {
+    replay->Attach(engine);
+    while (engine.frameCount() < replay->endFrame() && !engine.quitRequested()) engine.Step();
+    replay->Detach();
+    std::printf("replayed %llu frames\n", static_cast<unsigned long long>(engine.frameCount()));
+  } else if (options.driver) {
     Driver driver(engine);
     driver.Serve(std::cin, std::cout);
   } else if (options.frames > 0) {
@@ -56,6 +102,8 @@ int main(int argc, char** argv) {
   } else if (options.headless) {
     engine::Log::Warning("headless without --frames: nothing to run yet, stopping");
   }
+  recorder.reset();
+  engine::Clock::Set(nullptr);
   engine::Prefs::Use(nullptr);
   return 0;
 }

@@ -24,6 +24,8 @@ std::string AppUsage() {
          "  --frames N           stop after N frames\n"
          "  --fixed-dt SECONDS   every frame lasts exactly this long (repeatable runs)\n"
          "  --seed N             seed the shared random generator\n"
+         "  --record FILE        write every input to a replay file (with the seed, clock and frame time)\n"
+         "  --replay FILE        play a replay file back headless and exit\n"
          "  --help               this text\n";
 }
 
@@ -56,6 +58,10 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
       o.driver = true;
     } else if (flag == "--data-dir") {
       if (!value(o.dataDir)) return r;
+    } else if (flag == "--record") {
+      if (!value(o.recordFile)) return r;
+    } else if (flag == "--replay") {
+      if (!value(o.replayFile)) return r;
     } else if (flag == "--config") {
       if (!value(o.configFile)) return r;
     } else if (flag == "--frames") {
@@ -84,5 +90,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
     }
   }
   if (o.driver && !o.headless) r.error = "--driver needs --headless";
+  if (!o.recordFile.empty() && !o.replayFile.empty())
+    r.error = "--record and --replay cannot be used together";
   return r;
 }

@@ -14,7 +14,9 @@ struct AppOptions {
   int64_t frames = 0;  // 0: run until quit
   double fixedDt = 0;  // 0: real time
   std::optional<int32_t> seed;
-  bool driver = false;  // answer JSON lines on standard input (needs --headless)
+  bool driver = false;     // answer JSON lines on standard input (needs --headless)
+  std::string recordFile;  // write every input to this replay file
+  std::string replayFile;  // play this replay back headless
   bool help = false;
 };
 

@@ -51,6 +51,7 @@ void Engine::SetScreenSize(int width, int height) {
 // ---- the loop ---------------------------------------------------------------
 
 void Engine::Step() {
+  RunHooks(FramePhase::BeforeInput);
   input_.BeginFrame();
   RunHooks(FramePhase::AfterInput);
   AdvanceTime();

@@ -4,7 +4,8 @@
 // through the static facades at the end of this header.
 //
 // One frame, in order:
-//   1. input from the backend (queued events applied), then AfterInput hooks (pointer dispatch)
+//   1. BeforeInput hooks (replays queue input), input from the backend applied, then AfterInput
+//      hooks (pointer dispatch)
 //   2. time advances: real elapsed (or the fixed step), clamped to maxDeltaTime, times the time scale
 //   3. Start of components enabled since the last frame
 //   4. physics at a fixed rate: Physics hooks, then FixedUpdate
@@ -36,7 +37,7 @@ struct EngineOptions {
   std::string dataPath;  // the application's data folder
 };
 
-enum class FramePhase { AfterInput, Physics, Late, Render, EndOfFrame, Count };
+enum class FramePhase { BeforeInput, AfterInput, Physics, Late, Render, EndOfFrame, Count };
 
 // What a window or other backend provides to the running loop.
 class Platform {

@@ -20,19 +20,13 @@ std::optional<Key> KeyFromName(std::string_view name) {
 
 std::string_view KeyName(Key key) { return kKeyNames[static_cast<size_t>(key)]; }
 
-void InputState::QueuePointerDown(Vector2 screen) {
-  queue_.push_back({InputEvent::Kind::PointerDown, screen, {}, {}});
-}
-void InputState::QueuePointerUp(Vector2 screen) {
-  queue_.push_back({InputEvent::Kind::PointerUp, screen, {}, {}});
-}
-void InputState::QueuePointerMove(Vector2 screen) {
-  queue_.push_back({InputEvent::Kind::PointerMove, screen, {}, {}});
-}
-void InputState::QueueKeyDown(Key key) { queue_.push_back({InputEvent::Kind::KeyDown, {}, key, {}}); }
-void InputState::QueueKeyUp(Key key) { queue_.push_back({InputEvent::Kind::KeyUp, {}, key, {}}); }
+void InputState::QueuePointerDown(Vector2 screen) { Queue({InputEvent::Kind::PointerDown, screen, {}, {}}); }
+void InputState::QueuePointerUp(Vector2 screen) { Queue({InputEvent::Kind::PointerUp, screen, {}, {}}); }
+void InputState::QueuePointerMove(Vector2 screen) { Queue({InputEvent::Kind::PointerMove, screen, {}, {}}); }
+void InputState::QueueKeyDown(Key key) { Queue({InputEvent::Kind::KeyDown, {}, key, {}}); }
+void InputState::QueueKeyUp(Key key) { Queue({InputEvent::Kind::KeyUp, {}, key, {}}); }
 void InputState::QueueText(std::string_view utf8) {
-  queue_.push_back({InputEvent::Kind::Text, {}, Key::Space, std::string(utf8)});
+  Queue({InputEvent::Kind::Text, {}, Key::Space, std::string(utf8)});
 }
 
 void InputState::BeginFrame() {
@@ -68,6 +62,7 @@ void InputState::BeginFrame() {
         break;
     }
   }
+  applied_.swap(queue_);
   queue_.clear();
 }
 

@@ -21,10 +21,10 @@ std::string_view KeyName(Key key);
 
 struct InputEvent {
   enum class Kind : uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text };
-  Kind kind;
+  Kind kind = Kind::PointerMove;
   Vector2 position;  // screen pixels, origin bottom-left, for pointer events
   Key key = Key::Space;
-  std::string_view text;  // not owned: only valid while queued (see QueueText)
+  std::string text;  // UTF-8, for Text
 };
 
 class InputState {
@@ -36,6 +36,7 @@ class InputState {
   void QueueKeyDown(Key key);
   void QueueKeyUp(Key key);
   void QueueText(std::string_view utf8);
+  void Queue(InputEvent event) { queue_.push_back(std::move(event)); }
 
   // Moves queued events into this frame's state.
   void BeginFrame();
@@ -50,16 +51,12 @@ class InputState {
   // UTF-8 text typed this frame (for the focused input field).
   const std::string& textThisFrame() const { return text_; }
   bool anyQueued() const { return !queue_.empty(); }
+  // The events BeginFrame applied this frame, in order (what a replay records).
+  const std::vector<InputEvent>& appliedThisFrame() const { return applied_; }
 
  private:
   static size_t Index(Key k) { return static_cast<size_t>(k); }
-  struct Queued {
-    InputEvent::Kind kind;
-    Vector2 position;
-    Key key;
-    std::string text;
-  };
-  std::vector<Queued> queue_;
+  std::vector<InputEvent> queue_, applied_;
   bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
   Vector2 pointerPosition_;
   std::array<bool, static_cast<size_t>(Key::Count)> keysDown_{}, keysHeld_{}, keysUp_{};
