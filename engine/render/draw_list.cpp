@@ -99,6 +99,12 @@ void DrawList::ClipSince(std::size_t mark, std::span<const ClipRegion> regions) 
       const int base = static_cast<int>(vertices_.size());
       for (int k = 0; k < n; ++k) vertices_.push_back(in[k]);
       for (int k = 1; k + 1 < n; ++k) {
+        const SDL_FPoint& p = in[0].position;
+        const SDL_FPoint& q = in[k].position;
+        const SDL_FPoint& r = in[k + 1].position;
+        // A cut through a corner repeats it; see AddTriangle for why flat ones must go.
+        const float twiceArea = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+        if (twiceArea > -kMinTwiceArea && twiceArea < kMinTwiceArea) continue;
         clipScratch_.push_back(base);
         clipScratch_.push_back(base + k);
         clipScratch_.push_back(base + k + 1);

@@ -21,6 +21,8 @@ class DrawList {
     SDL_Texture* texture = nullptr;
     std::uint32_t firstIndex = 0;  // the item runs to the next item's firstIndex
   };
+  static constexpr float kMinTwiceArea = 1e-4f;  // in square pixels
+
   struct Batch {
     SDL_Texture* texture = nullptr;
     const int* indices = nullptr;
@@ -36,7 +38,15 @@ class DrawList {
     vertices_.push_back(v);
     return static_cast<int>(vertices_.size() - 1);
   }
+  // Triangles without area are dropped: SDL's software renderer takes a pair of
+  // triangles sharing an edge for a rectangle, and a flat one fools that test into
+  // losing its neighbour.
   void AddTriangle(int a, int b, int c) {
+    const SDL_FPoint& p = vertices_[static_cast<std::size_t>(a)].position;
+    const SDL_FPoint& q = vertices_[static_cast<std::size_t>(b)].position;
+    const SDL_FPoint& r = vertices_[static_cast<std::size_t>(c)].position;
+    const float twiceArea = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    if (twiceArea > -kMinTwiceArea && twiceArea < kMinTwiceArea) return;
     indices_.push_back(a);
     indices_.push_back(b);
     indices_.push_back(c);
