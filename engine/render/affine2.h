@@ -2,9 +2,9 @@
 // A 2D affine map (rotation, scale, shear and translation) as a 2x3 matrix, the
 // currency of the canvas transform stack. Angles in degrees, counter-clockwise.
 
-#include <cmath>
-
 #include "engine/core/math.h"
+
+#include <cmath>
 
 namespace engine {
 
@@ -34,8 +34,8 @@ struct Affine2 {
 
   // (this * o) applies o first, then this.
   constexpr Affine2 operator*(const Affine2& o) const {
-    return {a * o.a + c * o.b,        b * o.a + d * o.b,        a * o.c + c * o.d,
-            b * o.c + d * o.d,        a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
 
   constexpr float Determinant() const { return a * d - b * c; }

@@ -1,15 +1,15 @@
 #include "engine/render/canvas.h"
 
-#include <algorithm>
-#include <cassert>
-#include <cmath>
-
 #include "engine/core/log.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/render_target.h"
 #include "engine/render/text_cache.h"
 
 #include <SDL.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -84,8 +84,8 @@ void Canvas::EndFrame() {
   SDL_RenderClear(renderer);
   stats_.failedCalls = list_->Submit(renderer);
   if (stats_.failedCalls > 0) {
-    Log::Warning("render: " + std::to_string(stats_.failedCalls) + " SDL_RenderGeometry calls failed: " +
-                 SDL_GetError());
+    Log::Warning("render: " + std::to_string(stats_.failedCalls) +
+                 " SDL_RenderGeometry calls failed: " + SDL_GetError());
   }
   text_->EndFrame();
 }
@@ -191,14 +191,16 @@ void Canvas::BeginFill(const FillMask& mask) {
     switch (mask.method) {
       case FillMethod::Horizontal: {
         const float cut = r.x + r.width * amount;
-        fillRegions_[0].planes[0] = PlaneThrough({cut, r.y}, {cut, r.y + r.height}, {r.x, r.y + r.height * 0.5f});
+        fillRegions_[0].planes[0] =
+            PlaneThrough({cut, r.y}, {cut, r.y + r.height}, {r.x, r.y + r.height * 0.5f});
         fillRegions_[0].count = 1;
         fillRegionCount_ = 1;
         break;
       }
       case FillMethod::Vertical: {
         const float cut = r.y + r.height * amount;
-        fillRegions_[0].planes[0] = PlaneThrough({r.x, cut}, {r.x + r.width, cut}, {r.x + r.width * 0.5f, r.y});
+        fillRegions_[0].planes[0] =
+            PlaneThrough({r.x, cut}, {r.x + r.width, cut}, {r.x + r.width * 0.5f, r.y});
         fillRegions_[0].count = 1;
         fillRegionCount_ = 1;
         break;
@@ -245,7 +247,8 @@ void Canvas::UpdateRegions() {
   const int base = static_cast<int>(clipPlanes_.size());
   const auto seed = [&](ClipRegion& region) {
     region.count = 0;
-    for (int i = 0; i < base && region.count < ClipRegion::kMaxPlanes; ++i) region.planes[region.count++] = clipPlanes_[i];
+    for (int i = 0; i < base && region.count < ClipRegion::kMaxPlanes; ++i)
+      region.planes[region.count++] = clipPlanes_[i];
   };
   assert(base + 2 <= ClipRegion::kMaxPlanes && "Canvas: clip rectangles nest at most two deep");
   if (fillRegionCount_ > 0) {
@@ -274,7 +277,8 @@ void Canvas::EndItem() {
   if (fillEmpty_) {
     list_->TruncateTo(mark_);
   } else if (regionCount_ > 0) {
-    list_->ClipSince(mark_, std::span<const ClipRegion>(regions_.data(), static_cast<std::size_t>(regionCount_)));
+    list_->ClipSince(mark_,
+                     std::span<const ClipRegion>(regions_.data(), static_cast<std::size_t>(regionCount_)));
   }
 }
 
@@ -297,7 +301,8 @@ int Canvas::Segments(float radius, float sweepRadians) const {
   const float step = rPx > tol ? 2.0f * std::acos(1.0f - tol / rPx) : kPi * 0.5f;
   const int minimum = std::max(1, static_cast<int>(std::ceil(sweep / kTwoPi * 8.0f)));
   const float wanted = std::ceil(sweep / std::max(step, 1e-4f));
-  return std::clamp(static_cast<int>(std::min(wanted, static_cast<float>(kMaxSegments))), minimum, kMaxSegments);
+  return std::clamp(static_cast<int>(std::min(wanted, static_cast<float>(kMaxSegments))), minimum,
+                    kMaxSegments);
 }
 
 void Canvas::ArcPoints(Vector2 center, Vector2 radii, float startRadians, float sweepRadians, int segments,
@@ -317,7 +322,8 @@ void Canvas::ArcPoints(Vector2 center, Vector2 radii, float startRadians, float 
 
 void Canvas::FillRect(const Rect& rect, Color color) { FillRectGradient(rect, color, color, color, color); }
 
-void Canvas::FillRectGradient(const Rect& r, Color bottomLeft, Color bottomRight, Color topRight, Color topLeft) {
+void Canvas::FillRectGradient(const Rect& r, Color bottomLeft, Color bottomRight, Color topRight,
+                              Color topLeft) {
   const std::array<ColorVertex, 4> corners{{{{r.x, r.y}, bottomLeft},
                                             {{r.x + r.width, r.y}, bottomRight},
                                             {{r.x + r.width, r.y + r.height}, topRight},
@@ -496,11 +502,15 @@ void Canvas::StrokePolyline(std::span<const Vector2> points, const StrokeStyle& 
   for (std::size_t i = 1; i < n; ++i) along_[i] = along_[i - 1] + Vector2::Distance(path_[i - 1], path_[i]);
   const float total = along_[n - 1] > 0 ? along_[n - 1] : 1.0f;
   const float endWidth = style.endWidth >= 0 ? style.endWidth : style.width;
-  const auto halfWidth = [&](std::size_t i) { return math::Lerp(style.width, endWidth, along_[i] / total) * 0.5f; };
+  const auto halfWidth = [&](std::size_t i) {
+    return math::Lerp(style.width, endWidth, along_[i] / total) * 0.5f;
+  };
   const auto colorAt = [&](std::size_t i) {
     return style.gradient ? Color::Lerp(style.color, style.endColor, along_[i] / total) : style.color;
   };
-  const auto direction = [&](std::size_t from, std::size_t to) { return (path_[to] - path_[from]).Normalized(); };
+  const auto direction = [&](std::size_t from, std::size_t to) {
+    return (path_[to] - path_[from]).Normalized();
+  };
 
   BeginItem(nullptr);
   const int first = static_cast<int>(list_->Vertices().size());
@@ -575,11 +585,16 @@ bool Canvas::PlaceText(std::string_view utf8, const TextStyle& style, Placed& pl
   if (utf8.empty() || !(style.size > 0) || !(pxPerUnit > 0)) return false;
   // Rasterise at the size the text will cover on the target, so it stays sharp under
   // any camera or canvas scale; beyond the raster limit the quad is stretched instead.
-  const int px = std::clamp(static_cast<int>(std::lround(style.size * pxPerUnit)), 1, TextCache::kMaxPixelSize);
+  const int px =
+      std::clamp(static_cast<int>(std::lround(style.size * pxPerUnit)), 1, TextCache::kMaxPixelSize);
   placed.unitsPerTexel = style.size / static_cast<float>(px);
-  const int wrapPx = style.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(style.wrapWidth / placed.unitsPerTexel))) : 0;
+  const int wrapPx = style.wrapWidth > 0
+                         ? std::max(1, static_cast<int>(std::lround(style.wrapWidth / placed.unitsPerTexel)))
+                         : 0;
   const int outlinePx =
-      style.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(style.outlineWidth / placed.unitsPerTexel))) : 0;
+      style.outlineWidth > 0
+          ? std::max(1, static_cast<int>(std::lround(style.outlineWidth / placed.unitsPerTexel)))
+          : 0;
   placed.image = text_->Get(utf8, px, outlinePx, wrapPx, style.hAlign);
   if (placed.image == nullptr) return false;
   placed.size = {placed.image->width * placed.unitsPerTexel, placed.image->height * placed.unitsPerTexel};
@@ -588,7 +603,9 @@ bool Canvas::PlaceText(std::string_view utf8, const TextStyle& style, Placed& pl
 
 void Canvas::TexturedQuad(SDL_Texture* texture, Vector2 topLeft, Vector2 size, Color color) {
   BeginItem(texture);
-  Vector2 corners[4] = {topLeft, {topLeft.x + size.x, topLeft.y}, {topLeft.x + size.x, topLeft.y - size.y},
+  Vector2 corners[4] = {topLeft,
+                        {topLeft.x + size.x, topLeft.y},
+                        {topLeft.x + size.x, topLeft.y - size.y},
                         {topLeft.x, topLeft.y - size.y}};
   // On an unrotated matrix, land texels on pixels: no half-pixel shimmer.
   Vector2 snap{0, 0};

@@ -3,6 +3,13 @@
 // pixel or canvas units, collected per frame, sorted by (layer, order, submission) and
 // sent to a window or an off-screen target as a few batched geometry calls.
 
+#include "engine/core/math.h"
+#include "engine/render/affine2.h"
+#include "engine/render/clip_region.h"
+#include "engine/render/ortho_camera.h"
+#include "engine/render/text_style.h"
+#include "engine/render/triangulator.h"
+
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -10,13 +17,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/math.h"
-#include "engine/render/affine2.h"
-#include "engine/render/clip_region.h"
-#include "engine/render/ortho_camera.h"
-#include "engine/render/text_style.h"
-#include "engine/render/triangulator.h"
 
 struct SDL_Texture;
 
@@ -149,7 +149,8 @@ class Canvas {
   void DrawMesh(std::span<const ColorVertex> vertices, std::span<const int> indices = {});
   void StrokePolyline(std::span<const Vector2> points, const StrokeStyle& style, bool closed = false);
   void StrokeLine(Vector2 a, Vector2 b, const StrokeStyle& style);
-  void StrokeArc(Vector2 center, float radius, float startDegrees, float sweepDegrees, const StrokeStyle& style);
+  void StrokeArc(Vector2 center, float radius, float startDegrees, float sweepDegrees,
+                 const StrokeStyle& style);
   // The whole target, whatever the space and transform (fades).
   void FillScreen(Color color);
 
@@ -172,7 +173,8 @@ class Canvas {
   int Vertex(Vector2 local, Color color, Vector2 uv = {});
   void Triangle(int a, int b, int c);
   int Segments(float radius, float sweepRadians) const;
-  void ArcPoints(Vector2 center, Vector2 radii, float startRadians, float sweepRadians, int segments, bool keepArea);
+  void ArcPoints(Vector2 center, Vector2 radii, float startRadians, float sweepRadians, int segments,
+                 bool keepArea);
   HalfPlane PlaneThrough(Vector2 p, Vector2 q, Vector2 inside) const;
   bool PlaceText(std::string_view utf8, const TextStyle& style, Placed& placed);
   void TexturedQuad(SDL_Texture* texture, Vector2 topLeft, Vector2 size, Color color);

@@ -9,7 +9,9 @@ namespace {
 // A clipped triangle against up to 12 planes has at most 15 corners.
 constexpr int kMaxPolygon = 3 + ClipRegion::kMaxPlanes;
 
-float Side(const HalfPlane& p, const SDL_Vertex& v) { return p.nx * v.position.x + p.ny * v.position.y + p.d; }
+float Side(const HalfPlane& p, const SDL_Vertex& v) {
+  return p.nx * v.position.x + p.ny * v.position.y + p.d;
+}
 
 Uint8 LerpByte(Uint8 a, Uint8 b, float t) {
   return static_cast<Uint8>(std::lround(static_cast<float>(a) + (static_cast<float>(b) - a) * t));
@@ -17,9 +19,10 @@ Uint8 LerpByte(Uint8 a, Uint8 b, float t) {
 
 SDL_Vertex LerpVertex(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
   SDL_Vertex v;
-  v.position = {a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t};
-  v.color = {LerpByte(a.color.r, b.color.r, t), LerpByte(a.color.g, b.color.g, t), LerpByte(a.color.b, b.color.b, t),
-             LerpByte(a.color.a, b.color.a, t)};
+  v.position = {a.position.x + (b.position.x - a.position.x) * t,
+                a.position.y + (b.position.y - a.position.y) * t};
+  v.color = {LerpByte(a.color.r, b.color.r, t), LerpByte(a.color.g, b.color.g, t),
+             LerpByte(a.color.b, b.color.b, t), LerpByte(a.color.a, b.color.a, t)};
   v.tex_coord = {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t,
                  a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t};
   return v;

@@ -3,13 +3,13 @@
 // as a few batched SDL_RenderGeometry calls. Internal to the renderer (includes SDL);
 // tools and benchmarks may read it to see what a frame sends.
 
-#include <cstdint>
-#include <span>
-#include <vector>
-
 #include "engine/render/clip_region.h"
 
 #include <SDL.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
 
 namespace engine {
 
@@ -70,7 +70,8 @@ class DrawList {
 
  private:
   std::uint32_t ItemEnd(std::size_t item) const {
-    return item + 1 < items_.size() ? items_[item + 1].firstIndex : static_cast<std::uint32_t>(indices_.size());
+    return item + 1 < items_.size() ? items_[item + 1].firstIndex
+                                    : static_cast<std::uint32_t>(indices_.size());
   }
 
   std::vector<SDL_Vertex> vertices_;

@@ -1,10 +1,10 @@
 #include "engine/render/offscreen_target.h"
 
-#include <string>
-
 #include "engine/core/log.h"
 
 #include <SDL.h>
+
+#include <string>
 
 namespace engine {
 namespace {

@@ -2,9 +2,9 @@
 // A target with no window: an SDL surface drawn by SDL's software renderer. Needs no
 // display (headless tests, screenshots, the in-game photo).
 
-#include <memory>
-
 #include "engine/render/render_target.h"
+
+#include <memory>
 
 struct SDL_Surface;
 

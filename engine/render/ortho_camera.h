@@ -17,7 +17,8 @@ struct OrthoCamera {
 
   float PixelsPerUnit(int targetHeight) const { return size > 0 ? targetHeight / (2.0f * size) : 0.0f; }
   float HalfWidth(int targetWidth, int targetHeight) const {
-    return targetHeight > 0 ? size * static_cast<float>(targetWidth) / static_cast<float>(targetHeight) : 0.0f;
+    return targetHeight > 0 ? size * static_cast<float>(targetWidth) / static_cast<float>(targetHeight)
+                            : 0.0f;
   }
 
   // World units (y up) to target pixels (origin top-left, y down).

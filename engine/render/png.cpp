@@ -1,11 +1,11 @@
 #include "engine/render/png.h"
 
-#include <cstring>
-
 #include "engine/core/log.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
+
+#include <cstring>
 
 namespace engine {
 namespace {

@@ -1,10 +1,10 @@
 #include "engine/render/render_target.h"
 
-#include <string>
-
 #include "engine/core/log.h"
 
 #include <SDL.h>
+
+#include <string>
 
 namespace engine {
 

@@ -19,7 +19,9 @@ struct RgbaImage {
   std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
 
   bool Empty() const { return width <= 0 || height <= 0; }
-  std::size_t ByteSize() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
+  std::size_t ByteSize() const {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  }
   // Pixel (x, y), y counted from the top row. The caller keeps x and y in range.
   Rgba8 At(int x, int y) const {
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4;

@@ -1,9 +1,9 @@
 #include "engine/render/text_cache.h"
 
+#include "engine/core/log.h"
+
 #include <algorithm>
 #include <cstring>
-
-#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -51,9 +51,9 @@ bool IsCjk(char32_t cp) {
 
 // Closing punctuation never starts a line.
 bool IsNoLineStart(char32_t cp) {
-  constexpr char32_t kClosers[] = {',',    '.',    ';',    ':',    '!',    '?',    ')',    ']',   '}',
-                                   0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF1B, 0xFF1A, 0xFF1F, 0xFF01, 0xFF09,
-                                   0x300D, 0x300F, 0x3011, 0x300B, 0x3009, 0x2026};
+  constexpr char32_t kClosers[] = {',',    '.',    ';',    ':',    '!',    '?',    ')',    ']',
+                                   '}',    0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF1B, 0xFF1A, 0xFF1F,
+                                   0xFF01, 0xFF09, 0x300D, 0x300F, 0x3011, 0x300B, 0x3009, 0x2026};
   return std::find(std::begin(kClosers), std::end(kClosers), cp) != std::end(kClosers);
 }
 
@@ -127,8 +127,9 @@ TTF_Font* TextCache::Font(int pixelSize, int outlinePx) {
   }
   if (outlinePx > 0) TTF_SetFontOutline(font, outlinePx);
   if (fonts_.size() >= kMaxFonts) {
-    auto oldest = std::min_element(fonts_.begin(), fonts_.end(),
-                                   [](const FontSlot& a, const FontSlot& b) { return a.lastUse < b.lastUse; });
+    auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const FontSlot& a, const FontSlot& b) {
+      return a.lastUse < b.lastUse;
+    });
     TTF_CloseFont(oldest->font);
     fonts_.erase(oldest);
   }
@@ -214,20 +215,24 @@ bool TextCache::Rasterise(std::string_view utf8, int pixelSize, int outlinePx, i
   const std::string text = wrapPx > 0 ? Wrap(font, utf8, wrapPx) : std::string(utf8);
   entry.image.fill = MakeTexture(font, text, align, entry.image.width, entry.image.height);
   if (entry.image.fill == nullptr) return false;
-  entry.bytes = static_cast<std::size_t>(entry.image.width) * static_cast<std::size_t>(entry.image.height) * 4;
+  entry.bytes =
+      static_cast<std::size_t>(entry.image.width) * static_cast<std::size_t>(entry.image.height) * 4;
   if (outlinePx > 0) {
     TTF_Font* outlined = Font(pixelSize, outlinePx);
     TextImage& img = entry.image;
-    if (outlined != nullptr) img.outline = MakeTexture(outlined, text, align, img.outlineWidth, img.outlineHeight);
+    if (outlined != nullptr)
+      img.outline = MakeTexture(outlined, text, align, img.outlineWidth, img.outlineHeight);
     if (img.outline != nullptr) {
       img.outlinePx = outlinePx;
-      entry.bytes += static_cast<std::size_t>(img.outlineWidth) * static_cast<std::size_t>(img.outlineHeight) * 4;
+      entry.bytes +=
+          static_cast<std::size_t>(img.outlineWidth) * static_cast<std::size_t>(img.outlineHeight) * 4;
     }
   }
   return true;
 }
 
-const TextImage* TextCache::Get(std::string_view utf8, int pixelSize, int outlinePx, int wrapPx, HAlign align) {
+const TextImage* TextCache::Get(std::string_view utf8, int pixelSize, int outlinePx, int wrapPx,
+                                HAlign align) {
   if (utf8.empty() || fontMissing_ || renderer_ == nullptr) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
   outlinePx = std::clamp(outlinePx, 0, kMaxOutlinePx);

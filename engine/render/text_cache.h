@@ -2,17 +2,17 @@
 // Rasterised text for one renderer: SDL2_ttf fonts by pixel size and a bounded cache
 // of text textures, least recently used first out. Internal to the renderer.
 
+#include "engine/render/text_style.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include <cstdint>
 #include <list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/render/text_style.h"
-
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 // Cuts simple polygons (convex or concave, either winding) into triangles by ear
 // clipping; convex ones take the cheap fan. Keeps its scratch between calls.
 
+#include "engine/core/math.h"
+
 #include <span>
 #include <vector>
-
-#include "engine/core/math.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/render/window_target.h"
 
-#include <string>
-
 #include "engine/core/log.h"
 
 #include <SDL.h>
+
+#include <string>
 
 namespace engine {
 
@@ -23,8 +23,8 @@ std::unique_ptr<WindowTarget> WindowTarget::Create(const WindowDef& def) {
   target->videoInitialised_ = true;
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
   if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  target->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
-                                     def.height, flags);
+  target->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     def.width, def.height, flags);
   if (target->window_ == nullptr) {
     Log::Error(std::string("render: cannot open window: ") + SDL_GetError());
     return nullptr;

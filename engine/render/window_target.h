@@ -2,10 +2,10 @@
 // A target on screen: an SDL window with an SDL renderer, accelerated when the
 // machine has one and SDL's software renderer otherwise.
 
+#include "engine/render/render_target.h"
+
 #include <memory>
 #include <string>
-
-#include "engine/render/render_target.h"
 
 struct SDL_Window;
 union SDL_Event;

@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <vector>
+#include "render_test_util.h"
 
 #include "engine/core/log.h"
 #include "engine/render/canvas.h"
 #include "engine/render/triangulator.h"
-#include "render_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -57,10 +58,10 @@ TEST_P(CanvasCircle, CoversTheCameraMappedDisc) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cameras, CanvasCircle,
-    ::testing::Values(CircleCase{400, 400, {{0, 0}, 5, 0}, {2, 1}, 1.5f},      // off-centre
+    ::testing::Values(CircleCase{400, 400, {{0, 0}, 5, 0}, {2, 1}, 1.5f},       // off-centre
                       CircleCase{300, 600, {{1, -1}, 3, 0}, {0.5f, -2}, 0.8f},  // portrait, moved camera
                       CircleCase{640, 360, {{-4, 2}, 10, 0}, {-6, 5}, 2.5f},    // landscape, wide view
-                      CircleCase{200, 200, {{0, 0}, 50, 0}, {0, 0}, 6}));      // small radius in pixels
+                      CircleCase{200, 200, {{0, 0}, 50, 0}, {0, 0}, 6}));       // small radius in pixels
 
 TEST_F(CanvasFixture, StarAndRoundShapesGiveDifferentMasks) {
   Open(300, 300);
@@ -82,7 +83,8 @@ TEST_F(CanvasFixture, StarAndRoundShapesGiveDifferentMasks) {
   EXPECT_GT(starMask.Differences(roundMask), roundMask.Count() / 3);
   // Between two tips (the notch at 90° + 36°, radius 3) only the round shape is coloured.
   const float a = kPi * 0.5f + kPi / 5;
-  const int nx = static_cast<int>(150 + std::cos(a) * 3 * ppu), ny = static_cast<int>(150 - std::sin(a) * 3 * ppu);
+  const int nx = static_cast<int>(150 + std::cos(a) * 3 * ppu),
+            ny = static_cast<int>(150 - std::sin(a) * 3 * ppu);
   EXPECT_TRUE(roundMask.At(nx, ny));
   EXPECT_FALSE(starMask.At(nx, ny));
 }
@@ -323,12 +325,30 @@ TEST_F(CanvasFixture, RingPieAndRoundedRectCoverTheirAreas) {
     float area;
   };
   const std::vector<Shape> shapes{
-      {[](Canvas& c) { c.FillRing({150, 150}, 60, 100, kRedColor); }, kPi * (100 * 100 - 60 * 60)},
-      {[](Canvas& c) { c.FillPie({150, 150}, 100, 30, 120, kRedColor); }, kPi * 100 * 100 / 3},
-      {[](Canvas& c) { c.FillRing({150, 150}, 50, 90, kRedColor, 0, 90); }, kPi * (90 * 90 - 50 * 50) / 4},
-      {[](Canvas& c) { c.FillEllipse({150, 150}, {120, 50}, kRedColor); }, kPi * 120 * 50},
-      {[](Canvas& c) { c.FillRoundedRect({50, 80, 200, 120}, 30, kRedColor); }, 200 * 120 - (4 - kPi) * 900},
-      {[](Canvas& c) { c.StrokeArc({150, 150}, 80, 0, 360, {10, -1, kRedColor}); }, 2 * kPi * 80 * 10},
+      {[](Canvas& c) {
+         c.FillRing({150, 150}, 60, 100, kRedColor);
+       },
+       kPi * (100 * 100 - 60 * 60)},
+      {[](Canvas& c) {
+         c.FillPie({150, 150}, 100, 30, 120, kRedColor);
+       },
+       kPi * 100 * 100 / 3},
+      {[](Canvas& c) {
+         c.FillRing({150, 150}, 50, 90, kRedColor, 0, 90);
+       },
+       kPi * (90 * 90 - 50 * 50) / 4},
+      {[](Canvas& c) {
+         c.FillEllipse({150, 150}, {120, 50}, kRedColor);
+       },
+       kPi * 120 * 50},
+      {[](Canvas& c) {
+         c.FillRoundedRect({50, 80, 200, 120}, 30, kRedColor);
+       },
+       200 * 120 - (4 - kPi) * 900},
+      {[](Canvas& c) {
+         c.StrokeArc({150, 150}, 80, 0, 360, {10, -1, kRedColor});
+       },
+       2 * kPi * 80 * 10},
   };
   for (std::size_t i = 0; i < shapes.size(); ++i) {
     const RgbaImage image = Draw([&](Canvas& c) {
@@ -343,12 +363,11 @@ TEST_F(CanvasFixture, MeshAndQuadUseVertexColours) {
   Open(100, 100);
   const RgbaImage image = Draw([&](Canvas& c) {
     c.SetSpace(Space::Pixels);
-    const std::array<ColorVertex, 4> quad{{{{0, 0}, kRedColor},
-                                           {{100, 0}, kRedColor},
-                                           {{100, 50}, kBlueColor},
-                                           {{0, 50}, kBlueColor}}};
+    const std::array<ColorVertex, 4> quad{
+        {{{0, 0}, kRedColor}, {{100, 0}, kRedColor}, {{100, 50}, kBlueColor}, {{0, 50}, kBlueColor}}};
     c.FillQuad(quad);
-    const std::vector<ColorVertex> verts{{{0, 50}, Color::white()}, {{100, 50}, Color::white()}, {{50, 100}, Color::white()}};
+    const std::vector<ColorVertex> verts{
+        {{0, 50}, Color::white()}, {{100, 50}, Color::white()}, {{50, 100}, Color::white()}};
     c.DrawMesh(verts, std::vector<int>{0, 1, 2});
   });
   EXPECT_GT(image.At(50, 97).r, 230);  // bottom edge red
@@ -371,7 +390,8 @@ TEST_F(CanvasFixture, MeshWithBadIndicesDrawsTheRestAndWarnsOnce) {
   }
   EXPECT_NEAR(MaskNear(image, kRed).Count(), 5000, 150);
   int warnings = 0;
-  for (const LogLine& line : log.Lines()) warnings += line.text.find("mesh index out of range") != std::string::npos;
+  for (const LogLine& line : log.Lines())
+    warnings += line.text.find("mesh index out of range") != std::string::npos;
   EXPECT_EQ(warnings, 1);
 }
 
@@ -448,12 +468,27 @@ TEST_P(TriangulatorCases, TrianglesTileTheOutline) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outlines, TriangulatorCases,
-    ::testing::Values(PolygonCase{"Square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true},
-                      PolygonCase{"SquareClockwise", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, true},
-                      PolygonCase{"LShape", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, false},
-                      PolygonCase{"Comb", {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}, false},
-                      PolygonCase{"CollinearPoints", {{0, 0}, {1, 0}, {2, 0}, {2, 2}, {1, 1}, {0, 2}}, false},
-                      PolygonCase{"Star", {{0, 4}, {0.9f, 1.2f}, {3.8f, 1.2f}, {1.5f, -0.5f}, {2.4f, -3.2f}, {0, -1.6f}, {-2.4f, -3.2f}, {-1.5f, -0.5f}, {-3.8f, 1.2f}, {-0.9f, 1.2f}}, false}),
+    ::testing::Values(
+        PolygonCase{"Square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true},
+        PolygonCase{"SquareClockwise", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, true},
+        PolygonCase{"LShape", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, false},
+        PolygonCase{
+            "Comb",
+            {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}},
+            false},
+        PolygonCase{"CollinearPoints", {{0, 0}, {1, 0}, {2, 0}, {2, 2}, {1, 1}, {0, 2}}, false},
+        PolygonCase{"Star",
+                    {{0, 4},
+                     {0.9f, 1.2f},
+                     {3.8f, 1.2f},
+                     {1.5f, -0.5f},
+                     {2.4f, -3.2f},
+                     {0, -1.6f},
+                     {-2.4f, -3.2f},
+                     {-1.5f, -0.5f},
+                     {-3.8f, 1.2f},
+                     {-0.9f, 1.2f}},
+                    false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Triangulator, PentagramIsNotConvex) {

@@ -2,20 +2,21 @@
 // Helpers for the renderer tests: an off-screen canvas and pixel masks to measure
 // what was drawn (coverage, extents, centroids) instead of comparing checksums.
 
+#include "engine/render/canvas.h"
+#include "engine/render/offscreen_target.h"
+#include "engine/render/rgba_image.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
 #include <memory>
 
-#include "engine/render/canvas.h"
-#include "engine/render/offscreen_target.h"
-#include "engine/render/rgba_image.h"
-
 namespace engine::test {
 
 inline bool Near(Rgba8 p, Rgba8 q, int tolerance = 8) {
-  return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance && std::abs(p.b - q.b) <= tolerance;
+  return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance &&
+         std::abs(p.b - q.b) <= tolerance;
 }
 
 struct Mask {
@@ -57,7 +58,8 @@ struct Mask {
 inline Mask MaskOf(const RgbaImage& image, const std::function<bool(Rgba8)>& inside) {
   Mask m{image.width, image.height, std::vector<bool>(static_cast<std::size_t>(image.width) * image.height)};
   for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) m.on[static_cast<std::size_t>(y) * image.width + x] = inside(image.At(x, y));
+    for (int x = 0; x < image.width; ++x)
+      m.on[static_cast<std::size_t>(y) * image.width + x] = inside(image.At(x, y));
   return m;
 }
 
