@@ -268,8 +268,8 @@ void Canvas::UpdateRegions() {
 
 // ---- Emission -----------------------------------------------------------------------
 
-void Canvas::BeginItem(SDL_Texture* texture) {
-  list_->Begin(layer_, order_, texture);
+void Canvas::BeginItem(SDL_Texture* texture, bool opaque) {
+  list_->Begin(layer_, order_, texture, !opaque || opacity_ < 1.0f);
   mark_ = list_->IndexMark();
 }
 
@@ -332,7 +332,8 @@ void Canvas::FillRectGradient(const Rect& r, Color bottomLeft, Color bottomRight
 }
 
 void Canvas::FillQuad(std::span<const ColorVertex, 4> corners) {
-  BeginItem(nullptr);
+  BeginItem(nullptr, corners[0].color.a >= 1 && corners[1].color.a >= 1 && corners[2].color.a >= 1 &&
+                         corners[3].color.a >= 1);
   const int a = Vertex(corners[0].position, corners[0].color);
   const int b = Vertex(corners[1].position, corners[1].color);
   const int c = Vertex(corners[2].position, corners[2].color);
@@ -356,7 +357,7 @@ void Canvas::FillRoundedRect(const Rect& rect, float radius, Color color) {
   ArcPoints({x1, y1}, {r, r}, 0, kPi * 0.5f, n, false);
   ArcPoints({x0, y1}, {r, r}, kPi * 0.5f, kPi * 0.5f, n, false);
   ArcPoints({x0, y0}, {r, r}, kPi, kPi * 0.5f, n, false);
-  BeginItem(nullptr);
+  BeginItem(nullptr, color.a >= 1);
   const int center = Vertex(rect.Center(), color);
   const int first = static_cast<int>(list_->Vertices().size());
   for (const Vector2 p : points_) Vertex(p, color);
@@ -374,7 +375,7 @@ void Canvas::FillPolygon(std::span<const Vector2> outline, Color color) {
                  " points crosses itself; only part of it is drawn (reported once)");
   }
   if (triangles_.empty()) return;
-  BeginItem(nullptr);
+  BeginItem(nullptr, color.a >= 1);
   const int first = static_cast<int>(list_->Vertices().size());
   for (const Vector2 p : outline) Vertex(p, color);
   for (std::size_t i = 0; i + 2 < triangles_.size(); i += 3) {
@@ -388,7 +389,7 @@ void Canvas::FillCircle(Vector2 center, float radius, Color inner, Color outer) 
   const int n = Segments(radius, kTwoPi);
   points_.clear();
   ArcPoints(center, {radius, radius}, 0, kTwoPi, n, true);
-  BeginItem(nullptr);
+  BeginItem(nullptr, inner.a >= 1 && outer.a >= 1);
   const int c = Vertex(center, inner);
   const int first = c + 1;
   for (int i = 0; i < n; ++i) Vertex(points_[static_cast<std::size_t>(i)], outer);
@@ -401,7 +402,7 @@ void Canvas::FillEllipse(Vector2 center, Vector2 radii, Color color) {
   const int n = Segments(std::max(radii.x, radii.y), kTwoPi);
   points_.clear();
   ArcPoints(center, radii, 0, kTwoPi, n, true);
-  BeginItem(nullptr);
+  BeginItem(nullptr, color.a >= 1);
   const int c = Vertex(center, color);
   const int first = c + 1;
   for (int i = 0; i < n; ++i) Vertex(points_[static_cast<std::size_t>(i)], color);
@@ -415,7 +416,7 @@ void Canvas::FillPie(Vector2 center, float radius, float startDegrees, float swe
   const int n = Segments(radius, sweep);
   points_.clear();
   ArcPoints(center, {radius, radius}, startDegrees * kDeg2Rad, sweep, n, true);
-  BeginItem(nullptr);
+  BeginItem(nullptr, color.a >= 1);
   const int c = Vertex(center, color);
   for (const Vector2 p : points_) Vertex(p, color);
   for (int i = 0; i < n; ++i) Triangle(c, c + 1 + i, c + 2 + i);
@@ -431,7 +432,7 @@ void Canvas::FillRing(Vector2 center, float innerRadius, float outerRadius, Colo
   points_.clear();
   ArcPoints(center, {outerRadius, outerRadius}, startDegrees * kDeg2Rad, sweep, n, true);
   ArcPoints(center, {inner, inner}, startDegrees * kDeg2Rad, sweep, n, true);
-  BeginItem(nullptr);
+  BeginItem(nullptr, color.a >= 1);
   const int first = static_cast<int>(list_->Vertices().size());
   for (const Vector2 p : points_) Vertex(p, color);
   const int innerFirst = first + n + 1;
@@ -444,7 +445,9 @@ void Canvas::FillRing(Vector2 center, float innerRadius, float outerRadius, Colo
 
 void Canvas::DrawMesh(std::span<const ColorVertex> vertices, std::span<const int> indices) {
   if (vertices.size() < 3) return;
-  BeginItem(nullptr);
+  const bool opaque =
+      std::all_of(vertices.begin(), vertices.end(), [](const ColorVertex& v) { return v.color.a >= 1; });
+  BeginItem(nullptr, opaque);
   const int first = static_cast<int>(list_->Vertices().size());
   for (const ColorVertex& v : vertices) Vertex(v.position, v.color);
   const int n = static_cast<int>(vertices.size());
@@ -512,7 +515,7 @@ void Canvas::StrokePolyline(std::span<const Vector2> points, const StrokeStyle& 
     return (path_[to] - path_[from]).Normalized();
   };
 
-  BeginItem(nullptr);
+  BeginItem(nullptr, style.color.a >= 1 && (!style.gradient || style.endColor.a >= 1));
   const int first = static_cast<int>(list_->Vertices().size());
   for (std::size_t i = 0; i < n; ++i) {
     const bool hasPrev = closed || i > 0;
@@ -567,7 +570,7 @@ void Canvas::StrokePolyline(std::span<const Vector2> points, const StrokeStyle& 
 }
 
 void Canvas::FillScreen(Color color) {
-  list_->Begin(layer_, order_, nullptr);
+  list_->Begin(layer_, order_, nullptr, color.a < 1 || opacity_ < 1);
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
   const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * opacity_)};
   const int a = list_->AddVertex({{0, 0}, c, {0, 0}});
@@ -602,7 +605,7 @@ bool Canvas::PlaceText(std::string_view utf8, const TextStyle& style, Placed& pl
 }
 
 void Canvas::TexturedQuad(SDL_Texture* texture, Vector2 topLeft, Vector2 size, Color color) {
-  BeginItem(texture);
+  BeginItem(texture, false);
   Vector2 corners[4] = {topLeft,
                         {topLeft.x + size.x, topLeft.y},
                         {topLeft.x + size.x, topLeft.y - size.y},

@@ -168,7 +168,8 @@ class Canvas {
   struct Placed;
   void UpdateMatrix();
   void UpdateRegions();
-  void BeginItem(SDL_Texture* texture);
+  // `opaque`: every colour of the item has full alpha (before the canvas opacity).
+  void BeginItem(SDL_Texture* texture, bool opaque);
   void EndItem();
   int Vertex(Vector2 local, Color color, Vector2 uv = {});
   void Triangle(int a, int b, int c);

@@ -52,17 +52,18 @@ void DrawList::Reset() {
   batches_.clear();
 }
 
-void DrawList::Begin(int layer, int order, SDL_Texture* texture) {
+void DrawList::Begin(int layer, int order, SDL_Texture* texture, bool blend) {
+  blend = blend || texture != nullptr;
   if (!items_.empty()) {
     const Item& last = items_.back();
-    if (last.layer == layer && last.order == order && last.texture == texture) return;
+    if (last.layer == layer && last.order == order && last.texture == texture && last.blend == blend) return;
     // An item that received nothing is reused rather than left as an empty entry.
     if (last.firstIndex == indices_.size()) {
-      items_.back() = {layer, order, texture, last.firstIndex};
+      items_.back() = {layer, order, texture, last.firstIndex, blend};
       return;
     }
   }
-  items_.push_back({layer, order, texture, static_cast<std::uint32_t>(indices_.size())});
+  items_.push_back({layer, order, texture, static_cast<std::uint32_t>(indices_.size()), blend});
 }
 
 void DrawList::ClipSince(std::size_t mark, std::span<const ClipRegion> regions) {
@@ -146,11 +147,12 @@ void DrawList::Build() {
     const std::size_t count = ItemEnd(item) - items_[item].firstIndex;
     if (count == 0) continue;
     SDL_Texture* texture = items_[item].texture;
-    if (!batches_.empty() && batches_.back().texture == texture) {
+    const bool blend = items_[item].blend;
+    if (!batches_.empty() && batches_.back().texture == texture && batches_.back().blend == blend) {
       batches_.back().indexCount += static_cast<int>(count);
     } else {
       const int* start = inOrder ? indices_.data() + items_[item].firstIndex : sortedIndices_.data() + offset;
-      batches_.push_back({texture, start, static_cast<int>(count)});
+      batches_.push_back({texture, start, static_cast<int>(count), blend});
     }
     offset += count;
   }
@@ -159,6 +161,9 @@ void DrawList::Build() {
 int DrawList::Submit(SDL_Renderer* renderer) const {
   int failures = 0;
   for (const Batch& batch : batches_) {
+    // Plain colour takes the renderer's blend mode; textures keep their own.
+    if (batch.texture == nullptr)
+      SDL_SetRenderDrawBlendMode(renderer, batch.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     if (SDL_RenderGeometry(renderer, batch.texture, vertices_.data(), static_cast<int>(vertices_.size()),
                            batch.indices, batch.indexCount) != 0) {
       ++failures;

@@ -20,6 +20,7 @@ class DrawList {
     int order = 0;
     SDL_Texture* texture = nullptr;
     std::uint32_t firstIndex = 0;  // the item runs to the next item's firstIndex
+    bool blend = true;
   };
   static constexpr float kMinTwiceArea = 1e-4f;  // in square pixels
 
@@ -27,13 +28,16 @@ class DrawList {
     SDL_Texture* texture = nullptr;
     const int* indices = nullptr;
     int indexCount = 0;
+    bool blend = true;  // false: every texel is opaque, so blending can be skipped
   };
 
   void Reset();
 
   // Following triangles belong to (layer, order) and sample `texture` (none: plain
-  // colour). Consecutive calls with the same key extend one item.
-  void Begin(int layer, int order, SDL_Texture* texture);
+  // colour). Consecutive calls with the same key extend one item. Opaque plain colour
+  // (blend false) is drawn without blending, which SDL's software renderer does in
+  // about two thirds of the time.
+  void Begin(int layer, int order, SDL_Texture* texture, bool blend);
   int AddVertex(const SDL_Vertex& v) {
     vertices_.push_back(v);
     return static_cast<int>(vertices_.size() - 1);
