@@ -34,9 +34,10 @@ function(cooravel_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE cooravel_options ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "COORAVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy"
-    DISCOVERY_TIMEOUT 30)
+  # The environment is set by the test presets (a list here would be split by
+  # PROPERTIES); the source folder is compiled in for tests that read content.
+  target_compile_definitions(${name} PRIVATE COORAVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
 endfunction()
 
 # cooravel_bench(NAME SOURCES... LIBS ...): one Google Benchmark binary.

@@ -1,0 +1,217 @@
+#pragma once
+// The one drawing interface of the game: shapes, strokes, meshes and text in world,
+// pixel or canvas units, collected per frame, sorted by (layer, order, submission) and
+// sent to a window or an off-screen target as a few batched geometry calls.
+
+#include "engine/core/math.h"
+#include "engine/render/affine2.h"
+#include "engine/render/clip_region.h"
+#include "engine/render/ortho_camera.h"
+#include "engine/render/text_style.h"
+#include "engine/render/triangulator.h"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SDL_Texture;
+
+namespace engine {
+
+class DrawList;
+class RenderTarget;
+class TextCache;
+
+inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+// What the coordinates of a draw call mean. Every space has y pointing up and angles
+// counter-clockwise, so a rotation reads the same in the world and on screen.
+enum class Space {
+  World,        // world units through the camera
+  Pixels,       // target pixels, origin at the bottom-left corner
+  CanvasUnits,  // interface units of the reference resolution, origin bottom-left
+};
+
+enum class LineCap { Butt, Round, Square };
+
+// How a fill amount uncovers a shape: left to right, bottom to top, or clockwise
+// from the top around the centre of the bounds.
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+// Axis-aligned box by its bottom-left corner (y up).
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  constexpr Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+};
+
+struct ColorVertex {
+  Vector2 position;
+  Color color;
+};
+
+struct StrokeStyle {
+  float width = 0.1f;
+  float endWidth = -1;  // negative: the same as width; otherwise tapers along the length
+  Color color = Color::white();
+  Color endColor = Color::white();
+  bool gradient = false;  // blend color to endColor along the length
+  LineCap cap = LineCap::Butt;
+};
+
+struct FillMask {
+  FillMethod method = FillMethod::Horizontal;
+  float amount = 1;  // 0 shows nothing, 1 everything
+  Rect bounds;       // in the units current when the fill begins
+};
+
+struct CanvasDef {
+  std::string fontPath = kDefaultFontPath;
+  int fontFace = 0;
+  std::size_t textCacheEntries = 256;
+  std::size_t textCacheBytes = std::size_t{32} << 20;
+  // Largest gap between a true curve and its polygon, in pixels; sets segment counts.
+  float curveTolerancePx = 0.35f;
+  // Canvas units: the interface is laid out for this resolution and scaled to the
+  // target, by width (0), by height (1) or between the two (logarithmically).
+  Vector2 referenceResolution{1080, 1920};
+  float matchWidthOrHeight = 0.5f;
+};
+
+struct FrameStats {
+  std::size_t items = 0;
+  std::size_t batches = 0;  // SDL_RenderGeometry calls
+  std::size_t triangles = 0;
+  std::size_t vertices = 0;
+  int failedCalls = 0;
+};
+
+class Canvas {
+ public:
+  // The target must outlive the canvas; text textures belong to its renderer.
+  explicit Canvas(RenderTarget& target, const CanvasDef& def = {});
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  // ---- Frame ----------------------------------------------------------------------
+  // Starts collecting; resets space (World), sorting (0, 0), opacity, transforms, clips.
+  void BeginFrame(Color clearColor = Color::black());
+  // Clears the target, then draws everything collected in sorted order. The window
+  // target still needs its Present(); an off-screen one can be read back at once.
+  void EndFrame();
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // ---- State ----------------------------------------------------------------------
+  void SetCamera(const OrthoCamera& camera);
+  const OrthoCamera& Camera() const { return camera_; }
+  void SetSpace(Space space);
+  Space CurrentSpace() const { return space_; }
+  // Sorting of what follows: lower layers first, then lower orders, then submission.
+  void SetSorting(int layer, int order);
+  // Multiplies the alpha of everything that follows (a fading group).
+  void SetOpacity(float opacity) { opacity_ = math::Clamp01(opacity); }
+  // Transforms compose: the pushed map applies to coordinates first.
+  void PushTransform(const Affine2& local);
+  void PopTransform();
+  // Clips what follows to a rectangle of the current units (fixed in pixels when pushed).
+  void PushClipRect(const Rect& rect);
+  void PopClipRect();
+  // Shows only the part of what follows that the fill amount uncovers (no nesting).
+  void BeginFill(const FillMask& mask);
+  void EndFill();
+  // Current units to target pixels (origin top-left, y down).
+  const Affine2& CurrentMatrix() const { return matrix_; }
+  // Target pixels per canvas unit.
+  float CanvasScale() const;
+
+  // ---- Shapes (current units; degrees counter-clockwise from +x) -------------------
+  void FillRect(const Rect& rect, Color color);
+  void FillRectGradient(const Rect& rect, Color bottomLeft, Color bottomRight, Color topRight, Color topLeft);
+  void FillRoundedRect(const Rect& rect, float radius, Color color);
+  // Any simple outline, convex or concave, either winding.
+  void FillPolygon(std::span<const Vector2> outline, Color color);
+  void FillCircle(Vector2 center, float radius, Color color) { FillCircle(center, radius, color, color); }
+  // A radial gradient from the centre to the rim.
+  void FillCircle(Vector2 center, float radius, Color inner, Color outer);
+  void FillEllipse(Vector2 center, Vector2 radii, Color color);
+  void FillPie(Vector2 center, float radius, float startDegrees, float sweepDegrees, Color color);
+  void FillRing(Vector2 center, float innerRadius, float outerRadius, Color color, float startDegrees = 0,
+                float sweepDegrees = 360);
+  // A four-cornered mesh piece, corners in order around it.
+  void FillQuad(std::span<const ColorVertex, 4> corners);
+  // Triangles with per-vertex colours; no indices means every three vertices.
+  // Indices out of range drop their triangle.
+  void DrawMesh(std::span<const ColorVertex> vertices, std::span<const int> indices = {});
+  void StrokePolyline(std::span<const Vector2> points, const StrokeStyle& style, bool closed = false);
+  void StrokeLine(Vector2 a, Vector2 b, const StrokeStyle& style);
+  void StrokeArc(Vector2 center, float radius, float startDegrees, float sweepDegrees,
+                 const StrokeStyle& style);
+  // The whole target, whatever the space and transform (fades).
+  void FillScreen(Color color);
+
+  // ---- Text ---------------------------------------------------------------------------
+  void DrawText(std::string_view utf8, Vector2 anchor, const TextStyle& style);
+  // Size of the text's box in current units; zero when nothing would be drawn.
+  Vector2 MeasureText(std::string_view utf8, const TextStyle& style);
+
+  // ---- Inspection -----------------------------------------------------------------
+  const FrameStats& LastFrameStats() const { return stats_; }
+  const DrawList& Frame() const { return *list_; }
+  const TextCache& Text() const { return *text_; }
+
+ private:
+  struct Placed;
+  void UpdateMatrix();
+  void UpdateRegions();
+  // `opaque`: every colour of the item has full alpha (before the canvas opacity).
+  void BeginItem(SDL_Texture* texture, bool opaque);
+  void EndItem();
+  int Vertex(Vector2 local, Color color, Vector2 uv = {});
+  void Triangle(int a, int b, int c);
+  int Segments(float radius, float sweepRadians) const;
+  void ArcPoints(Vector2 center, Vector2 radii, float startRadians, float sweepRadians, int segments,
+                 bool keepArea);
+  HalfPlane PlaneThrough(Vector2 p, Vector2 q, Vector2 inside) const;
+  bool PlaceText(std::string_view utf8, const TextStyle& style, Placed& placed);
+  void TexturedQuad(SDL_Texture* texture, Vector2 topLeft, Vector2 size, Color color);
+
+  RenderTarget& target_;
+  CanvasDef def_;
+  std::unique_ptr<DrawList> list_;
+  std::unique_ptr<TextCache> text_;
+  Triangulator triangulator_;
+
+  int width_ = 0, height_ = 0;
+  Color clear_ = Color::black();
+  OrthoCamera camera_;
+  Space space_ = Space::World;
+  int layer_ = 0, order_ = 0;
+  float opacity_ = 1;
+  std::vector<Affine2> model_;
+  Affine2 matrix_;
+
+  std::vector<HalfPlane> clipPlanes_;
+  std::vector<std::size_t> clipMarks_;
+  bool fillActive_ = false;
+  bool fillEmpty_ = false;
+  std::array<ClipRegion, 2> fillRegions_{};
+  int fillRegionCount_ = 0;
+  std::array<ClipRegion, 2> regions_{};
+  int regionCount_ = 0;
+  std::size_t mark_ = 0;
+
+  std::vector<Vector2> points_;  // scratch, kept between frames
+  std::vector<Vector2> path_;
+  std::vector<float> along_;
+  std::vector<int> triangles_;
+  bool warnedPolygon_ = false;
+  bool warnedMesh_ = false;
+  FrameStats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,283 @@
+#include "engine/render/text_cache.h"
+
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+// Open fonts are cheap but not free (each holds its own glyph cache).
+constexpr std::size_t kMaxFonts = 8;
+constexpr int kMaxOutlinePx = 32;
+
+// Decodes one UTF-8 code point at `s[i]`; a broken sequence reads as U+FFFD of one byte
+// so bad text from a file still lays out.
+char32_t DecodeUtf8(std::string_view s, std::size_t i, std::size_t& length) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = byte(i);
+  length = 1;
+  if (c < 0x80) return c;
+  int extra = 0;
+  char32_t cp = 0;
+  if ((c & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = c & 0x07;
+  } else {
+    return 0xFFFD;
+  }
+  if (i + static_cast<std::size_t>(extra) >= s.size()) return 0xFFFD;
+  for (int k = 1; k <= extra; ++k) {
+    const unsigned char cc = byte(i + static_cast<std::size_t>(k));
+    if ((cc & 0xC0) != 0x80) return 0xFFFD;
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  length = static_cast<std::size_t>(extra) + 1;
+  return cp;
+}
+
+// Ideographs and kana: a line may break before and after any of them.
+bool IsCjk(char32_t cp) {
+  return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+         (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
+}
+
+// Closing punctuation never starts a line.
+bool IsNoLineStart(char32_t cp) {
+  constexpr char32_t kClosers[] = {',',    '.',    ';',    ':',    '!',    '?',    ')',    ']',
+                                   '}',    0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF1B, 0xFF1A, 0xFF1F,
+                                   0xFF01, 0xFF09, 0x300D, 0x300F, 0x3011, 0x300B, 0x3009, 0x2026};
+  return std::find(std::begin(kClosers), std::end(kClosers), cp) != std::end(kClosers);
+}
+
+bool IsSpace(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
+
+int TtfAlign(HAlign align) {
+  switch (align) {
+    case HAlign::Left:
+      return TTF_WRAPPED_ALIGN_LEFT;
+    case HAlign::Center:
+      return TTF_WRAPPED_ALIGN_CENTER;
+    case HAlign::Right:
+      return TTF_WRAPPED_ALIGN_RIGHT;
+  }
+  return TTF_WRAPPED_ALIGN_LEFT;
+}
+
+void TrimSpaces(std::string& s, bool front) {
+  if (front) {
+    std::size_t k = 0;
+    while (k < s.size() && (s[k] == ' ' || s[k] == '\t')) ++k;
+    s.erase(0, k);
+  } else {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  }
+}
+
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, int faceIndex, Limits limits)
+    : renderer_(renderer), fontPath_(std::move(fontPath)), faceIndex_(faceIndex), limits_(limits) {
+  limits_.maxEntries = std::max<std::size_t>(limits_.maxEntries, 1);
+}
+
+TextCache::~TextCache() {
+  for (Entry& e : lru_) Destroy(e);
+  for (FontSlot& f : fonts_) TTF_CloseFont(f.font);
+  if (ttfStarted_) TTF_Quit();
+}
+
+void TextCache::Destroy(Entry& entry) {
+  if (entry.image.fill != nullptr) SDL_DestroyTexture(entry.image.fill);
+  if (entry.image.outline != nullptr) SDL_DestroyTexture(entry.image.outline);
+  entry.image = {};
+}
+
+TTF_Font* TextCache::Font(int pixelSize, int outlinePx) {
+  if (fontMissing_) return nullptr;
+  ++fontClock_;
+  for (FontSlot& f : fonts_) {
+    if (f.pixelSize == pixelSize && f.outlinePx == outlinePx) {
+      f.lastUse = fontClock_;
+      return f.font;
+    }
+  }
+  if (!ttfStarted_) {
+    if (TTF_Init() != 0) {
+      Log::Error(std::string("render: cannot start SDL_ttf: ") + TTF_GetError() + "; text will not be drawn");
+      fontMissing_ = true;
+      return nullptr;
+    }
+    ttfStarted_ = true;
+  }
+  TTF_Font* font = TTF_OpenFontIndex(fontPath_.c_str(), pixelSize, faceIndex_);
+  if (font == nullptr) {
+    // Logged once: a font that is not there now will not appear later in the run.
+    Log::Error("render: cannot open font '" + fontPath_ + "' (face " + std::to_string(faceIndex_) +
+               "): " + TTF_GetError() + "; text will not be drawn (check the font path setting)");
+    fontMissing_ = true;
+    return nullptr;
+  }
+  if (outlinePx > 0) TTF_SetFontOutline(font, outlinePx);
+  if (fonts_.size() >= kMaxFonts) {
+    auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const FontSlot& a, const FontSlot& b) {
+      return a.lastUse < b.lastUse;
+    });
+    TTF_CloseFont(oldest->font);
+    fonts_.erase(oldest);
+  }
+  fonts_.push_back({pixelSize, outlinePx, font, fontClock_});
+  return font;
+}
+
+std::string TextCache::Wrap(TTF_Font* font, std::string_view utf8, int wrapPx) const {
+  std::string out;
+  std::string line;
+  std::size_t lastBreak = std::string::npos;  // byte offset in `line` where a new line may begin
+  char32_t prev = 0;
+  const auto width = [font](const std::string& s) {
+    int w = 0, h = 0;
+    return TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
+  };
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::size_t len = 1;
+    const char32_t cp = DecodeUtf8(utf8, i, len);
+    if (cp == '\n') {
+      out += line;
+      out += '\n';
+      line.clear();
+      lastBreak = std::string::npos;
+      prev = 0;
+      i += len;
+      continue;
+    }
+    if (!line.empty() && !IsNoLineStart(cp) && !IsSpace(cp) && (IsSpace(prev) || IsCjk(prev) || IsCjk(cp))) {
+      lastBreak = line.size();
+    }
+    const std::size_t cpStart = line.size();
+    line.append(utf8.substr(i, len));
+    i += len;
+    prev = cp;
+    if (cpStart > 0 && width(line) > wrapPx) {
+      std::string rest;
+      if (lastBreak != std::string::npos && lastBreak > 0) {
+        rest = line.substr(lastBreak);
+        line.resize(lastBreak);
+      } else {
+        // One word wider than the box: break inside it rather than overflow.
+        rest = line.substr(cpStart);
+        line.resize(cpStart);
+      }
+      TrimSpaces(line, false);
+      TrimSpaces(rest, true);
+      out += line;
+      out += '\n';
+      line = std::move(rest);
+      lastBreak = std::string::npos;
+    }
+  }
+  out += line;
+  return out;
+}
+
+SDL_Texture* TextCache::MakeTexture(TTF_Font* font, const std::string& text, HAlign align, int& w, int& h) {
+  TTF_SetFontWrappedAlign(font, TtfAlign(align));
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+  if (surface == nullptr) {
+    Log::Warning(std::string("render: cannot rasterise text: ") + TTF_GetError());
+    return nullptr;
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  w = surface->w;
+  h = surface->h;
+  SDL_FreeSurface(surface);
+  if (texture == nullptr) {
+    Log::Warning(std::string("render: cannot make a text texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+bool TextCache::Rasterise(std::string_view utf8, int pixelSize, int outlinePx, int wrapPx, HAlign align,
+                          Entry& entry) {
+  TTF_Font* font = Font(pixelSize, 0);
+  if (font == nullptr) return false;
+  // Text without a visible character would only make SDL_ttf complain.
+  if (utf8.find_first_not_of(" \t\n") == std::string_view::npos) return false;
+  const std::string text = wrapPx > 0 ? Wrap(font, utf8, wrapPx) : std::string(utf8);
+  entry.image.fill = MakeTexture(font, text, align, entry.image.width, entry.image.height);
+  if (entry.image.fill == nullptr) return false;
+  entry.bytes =
+      static_cast<std::size_t>(entry.image.width) * static_cast<std::size_t>(entry.image.height) * 4;
+  if (outlinePx > 0) {
+    TTF_Font* outlined = Font(pixelSize, outlinePx);
+    TextImage& img = entry.image;
+    if (outlined != nullptr)
+      img.outline = MakeTexture(outlined, text, align, img.outlineWidth, img.outlineHeight);
+    if (img.outline != nullptr) {
+      img.outlinePx = outlinePx;
+      entry.bytes +=
+          static_cast<std::size_t>(img.outlineWidth) * static_cast<std::size_t>(img.outlineHeight) * 4;
+    }
+  }
+  return true;
+}
+
+const TextImage* TextCache::Get(std::string_view utf8, int pixelSize, int outlinePx, int wrapPx,
+                                HAlign align) {
+  if (utf8.empty() || fontMissing_ || renderer_ == nullptr) return nullptr;
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  outlinePx = std::clamp(outlinePx, 0, kMaxOutlinePx);
+  wrapPx = std::max(wrapPx, 0);
+
+  keyScratch_.assign(utf8);
+  const int params[4] = {pixelSize, outlinePx, wrapPx, static_cast<int>(align)};
+  keyScratch_.push_back('\0');
+  keyScratch_.append(reinterpret_cast<const char*>(params), sizeof(params));
+
+  const auto found = index_.find(keyScratch_);
+  if (found != index_.end()) {
+    lru_.splice(lru_.begin(), lru_, found->second);
+    found->second->lastFrame = frame_;
+    return found->second->image.fill != nullptr ? &found->second->image : nullptr;
+  }
+
+  Entry entry;
+  entry.key = keyScratch_;
+  entry.lastFrame = frame_;
+  // A failed rasterisation is cached as an empty entry so it is not retried every frame.
+  Rasterise(utf8, pixelSize, outlinePx, wrapPx, align, entry);
+  if (fontMissing_) return nullptr;
+  bytes_ += entry.bytes;
+  lru_.push_front(std::move(entry));
+  index_.emplace(lru_.front().key, lru_.begin());
+  Evict(true);
+  return lru_.front().image.fill != nullptr ? &lru_.front().image : nullptr;
+}
+
+void TextCache::Evict(bool keepCurrentFrame) {
+  while (!lru_.empty() && (lru_.size() > limits_.maxEntries || bytes_ > limits_.maxBytes)) {
+    Entry& victim = lru_.back();
+    // Still referenced by this frame's draw list: over the bound until the frame ends.
+    if (keepCurrentFrame && victim.lastFrame == frame_) break;
+    bytes_ -= victim.bytes;
+    Destroy(victim);
+    index_.erase(victim.key);
+    lru_.pop_back();
+  }
+}
+
+void TextCache::EndFrame() {
+  ++frame_;
+  Evict(false);
+}
+
+}  // namespace engine
