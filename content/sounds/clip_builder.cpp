@@ -78,7 +78,8 @@ void ClipBuilder::Add(const ToneDef& tone) {
   const auto count = static_cast<int64_t>(std::llround(tone.duration * kRate));
   if (count <= 0 || first < 0) return;
   const double ratio = tone.frequencyEnd > 0.0f ? tone.frequencyEnd / tone.frequency : 1.0;
-  const double cutRatio = tone.lowpassEndHz > 0.0f && tone.lowpassHz > 0.0f ? tone.lowpassEndHz / tone.lowpassHz : 1.0;
+  const double cutRatio =
+      tone.lowpassEndHz > 0.0f && tone.lowpassHz > 0.0f ? tone.lowpassEndHz / tone.lowpassHz : 1.0;
   const double highCoefficient = tone.highpassHz > 0.0f ? OnePoleCoefficient(tone.highpassHz) : 0.0;
   const double detune = std::pow(2.0, tone.detuneCents / 1200.0);
   // Equal-power pan; a centred tone gets the same level as in a mono clip.
@@ -190,7 +191,7 @@ std::shared_ptr<const engine::AudioClip> ClipBuilder::Finish(std::string name, f
     }
     frames_ = last + 1;
     samples_.resize(static_cast<std::size_t>(frames_ * channels_));
-    const int64_t fadeIn = std::min<int64_t>(frames_ / 4, std::llround(0.002 * kRate));
+    const int64_t fadeIn = std::min<int64_t>(frames_ / 4, std::llround(0.0005 * kRate));
     const int64_t fadeOut = std::min<int64_t>(frames_ / 4, std::llround(0.01 * kRate));
     for (int64_t i = 0; i < frames_; ++i) {
       float gain = 1.0f;

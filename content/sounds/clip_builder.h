@@ -28,9 +28,9 @@ struct ToneDef {
   float pan = 0.0f;    // -1 left to 1 right, stereo clips only
   float vibratoHz = 0.0f;
   float vibratoSemitones = 0.0f;
-  float fmRatio = 0.0f;  // modulator frequency over carrier frequency; 0 is no FM
-  float fmIndex = 0.0f;  // modulation depth; it follows the envelope, so bells darken as they fade
-  float lowpassHz = 0.0f;  // two one-pole stages; 0 is off
+  float fmRatio = 0.0f;       // modulator frequency over carrier frequency; 0 is no FM
+  float fmIndex = 0.0f;       // modulation depth; it follows the envelope, so bells darken as they fade
+  float lowpassHz = 0.0f;     // two one-pole stages; 0 is off
   float lowpassEndHz = 0.0f;  // exponential sweep of the cut-off; 0 keeps it
   float highpassHz = 0.0f;
   float detuneCents = 0.0f;  // a second oscillator this far above, for width

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <vector>
 
 namespace content {
@@ -65,12 +68,13 @@ TEST(SoundBank, EverySoundIsAudibleCleanAndBelowFullScale) {
     }
   }
   // Names the game's sound fields are mapped to must all be here.
-  for (std::string_view needed : {"peck",      "eat",        "bomb",        "laser",      "worm_hello",  "worm_taken",
-                                  "cough_1",   "cough_2",    "cough_3",     "fail",       "shot_ak47",   "shot_glock",
-                                  "shot_shotgun", "knife_swish", "click",    "star_blink", "error",       "freeze",
-                                  "ufo_start", "ufo_idle",   "ufo_shot",    "color_switch", "fireworks", "tear",
-                                  "magic",     "step",       "coin",        "whoosh",     "tutorial_good", "tutorial_bad",
-                                  "music_normal", "music_fog"}) {
+  for (std::string_view needed :
+       {"peck",         "eat",         "bomb",     "laser",        "worm_hello",    "worm_taken",
+        "cough_1",      "cough_2",     "cough_3",  "fail",         "shot_ak47",     "shot_glock",
+        "shot_shotgun", "knife_swish", "click",    "star_blink",   "error",         "freeze",
+        "ufo_start",    "ufo_idle",    "ufo_shot", "color_switch", "fireworks",     "tear",
+        "magic",        "step",        "coin",     "whoosh",       "tutorial_good", "tutorial_bad",
+        "music_normal", "music_fog"}) {
     EXPECT_NE(SoundBank::Find(needed), nullptr) << needed;
   }
 }
@@ -135,6 +139,18 @@ TEST(SoundBank, UnknownNameIsReportedAndCachedClipsAreShared) {
                            "sounds: there is no sound named \"kazoo\"; see content/sounds/README.md"));
   EXPECT_EQ(SoundBank::Find("kazoo"), nullptr);
   EXPECT_EQ(bank.Get("click"), bank.Get("click"));
+}
+
+TEST(SoundBank, ReadmeListsEverySound) {
+  const char* root = std::getenv("COORAVEL_SOURCE_DIR");
+  if (!root) GTEST_SKIP() << "COORAVEL_SOURCE_DIR is not set (ctest sets it)";
+  std::ifstream in(std::string(root) + "/content/sounds/README.md");
+  ASSERT_TRUE(in) << "content/sounds/README.md is missing";
+  std::stringstream text;
+  text << in.rdbuf();
+  for (const SoundInfo& info : SoundBank::Sounds()) {
+    EXPECT_NE(text.str().find("| `" + std::string(info.name) + "` |"), std::string::npos) << info.name;
+  }
 }
 
 }  // namespace
