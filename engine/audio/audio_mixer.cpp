@@ -36,6 +36,14 @@ float RampGain(float gain, float target) {
   return gain < target ? std::min(gain + kGainStep, target) : std::max(gain - kGainStep, target);
 }
 
+// True when a one-shot has reached the end of its clip; a loop wraps around instead.
+bool PassedTheEnd(double& position, double end, bool loop) {
+  if (position < end) return false;
+  if (!loop) return true;
+  position = std::fmod(position, end);
+  return false;
+}
+
 }  // namespace
 
 AudioMixerDef DefaultAudioMixerDef() {
@@ -423,13 +431,8 @@ void AudioMixer::AdvanceVoice(int slot, float* out, int64_t frames) {
       if (gain != target) gain = RampGain(gain, target);
       if (pitch != v.pitchTarget) pitch = GlidePitch(pitch, v.pitchTarget);
       pos += pitch;
-      if (pos >= end) {
-        if (!v.loop) {
-          ended = true;
-          break;
-        }
-        pos = std::fmod(pos, end);
-      }
+      ended = PassedTheEnd(pos, end, v.loop);
+      if (ended) break;
     }
   } else if (v.stopping) {
     ended = true;
@@ -439,23 +442,12 @@ void AudioMixer::AdvanceVoice(int slot, float* out, int64_t frames) {
     for (; i < frames && pitch != v.pitchTarget; ++i) {
       pitch = GlidePitch(pitch, v.pitchTarget);
       pos += pitch;
-      if (pos >= end) {
-        if (!v.loop) {
-          ended = true;
-          break;
-        }
-        pos = std::fmod(pos, end);
-      }
+      ended = PassedTheEnd(pos, end, v.loop);
+      if (ended) break;
     }
     if (!ended && i < frames) {
       pos += static_cast<double>(pitch) * static_cast<double>(frames - i);
-      if (pos >= end) {
-        if (v.loop) {
-          pos = std::fmod(pos, end);
-        } else {
-          ended = true;
-        }
-      }
+      ended = PassedTheEnd(pos, end, v.loop);
     }
     gain = target;
   }
