@@ -187,7 +187,8 @@ class AudioMixer {
   bool queueFullLogged_ = false;
   uint32_t nextGeneration_ = 1;
 
-  // Shared between the threads.
+  // Shared between the threads. The callback must never wait on a lock hidden in an atomic.
+  static_assert(std::atomic<float>::is_always_lock_free && std::atomic<double>::is_always_lock_free);
   SpscQueue<Command, 1024> commands_;
   SpscQueue<Ended, 128> ended_;
   std::array<std::atomic<float>, kMaxGroups> groupGains_{};
