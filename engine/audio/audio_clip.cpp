@@ -1,0 +1,38 @@
+#include "engine/audio/audio_clip.h"
+
+#include "engine/core/log.h"
+
+#include <cmath>
+
+namespace engine {
+
+std::shared_ptr<const AudioClip> AudioClip::Make(std::string name, int channels, std::vector<float> samples) {
+  if (channels != 1 && channels != 2) {
+    Log::Error("audio: clip \"" + name + "\" has " + std::to_string(channels) +
+               " channels; only mono (1) and stereo (2) are supported");
+    return nullptr;
+  }
+  if (samples.empty()) {
+    Log::Error("audio: clip \"" + name + "\" has no samples");
+    return nullptr;
+  }
+  if (samples.size() % static_cast<std::size_t>(channels) != 0) {
+    Log::Error("audio: clip \"" + name + "\" has " + std::to_string(samples.size()) +
+               " samples, not a whole number of stereo frames");
+    return nullptr;
+  }
+  std::size_t bad = 0;
+  for (float& s : samples) {
+    if (!std::isfinite(s)) {
+      s = 0.0f;
+      ++bad;
+    }
+  }
+  if (bad > 0) {
+    Log::Warning("audio: clip \"" + name + "\" had " + std::to_string(bad) +
+                 " non-finite samples; they play as silence");
+  }
+  return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), channels, std::move(samples)));
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// A named piece of PCM sound: float samples at the engine's one sample rate,
+// mono or interleaved stereo. Immutable once made, so the audio thread can read it.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Every clip and the output stream run at this rate; content is made for it.
+inline constexpr int kAudioSampleRate = 48000;
+
+class AudioClip {
+ public:
+  // Validates the samples and returns null, with a log line naming the clip, when
+  // they are unusable (no frames, channels other than 1 or 2, a ragged last frame).
+  // Non-finite samples are replaced by silence and reported. Clips are shared
+  // because a playing voice keeps its clip alive after the caller lets go of it.
+  static std::shared_ptr<const AudioClip> Make(std::string name, int channels, std::vector<float> samples);
+
+  const std::string& Name() const { return name_; }
+  int Channels() const { return channels_; }
+  int64_t Frames() const { return static_cast<int64_t>(samples_.size()) / channels_; }
+  double Duration() const { return static_cast<double>(Frames()) / kAudioSampleRate; }
+  // Interleaved when stereo (left, right, left, ...).
+  std::span<const float> Samples() const { return samples_; }
+
+ private:
+  AudioClip(std::string name, int channels, std::vector<float> samples)
+      : name_(std::move(name)), channels_(channels), samples_(std::move(samples)) {}
+
+  std::string name_;
+  int channels_;
+  std::vector<float> samples_;
+};
+
+}  // namespace engine

@@ -1,0 +1,296 @@
+#include "engine/audio/audio_mixer.h"
+
+#include "audio_test_clips.h"
+
+#include "engine/core/log.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+using testing::ConstantClip;
+using testing::CountNonSilent;
+using testing::RampClip;
+using testing::RenderLeft;
+
+TEST(AudioMixer, GroupLevelsScaleOnlyTheirGroup) {
+  struct Case {
+    const char* parameter;
+    float decibels;
+    const char* group;
+    float expectedGain;
+    float expectedReadBack;
+  };
+  const Case cases[] = {
+      {"ShotsVolume", -80.0f, "Shots", 0.0f, -80.0f},
+      {"ShotsVolume", -200.0f, "Shots", 0.0f, -80.0f},  // below silence clamps to it
+      {"ShotsVolume", 0.0f, "Shots", 1.0f, 0.0f},
+      {"ShotsVolume", -80.0f, "Music", 1.0f, -80.0f},  // a parameter leaves other groups alone
+      {"MusicVolume", -80.0f, "Music", 0.0f, -80.0f},
+      {"MusicVolume", -6.0206f, "Music", 0.5f, -6.0206f},
+      {"MusicVolume", 6.0206f, "Music", 2.0f, 6.0206f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.parameter) + " " + std::to_string(c.decibels) + " dB, voice in " + c.group);
+    AudioMixer mixer;
+    ASSERT_TRUE(mixer.SetFloat(c.parameter, c.decibels));
+    float readBack = 1234.0f;
+    ASSERT_TRUE(mixer.GetFloat(c.parameter, readBack));
+    EXPECT_FLOAT_EQ(readBack, c.expectedReadBack);
+
+    (void)mixer.Play(ConstantClip(4800, 0.25f), c.group, {.loop = true});
+    const auto out = RenderLeft(mixer, 2000);
+    for (float s : out) ASSERT_NEAR(s, 0.25f * c.expectedGain, 1e-5f);
+    if (c.expectedGain == 0.0f) {
+      EXPECT_EQ(CountNonSilent(out), 0);
+    }
+  }
+}
+
+TEST(AudioMixer, UnityPassesTheClipUnchanged) {
+  std::vector<float> samples(2 * 3000);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = 0.8f * std::sin(0.013f * static_cast<float>(i)) * (i % 2 ? -0.5f : 1.0f);
+  }
+  const auto clip = AudioClip::Make("stereo", 2, samples);
+  AudioMixer mixer;
+  const VoiceHandle voice = mixer.Play(clip, "Shots");
+  std::vector<float> out(2 * 3500);
+  mixer.Render(out.data(), 3500);
+  for (std::size_t i = 0; i < samples.size(); ++i) ASSERT_EQ(out[i], samples[i]) << "sample " << i;
+  for (std::size_t i = samples.size(); i < out.size(); ++i) ASSERT_EQ(out[i], 0.0f) << "after the end, " << i;
+  EXPECT_FALSE(mixer.IsPlaying(voice));
+}
+
+TEST(AudioMixer, MonoClipGoesToBothChannels) {
+  AudioMixer mixer;
+  mixer.PlayOneShot(ConstantClip(100, 0.3f), "Shots");
+  std::vector<float> out(2 * 100);
+  mixer.Render(out.data(), 100);
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_EQ(out[2 * i], 0.3f);
+    ASSERT_EQ(out[2 * i + 1], 0.3f);
+  }
+}
+
+TEST(AudioMixer, PitchScalesTheLength) {
+  constexpr int kFrames = 4800;
+  for (float pitch : {0.5f, 1.0f, 2.0f, 3.0f}) {
+    SCOPED_TRACE("pitch " + std::to_string(pitch));
+    AudioMixer mixer;
+    const VoiceHandle voice = mixer.Play(ConstantClip(kFrames), "Shots", {.pitch = pitch});
+    const auto out = RenderLeft(mixer, 3 * kFrames);
+    EXPECT_NEAR(CountNonSilent(out), kFrames / pitch, 1.0f);
+    EXPECT_FALSE(mixer.IsPlaying(voice));
+  }
+}
+
+TEST(AudioMixer, LoopKeepsPlayingAndWrapsItsTime) {
+  AudioMixer mixer;
+  const VoiceHandle voice = mixer.Play(ConstantClip(1000), "Music", {.loop = true});
+  const auto out = RenderLeft(mixer, 10250);
+  EXPECT_EQ(CountNonSilent(out), 10250);
+  EXPECT_TRUE(mixer.IsPlaying(voice));
+  EXPECT_NEAR(mixer.GetTime(voice), 250.0f / kAudioSampleRate, 1e-6f);
+
+  // Turning the loop off lets it run out at the end of the current pass.
+  mixer.SetLoop(voice, false);
+  const auto tail = RenderLeft(mixer, 2000);
+  EXPECT_EQ(CountNonSilent(tail), 750);
+  EXPECT_FALSE(mixer.IsPlaying(voice));
+}
+
+TEST(AudioMixer, StopFadesOutQuicklyAndFreesTheVoice) {
+  AudioMixer mixer;
+  const VoiceHandle voice = mixer.Play(ConstantClip(48000), "Shots", {.loop = true});
+  RenderLeft(mixer, 500);
+  mixer.Stop(voice);
+  EXPECT_FALSE(mixer.IsPlaying(voice)) << "a stopped voice reads as stopped at once";
+  const auto out = RenderLeft(mixer, 2000);
+  // A 5 ms ramp down (240 frames), never a step larger than one ramp increment.
+  EXPECT_LE(CountNonSilent(out), 241);
+  EXPECT_GE(CountNonSilent(out), 200);
+  float previous = 0.5f;
+  for (float s : out) {
+    ASSERT_LE(s, previous + 1e-7f);
+    ASSERT_LE(previous - s, 0.5f / 200.0f);
+    previous = s;
+  }
+  mixer.Update();
+  EXPECT_EQ(mixer.PlayingCount(), 0);
+}
+
+TEST(AudioMixer, MasterVolumeScalesEverything) {
+  struct Case {
+    float master, expected;
+  };
+  for (const Case& c :
+       {Case{1.0f, 1.0f}, Case{0.5f, 0.5f}, Case{0.0f, 0.0f}, Case{3.0f, 1.0f}, Case{-1.0f, 0.0f}}) {
+    SCOPED_TRACE("master " + std::to_string(c.master));
+    AudioMixer mixer;
+    mixer.SetMasterVolume(c.master);
+    EXPECT_FLOAT_EQ(mixer.MasterVolume(), c.expected);
+    (void)mixer.Play(ConstantClip(4800, 0.4f), "Music", {.loop = true});
+    (void)mixer.Play(ConstantClip(4800, 0.2f), "Shots", {.loop = true});
+    for (float s : RenderLeft(mixer, 1000)) ASSERT_NEAR(s, 0.6f * c.expected, 1e-6f);
+  }
+}
+
+TEST(AudioMixer, VolumeChangeWhilePlayingRampsAndTheLastChangeWins) {
+  AudioMixer mixer;
+  const VoiceHandle voice = mixer.Play(ConstantClip(48000, 0.5f), "Shots", {.loop = true});
+  RenderLeft(mixer, 100);
+  mixer.SetVolume(voice, 0.2f);
+  mixer.SetVolume(voice, 0.6f);
+  const auto out = RenderLeft(mixer, 1000);
+  EXPECT_NEAR(out.back(), 0.3f, 1e-6f);
+  EXPECT_GT(out.front(), 0.3f) << "the change ramps instead of stepping";
+}
+
+TEST(AudioMixer, OneShotReportsItsEndToTheMainThread) {
+  AudioMixer mixer;
+  const VoiceHandle voice = mixer.Play(ConstantClip(4800), "Shots");
+  EXPECT_TRUE(mixer.IsPlaying(voice)) << "playing from the call, before the audio side has seen it";
+  RenderLeft(mixer, 2400);
+  EXPECT_TRUE(mixer.IsPlaying(voice));
+  EXPECT_NEAR(mixer.GetTime(voice), 0.05f, 1e-5f);
+  RenderLeft(mixer, 2401);
+  EXPECT_FALSE(mixer.IsPlaying(voice));
+  EXPECT_EQ(mixer.GetTime(voice), 0.0f);
+  EXPECT_EQ(mixer.PlayingCount(), 0);
+}
+
+TEST(AudioMixer, StaleHandleDoesNotReachTheVoiceThatReusedItsSlot) {
+  AudioMixer mixer;
+  const VoiceHandle first = mixer.Play(ConstantClip(100), "Shots");
+  RenderLeft(mixer, 200);
+  const VoiceHandle second = mixer.Play(ConstantClip(1000), "Shots", {.loop = true});
+  ASSERT_EQ(first.slot, second.slot) << "the test needs the slot to be reused";
+  ASSERT_NE(first, second);
+  mixer.Stop(first);
+  mixer.SetVolume(first, 0.0f);
+  EXPECT_FALSE(mixer.IsPlaying(first));
+  EXPECT_TRUE(mixer.IsPlaying(second));
+  EXPECT_EQ(CountNonSilent(RenderLeft(mixer, 500)), 500);
+}
+
+TEST(AudioMixer, VoicesRunOutThenComeBackWhenOneEnds) {
+  AudioMixer mixer;
+  const auto clip = ConstantClip(480, 0.001f);
+  std::vector<VoiceHandle> voices;
+  for (int i = 0; i < AudioMixer::kMaxVoices; ++i) {
+    voices.push_back(mixer.Play(clip, "Shots", {.loop = true}));
+    ASSERT_TRUE(voices.back().IsValid());
+  }
+  {
+    LogCapture log;
+    EXPECT_FALSE(mixer.Play(clip, "Shots").IsValid());
+    EXPECT_TRUE(log.AnyLineHas("voices are busy"));
+  }
+  mixer.Stop(voices[7]);
+  EXPECT_FALSE(mixer.Play(clip, "Shots").IsValid()) << "the slot is free only once the audio side lets it go";
+  RenderLeft(mixer, 500);
+  const VoiceHandle again = mixer.Play(clip, "Shots");
+  EXPECT_TRUE(again.IsValid());
+  EXPECT_EQ(again.slot, voices[7].slot);
+}
+
+TEST(AudioMixer, PitchChangeGlidesWithoutAStep) {
+  constexpr int kClip = 2 * kAudioSampleRate;
+  AudioMixer mixer;
+  const VoiceHandle voice = mixer.Play(RampClip(kClip), "Music");
+  const auto before = RenderLeft(mixer, 4800);
+  mixer.SetPitch(voice, 3.0f);
+  const auto after = RenderLeft(mixer, 14400);
+
+  // The slope of a ramp clip is the playback rate, in clip frames per output frame.
+  auto rate = [&](const std::vector<float>& v, std::size_t i) { return (v[i + 1] - v[i]) * kClip; };
+  EXPECT_NEAR(rate(before, before.size() - 2), 1.0f, 0.02f);
+  EXPECT_LT(rate(after, 0), 1.1f) << "no jump at the change";
+  float largestStep = 0.0f;
+  for (std::size_t i = 1; i + 1 < after.size(); ++i) {
+    largestStep = std::max(largestStep, std::abs(rate(after, i) - rate(after, i - 1)));
+  }
+  EXPECT_LT(largestStep, 0.1f);
+  // Settled at the new rate well within the 0.3 s rendered.
+  EXPECT_NEAR((after.back() - after[after.size() - 1001]) * kClip / 1000.0f, 3.0f, 0.01f);
+  EXPECT_TRUE(mixer.IsPlaying(voice));
+}
+
+TEST(AudioMixer, ParameterNamesAndGroupsComeFromTheDefinition) {
+  AudioMixerDef def;
+  def.groups = {{"Master", ""}, {"Music", "Master"}, {"Voices", "Music"}, {"Orphan", "Nowhere"}};
+  def.parameters = {
+      {"MusicVolume", "Music", 0.0f}, {"VoicesVolume", "Voices", -6.0206f}, {"Lost", "Orphan", 0.0f}};
+  LogCapture log;
+  AudioMixer mixer(def);
+  EXPECT_TRUE(log.AnyLineHas("\"Orphan\" names parent \"Nowhere\""));
+  EXPECT_TRUE(log.AnyLineHas("\"Lost\" names unknown group"));
+  EXPECT_EQ(mixer.GroupCount(), 3);
+  EXPECT_EQ(mixer.ParameterNames(), (std::vector<std::string>{"MusicVolume", "VoicesVolume"}));
+  EXPECT_NEAR(mixer.EffectiveGain(mixer.FindGroup("Voices")), 0.5f, 1e-5f);
+
+  ASSERT_TRUE(mixer.SetFloat("MusicVolume", -80.0f));
+  EXPECT_EQ(mixer.EffectiveGain(mixer.FindGroup("Voices")), 0.0f)
+      << "a parent's silence silences its children";
+  (void)mixer.Play(ConstantClip(1000), "Voices", {.loop = true});
+  EXPECT_EQ(CountNonSilent(RenderLeft(mixer, 1000)), 0);
+}
+
+TEST(AudioMixer, UnknownNamesFailSoft) {
+  AudioMixer mixer;
+  LogCapture log;
+  EXPECT_FALSE(mixer.SetFloat("SfxVolume", -10.0f));
+  EXPECT_TRUE(log.AnyLineHas("no parameter \"SfxVolume\" (it has: MusicVolume, ShotsVolume)"));
+  float value = 7.0f;
+  EXPECT_FALSE(mixer.GetFloat("SfxVolume", value));
+  EXPECT_EQ(value, 7.0f);
+  EXPECT_FALSE(mixer.SetFloat("MusicVolume", std::nanf("")));
+  ASSERT_TRUE(mixer.GetFloat("MusicVolume", value));
+  EXPECT_EQ(value, 0.0f);
+
+  EXPECT_FALSE(mixer.Play(nullptr, "Shots").IsValid());
+  const VoiceHandle misplaced = mixer.Play(ConstantClip(100), "Nope");
+  EXPECT_TRUE(log.AnyLineHas("unknown mixer group \"Nope\"; it plays in \"Master\""));
+  EXPECT_TRUE(mixer.IsPlaying(misplaced));
+  ASSERT_TRUE(mixer.SetFloat("ShotsVolume", -80.0f));
+  EXPECT_EQ(CountNonSilent(RenderLeft(mixer, 100)), 100) << "it went to Master, not Shots";
+}
+
+TEST(AudioMixer, ChangesThatFindTheQueueFullAreResent) {
+  AudioMixer mixer;
+  const VoiceHandle voice = mixer.Play(ConstantClip(48000, 1.0f), "Shots", {.loop = true});
+  LogCapture log;
+  for (int i = 0; i < 1500; ++i) mixer.SetVolume(voice, 0.5f + 0.0001f * static_cast<float>(i % 100));
+  mixer.SetVolume(voice, 0.25f);
+  EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                          [](const LogLine& l) { return l.text.find("queue is full") != std::string::npos; }),
+            1)
+      << "one line for the whole burst";
+  RenderLeft(mixer, 10);
+  mixer.Update();
+  EXPECT_NEAR(RenderLeft(mixer, 1000).back(), 0.25f, 1e-6f);
+}
+
+TEST(AudioClip, RejectsUnusableSamples) {
+  LogCapture log;
+  EXPECT_EQ(AudioClip::Make("three", 3, std::vector<float>(9, 0.0f)), nullptr);
+  EXPECT_EQ(AudioClip::Make("empty", 1, {}), nullptr);
+  EXPECT_EQ(AudioClip::Make("ragged", 2, std::vector<float>(5, 0.0f)), nullptr);
+  EXPECT_TRUE(log.AnyLineHas("\"ragged\""));
+
+  const auto clip = AudioClip::Make("nan", 2, {0.5f, std::nanf(""), 0.25f, INFINITY});
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(std::vector<float>(clip->Samples().begin(), clip->Samples().end()),
+            (std::vector<float>{0.5f, 0.0f, 0.25f, 0.0f}));
+  EXPECT_EQ(clip->Frames(), 2);
+  EXPECT_TRUE(log.AnyLineHas("2 non-finite samples"));
+  EXPECT_DOUBLE_EQ(ConstantClip(24000)->Duration(), 0.5);
+}
+
+}  // namespace
+}  // namespace engine
