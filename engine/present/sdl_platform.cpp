@@ -1,0 +1,139 @@
+#include "engine/present/sdl_platform.h"
+
+#include "engine/core/log.h"
+
+#include <SDL.h>
+
+namespace engine {
+namespace {
+
+std::optional<Key> KeyOf(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_b:
+      return Key::B;
+    case SDLK_c:
+      return Key::C;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:  // the phone's back button
+      return Key::Escape;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Return;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(Engine& engine, const WindowDef& window,
+                                                 const CanvasDef& canvas) {
+  auto platform = std::unique_ptr<SdlPlatform>(new SdlPlatform());
+  platform->window_ = WindowTarget::Create(window);
+  if (!platform->window_) return nullptr;
+  platform->canvas_ = std::make_unique<Canvas>(*platform->window_, canvas);
+  platform->renderer_ = std::make_unique<SceneRenderer>(*platform->canvas_);
+  engine.SetScreenSize(platform->window_->Width(), platform->window_->Height());
+  SDL_StartTextInput();
+  return platform;
+}
+
+SdlPlatform::~SdlPlatform() {
+  renderer_.reset();
+  canvas_.reset();
+  window_.reset();
+}
+
+// Window coordinates (origin top-left, in window points) to screen pixels
+// (origin bottom-left, in drawable pixels, which differ on high-density screens).
+Vector2 SdlPlatform::ToScreen(float windowX, float windowY) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_->Window(), &ww, &wh);
+  const float sx = static_cast<float>(window_->Width()) / static_cast<float>(std::max(ww, 1));
+  const float sy = static_cast<float>(window_->Height()) / static_cast<float>(std::max(wh, 1));
+  return {windowX * sx, static_cast<float>(window_->Height()) - windowY * sy};
+}
+
+bool SdlPlatform::PumpEvents(Engine& engine) {
+  InputState& input = engine.input();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    window_->HandleEvent(e);
+    switch (e.type) {
+      case SDL_QUIT:
+        return false;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          engine.SetScreenSize(window_->Width(), window_->Height());
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        // Touches arrive as finger events too; their mouse echo would press twice.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+          input.QueuePointerDown(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        } else {
+          input.QueuePointerUp(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+          input.QueuePointerMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        }
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        const Vector2 at{e.tfinger.x * static_cast<float>(window_->Width()),
+                         (1 - e.tfinger.y) * static_cast<float>(window_->Height())};
+        if (e.type == SDL_FINGERDOWN) {
+          input.QueuePointerDown(at);
+        } else if (e.type == SDL_FINGERUP) {
+          input.QueuePointerUp(at);
+        } else {
+          input.QueuePointerMove(at);
+        }
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (e.key.repeat == 0) {
+          if (auto key = KeyOf(e.key.keysym.sym)) input.QueueKeyDown(*key);
+        }
+        break;
+      case SDL_KEYUP:
+        if (auto key = KeyOf(e.key.keysym.sym)) input.QueueKeyUp(*key);
+        break;
+      case SDL_TEXTINPUT:
+        input.QueueText(e.text.text);
+        break;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+void SdlPlatform::EndFrame(Engine& engine) {
+  renderer_->Render(engine);
+  window_->Present();
+  // Vsync usually paces us; without it (or above the target) wait out the rest of the frame.
+  const int fps = engine.targetFrameRate() > 0 ? engine.targetFrameRate() : 60;
+  const uint64_t frequency = SDL_GetPerformanceFrequency();
+  const uint64_t frameTicks = frequency / static_cast<uint64_t>(fps);
+  const uint64_t now = SDL_GetPerformanceCounter();
+  if (lastFrameTicks_ != 0 && now - lastFrameTicks_ < frameTicks) {
+    const uint64_t waitMs = (frameTicks - (now - lastFrameTicks_)) * 1000 / frequency;
+    if (waitMs > 0) SDL_Delay(static_cast<uint32_t>(waitMs));
+  }
+  lastFrameTicks_ = SDL_GetPerformanceCounter();
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// The desktop window as the engine's platform: SDL events become queued input
+// (mouse and touch as the primary pointer, the game's keys, typed text), window
+// resizes become the screen size, and every frame is drawn, presented and paced
+// to the target frame rate.
+
+#include "engine/core/engine.h"
+#include "engine/present/scene_renderer.h"
+#include "engine/render/canvas.h"
+#include "engine/render/window_target.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+class SdlPlatform final : public Platform {
+ public:
+  // Null (logged) when no window can be opened.
+  static std::unique_ptr<SdlPlatform> Create(Engine& engine, const WindowDef& window,
+                                             const CanvasDef& canvas);
+  ~SdlPlatform() override;
+
+  bool PumpEvents(Engine& engine) override;
+  void EndFrame(Engine& engine) override;
+  Canvas& canvas() { return *canvas_; }
+
+ private:
+  SdlPlatform() = default;
+  Vector2 ToScreen(float windowX, float windowY) const;
+
+  std::unique_ptr<WindowTarget> window_;
+  std::unique_ptr<Canvas> canvas_;
+  std::unique_ptr<SceneRenderer> renderer_;
+  uint64_t lastFrameTicks_ = 0;
+};
+
+}  // namespace engine
