@@ -4,13 +4,18 @@
 #include "app/driver.h"
 #include "app/options.h"
 #include "app/replay.h"
+#include "content/sounds/sound_bank.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/present/screenshot.h"
+#include "engine/present/sdl_platform.h"
 #include "engine/store/prefs.h"
 #include "engine/store/settings_store.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -64,6 +69,10 @@ int main(int argc, char** argv) {
   engine::EngineOptions engineOptions;
   engineOptions.fixedDeltaTime = options.fixedDt;
   engineOptions.dataPath = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  if (options.headless) {
+    engineOptions.screenWidth = options.width > 0 ? options.width : 1080;
+    engineOptions.screenHeight = options.height > 0 ? options.height : 1920;
+  }
   std::error_code ec;
   std::filesystem::create_directories(engineOptions.dataPath, ec);
   if (ec) return Fail("cannot create the data folder " + engineOptions.dataPath + ": " + ec.message());
@@ -85,6 +94,11 @@ int main(int argc, char** argv) {
     if (!recorder->ok()) return Fail("cannot write the replay file " + options.recordFile);
   }
 
+  // Sound: the sound card in a window, silence headless (game time still moves voices on).
+  content::SoundBank sounds;
+  engine::AudioSystem audio(engine, options.headless,
+                            [&sounds](std::string_view name) { return sounds.Get(name); });
+
   engine.RegisterScene("Boot", 0, [] { engine::GameObject::Create("Boot"); });
   engine.LoadSceneNow("Boot");
   engine::Log::Info("cooravel started in " + engineOptions.dataPath);
@@ -97,10 +111,29 @@ int main(int argc, char** argv) {
   } else if (options.driver) {
     Driver driver(engine);
     driver.Serve(std::cin, std::cout);
-  } else if (options.frames > 0) {
-    engine.RunFrames(static_cast<int>(options.frames));
+  } else if (!options.screenshotFile.empty()) {
+    const double dt = options.fixedDt > 0 ? options.fixedDt : 1.0 / 60;
+    engine.SetFixedDeltaTime(dt);
+    engine.RunFrames(1 + static_cast<int>(std::ceil(options.after / dt - 1e-9)));
+    if (!engine::SaveScreenshot(engine, engine.screenWidth(), engine.screenHeight(),
+                                options.screenshotFile)) {
+      return Fail("could not write the screenshot " + options.screenshotFile);
+    }
   } else if (options.headless) {
-    engine::Log::Warning("headless without --frames: nothing to run yet, stopping");
+    if (options.frames > 0) {
+      engine.RunFrames(static_cast<int>(options.frames));
+    } else {
+      engine::Log::Warning("headless without --frames, --driver or --screenshot: nothing to do, stopping");
+    }
+  } else {
+    engine::WindowDef window;
+    if (options.width > 0) {
+      window.width = options.width;
+      window.height = options.height;
+    }
+    auto platform = engine::SdlPlatform::Create(engine, window, {});
+    if (!platform) return Fail("no window could be opened (is there a display?); try --headless");
+    engine.Run(*platform, options.frames);
   }
   recorder.reset();
   engine::Clock::Set(nullptr);

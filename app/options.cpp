@@ -24,6 +24,12 @@ std::string AppUsage() {
          "  --frames N           stop after N frames\n"
          "  --fixed-dt SECONDS   every frame lasts exactly this long (repeatable runs)\n"
          "  --seed N             seed the shared random generator\n"
+         "  --screenshot FILE    render one picture headless to a PNG and exit\n"
+         "  --size WxH           picture or window size in pixels (default 1080x1920 headless, 540x960 "
+         "window)\n"
+         "  --after SECONDS      game seconds to run before the picture\n"
+         "  --panel NAME         open a panel first (start, levels, skins, settings, modes, daily)\n"
+         "  --level N            play level index N first\n"
          "  --record FILE        write every input to a replay file (with the seed, clock and frame time)\n"
          "  --replay FILE        play a replay file back headless and exit\n"
          "  --help               this text\n";
@@ -58,6 +64,31 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
       o.driver = true;
     } else if (flag == "--data-dir") {
       if (!value(o.dataDir)) return r;
+    } else if (flag == "--screenshot") {
+      if (!value(o.screenshotFile)) return r;
+    } else if (flag == "--size") {
+      if (!value(v)) return r;
+      const size_t x = v.find('x');
+      if (x == std::string::npos || !ParseNumber(std::string_view(v).substr(0, x), o.width) ||
+          !ParseNumber(std::string_view(v).substr(x + 1), o.height) || o.width < 16 || o.height < 16 ||
+          o.width > 8192 || o.height > 8192) {
+        r.error = "--size takes WIDTHxHEIGHT in pixels (16 to 8192), not '" + v + "'";
+        return r;
+      }
+    } else if (flag == "--after") {
+      if (!value(v)) return r;
+      if (!ParseNumber(v, o.after) || !(o.after >= 0 && o.after <= 3600)) {
+        r.error = "--after takes seconds between 0 and 3600, not '" + v + "'";
+        return r;
+      }
+    } else if (flag == "--panel") {
+      if (!value(o.panel)) return r;
+    } else if (flag == "--level") {
+      if (!value(v)) return r;
+      if (!ParseNumber(v, o.level) || o.level < 0 || o.level > 259) {
+        r.error = "--level takes a level index from 0 to 259, not '" + v + "'";
+        return r;
+      }
     } else if (flag == "--record") {
       if (!value(o.recordFile)) return r;
     } else if (flag == "--replay") {
@@ -90,6 +121,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
     }
   }
   if (o.driver && !o.headless) r.error = "--driver needs --headless";
+  if (!o.panel.empty() && o.level >= 0) r.error = "--panel and --level cannot be used together";
+  if (!o.screenshotFile.empty()) o.headless = true;
   if (!o.recordFile.empty() && !o.replayFile.empty())
     r.error = "--record and --replay cannot be used together";
   return r;

@@ -30,8 +30,24 @@ TEST(AppOptions, BadFlagsSayWhatIsWrong) {
       {{"--fixed-dt", "0"}, "--fixed-dt takes seconds between 0 and 1, not '0'"},
       {{"--fixed-dt", "abc"}, "--fixed-dt takes seconds between 0 and 1, not 'abc'"},
       {{"--seed", "99999999999"}, "--seed takes a 32-bit whole number, not '99999999999'"},
+      {{"--size", "100"}, "--size takes WIDTHxHEIGHT in pixels (16 to 8192), not '100'"},
+      {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT in pixels (16 to 8192), not '10x10'"},
+      {{"--level", "260"}, "--level takes a level index from 0 to 259, not '260'"},
+      {{"--after", "-1"}, "--after takes seconds between 0 and 3600, not '-1'"},
+      {{"--panel", "levels", "--level", "3"}, "--panel and --level cannot be used together"},
+      {{"--driver"}, "--driver needs --headless"},
+      {{"--record", "a", "--replay", "b"}, "--record and --replay cannot be used together"},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseAppOptions(c.args).error, c.error);
+}
+
+TEST(AppOptions, ScreenshotImpliesHeadlessAndReadsItsSize) {
+  const ParseResult r = ParseAppOptions({"--screenshot", "a.png", "--size", "720x1600", "--after", "1.5"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.width, 720);
+  EXPECT_EQ(r.options.height, 1600);
+  EXPECT_DOUBLE_EQ(r.options.after, 1.5);
 }
 
 }  // namespace
