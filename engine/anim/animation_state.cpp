@@ -322,8 +322,10 @@ void AnimationState::Dispatch() {
   dispatching_ = true;
   for (size_t i = 0; i < notices_.size(); ++i) {
     const Notice notice = notices_[i];
+    // Listeners added while this notice goes out first hear the next one.
+    const size_t listening = listeners_.size();
     CallEntryListener(notice);
-    CallStateListeners(notice);
+    CallStateListeners(notice, listening);
   }
   notices_.clear();
   dispatching_ = false;
@@ -355,10 +357,10 @@ void AnimationState::CallEntryListener(const Notice& notice) {
   }
 }
 
-void AnimationState::CallStateListeners(const Notice& notice) {
+void AnimationState::CallStateListeners(const Notice& notice, size_t count) {
   const TrackEntry handle(this, notice.entry);
   const EventData* event = notice.event >= 0 ? &data_->Events()[notice.event] : nullptr;
-  for (size_t i = 0; i < listeners_.size(); ++i) {
+  for (size_t i = 0; i < count && i < listeners_.size(); ++i) {
     Listener& l = listeners_[i];
     const ListenerId id = l.id;
     if (event == nullptr && l.forComplete && l.onComplete) {

@@ -5,6 +5,7 @@
 #include "engine/anim/animation.h"
 #include "engine/anim/skeleton_data.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -148,7 +149,7 @@ class AnimationState {
   void QueueNotices(int index, float from, float to);
   void Dispatch();
   void CallEntryListener(const Notice& notice);
-  void CallStateListeners(const Notice& notice);
+  void CallStateListeners(const Notice& notice, size_t count);
 
   const SkeletonData* data_;
   std::vector<Entry> pool_;
