@@ -1,5 +1,6 @@
 #include "engine/present/scene_renderer.h"
 
+#include "engine/anim/skeleton_animation.h"
 #include "engine/core/engine.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/particle_system.h"
@@ -16,6 +17,54 @@ bool Visible(const Component& c) {
 }
 
 }  // namespace
+
+void SceneRenderer::DrawSkeleton(const SkeletonAnimation& anim, const Affine2& placement, float now) {
+  if (!anim.valid()) return;
+  const Skeleton& skeleton = const_cast<SkeletonAnimation&>(anim).skeleton();
+  canvas_.SetSorting(anim.sortingLayer, anim.sortingOrder);
+  const Affine2 root =
+      placement * Affine2::Scale({anim.scale * skeleton.scale.x, anim.scale * skeleton.scale.y});
+  const auto& slots = skeleton.Slots();
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const Attachment* a = slots[i].GetAttachment();
+    if (!a) continue;
+    const Bone& bone = skeleton.Bones()[static_cast<size_t>(slots[i].BoneIndex())];
+    // Bone axes are the columns (a, c) and (b, d).
+    const Affine2 boneMatrix{bone.a, bone.c, bone.b, bone.d, bone.world.x, bone.world.y};
+    const Color color = Tinted(Tinted(a->color, skeleton.FinalColor(static_cast<int>(i))), anim.color);
+    if (color.a <= 0.001f) continue;
+    canvas_.PushTransform(root * boneMatrix * Affine2::TRS(a->offset, a->rotation, {1, 1}));
+    if (!a->image.empty() && SpriteLibrary::Has(a->image)) {
+      SpriteLibrary::Draw(a->image, canvas_, {a->size * 0.5f, color, now});
+    } else {
+      switch (a->shape) {
+        case ShapeKind::Circle:
+          canvas_.FillCircle({0, 0}, a->size.x * 0.5f, color);
+          break;
+        case ShapeKind::Ellipse:
+          canvas_.FillEllipse({0, 0}, a->size * 0.5f, color);
+          break;
+        case ShapeKind::Polygon:
+          if (a->points.size() >= 3) canvas_.FillPolygon(a->points, color);
+          break;
+        case ShapeKind::RoundedRect:
+          canvas_.FillRoundedRect({-a->size.x * 0.5f, -a->size.y * 0.5f, a->size.x, a->size.y},
+                                  a->cornerRadius, color);
+          break;
+        case ShapeKind::Stroke:
+          if (a->points.size() >= 2) {
+            StrokeStyle style;
+            style.width = a->lineWidth > 0 ? a->lineWidth : 0.05f;
+            style.color = style.endColor = color;
+            style.cap = LineCap::Round;
+            canvas_.StrokePolyline(a->points, style);
+          }
+          break;
+      }
+    }
+    canvas_.PopTransform();
+  }
+}
 
 void SceneRenderer::Render(const Engine& engine) {
   const Camera* camera = Camera::main();
@@ -73,6 +122,8 @@ void SceneRenderer::DrawWorld(const Engine& engine) {
           vertices_.push_back({m.Apply(v[i]).xy(), Tinted(base, mesh->color)});
         }
         canvas_.DrawMesh(vertices_, mesh->mesh.triangles);
+      } else if (auto* anim = dynamic_cast<const SkeletonAnimation*>(c)) {
+        if (!anim->screenSpace) DrawSkeleton(*anim, ToAffine2(object->transform().LocalToWorld()), now);
       } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c)) {
         canvas_.SetSorting(ps->sortingLayer, ps->sortingOrder);
         for (const auto& p : ps->particles()) {

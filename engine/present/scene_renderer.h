@@ -8,6 +8,7 @@
 namespace engine {
 
 class Engine;
+class SkeletonAnimation;
 
 class SceneRenderer {
  public:
@@ -16,6 +17,7 @@ class SceneRenderer {
 
  private:
   void DrawWorld(const Engine& engine);
+  void DrawSkeleton(const SkeletonAnimation& anim, const Affine2& placement, float now);
   Canvas& canvas_;
   std::vector<Vector2> points_;  // scratch, kept between frames
   std::vector<ColorVertex> vertices_;

@@ -1,0 +1,72 @@
+#include "engine/anim/skeleton_animation.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+SkeletonAnimation::DataProvider& Provider() {
+  static SkeletonAnimation::DataProvider provider;
+  return provider;
+}
+
+// Stand-in data for a component whose skeleton is missing: one bone, nothing to
+// draw, no animations, so every call still works and only warns.
+const SkeletonData& EmptyData() {
+  static const std::unique_ptr<SkeletonData> data = [] {
+    std::string error;
+    auto d = SkeletonData::Parse(R"({"bones":[{"name":"root"}]})", "empty", &error);
+    return d;
+  }();
+  return *data;
+}
+
+}  // namespace
+
+void SkeletonAnimation::SetDataProvider(DataProvider provider) { Provider() = std::move(provider); }
+
+void SkeletonAnimation::Initialize(bool overwrite) {
+  if (skeleton_ && !overwrite) return;
+  data_ = Provider() ? Provider()(skeletonName) : nullptr;
+  if (!data_) {
+    Log::Warning("skeleton '" + skeletonName + "' is not loaded; \"" + gameObject()->name() +
+                 "\" shows nothing");
+    data_ = &EmptyData();
+  }
+  skeleton_ = std::make_unique<Skeleton>(*data_);
+  state_ = std::make_unique<AnimationState>(*data_);
+  if (!initialSkin.empty()) skeleton_->SetSkin(initialSkin);
+  if (!startingAnimation.empty()) state_->SetAnimation(0, startingAnimation, startingLoop);
+  ApplyNow();
+}
+
+Skeleton& SkeletonAnimation::skeleton() {
+  Initialize();
+  return *skeleton_;
+}
+
+AnimationState& SkeletonAnimation::state() {
+  Initialize();
+  return *state_;
+}
+
+void SkeletonAnimation::ApplyNow() {
+  Initialize();
+  state_->ApplyAtOnce(*skeleton_);
+  skeleton_->UpdateWorldTransform();
+}
+
+std::string_view SkeletonAnimation::CurrentAnimation(int track) const {
+  return state_ ? state_->CurrentAnimationName(track) : std::string_view{};
+}
+
+void SkeletonAnimation::LateUpdate() {
+  if (!skeleton_) return;
+  const float dt = unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+  state_->Update(dt * timeScale);
+  state_->Apply(*skeleton_);
+  skeleton_->UpdateWorldTransform();
+}
+
+}  // namespace engine

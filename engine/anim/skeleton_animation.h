@@ -1,0 +1,57 @@
+#pragma once
+// A skeletal animation on a scene object: a skeleton by name, its animation
+// state with numbered tracks, advanced every frame and posed for the renderer.
+// The same component serves interface panels with `screenSpace` set (sizes are
+// then canvas units).
+
+#include "engine/anim/animation_state.h"
+#include "engine/anim/skeleton.h"
+#include "engine/anim/skeleton_data.h"
+#include "engine/core/object.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class SkeletonAnimation : public Component {
+ public:
+  using DataProvider = std::function<const SkeletonData*(std::string_view name)>;
+  // Where skeletons come from by name (the content's library).
+  static void SetDataProvider(DataProvider provider);
+
+  std::string skeletonName;
+  std::string initialSkin;        // empty: the data's default skin
+  std::string startingAnimation;  // played on track 0 when initialised, if set
+  bool startingLoop = true;
+  float timeScale = 1;
+  bool unscaledTime = false;
+  bool screenSpace = false;
+  float scale = 1;  // skeleton units to world (or canvas) units
+  int sortingLayer = 40, sortingOrder = 0;
+  Color color = Color::white();
+
+  // Builds the skeleton and its state; with `overwrite`, builds them anew
+  // (clears every track and returns to the setup pose: a "reset").
+  void Initialize(bool overwrite = false);
+  bool valid() const { return skeleton_ != nullptr; }
+  Skeleton& skeleton();
+  AnimationState& state();
+  // Updates with zero time and poses, so a change shows in this very frame.
+  void ApplyNow();
+  // The animation name on a track, or "" when it plays nothing.
+  std::string_view CurrentAnimation(int track) const;
+
+ protected:
+  void Awake() override { Initialize(); }
+  void LateUpdate() override;
+
+ private:
+  const SkeletonData* data_ = nullptr;
+  std::unique_ptr<Skeleton> skeleton_;
+  std::unique_ptr<AnimationState> state_;
+};
+
+}  // namespace engine
