@@ -4,7 +4,9 @@
 #include "app/driver.h"
 #include "app/options.h"
 #include "app/replay.h"
+#include "content/skeletons/skeleton_library.h"
 #include "content/sounds/sound_bank.h"
+#include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
@@ -82,6 +84,17 @@ int main(int argc, char** argv) {
   auto store = engine::SettingsStore::Open(std::filesystem::path(engineOptions.dataPath) / "settings.sqlite");
   engine::Prefs::Use(store.get());
 
+  // Content outlives the engine, whose objects point into it.
+  // Skeletons: every rig of the content folder, shared by name.
+  content::SkeletonLibrary skeletons;
+  skeletons.LoadAll(content::SkeletonLibrary::DefaultDirectory());
+  if (!skeletons.Errors().empty())
+    return Fail("the skeleton content is damaged: " + skeletons.Errors().front());
+  engine::SkeletonAnimation::SetDataProvider(
+      [&skeletons](std::string_view name) { return skeletons.Find(name); });
+
+  content::SoundBank sounds;
+
   engine::Engine engine(engineOptions);
   std::unique_ptr<FrameClock> frameClock;
   if (replay || !options.recordFile.empty()) {
@@ -95,7 +108,6 @@ int main(int argc, char** argv) {
   }
 
   // Sound: the sound card in a window, silence headless (game time still moves voices on).
-  content::SoundBank sounds;
   engine::AudioSystem audio(engine, options.headless,
                             [&sounds](std::string_view name) { return sounds.Get(name); });
 
@@ -136,6 +148,7 @@ int main(int argc, char** argv) {
     engine.Run(*platform, options.frames);
   }
   recorder.reset();
+  engine::SkeletonAnimation::SetDataProvider(nullptr);
   engine::Clock::Set(nullptr);
   engine::Prefs::Use(nullptr);
   return 0;
