@@ -70,22 +70,12 @@ struct FieldTest : ::testing::Test {
     f->onEndEdit.AddListener([this, name](const std::string& text) { ended.push_back(name + ":" + text); });
     return f;
   }
-  void Tap(Vector2 p) {
-    engine.input().QueuePointerDown(p);
-    engine.Step();
-    engine.input().QueuePointerUp(p);
-    engine.Step();
-  }
+  void Tap(Vector2 p) { test::Tap(engine, p); }
   void Type(std::string_view text) {
     engine.input().QueueText(text);
     engine.Step();
   }
-  void Press(Key key) {
-    engine.input().QueueKeyDown(key);
-    engine.Step();
-    engine.input().QueueKeyUp(key);
-    engine.Step();
-  }
+  void Press(Key key) { test::Press(engine, key); }
 };
 
 TEST_F(FieldTest, TypingNeedsFocusFromAClick) {

@@ -45,12 +45,7 @@ struct PointerTest : ::testing::Test {
     t->onPointerClick.AddListener([this, name](const PointerEvent&) { log.push_back("click " + name); });
     return t;
   }
-  void Tap(Vector2 p) {
-    engine.input().QueuePointerDown(p);
-    engine.Step();
-    engine.input().QueuePointerUp(p);
-    engine.Step();
-  }
+  void Tap(Vector2 p) { test::Tap(engine, p); }
 };
 
 TEST_F(PointerTest, ClickOnOverlappingPairGoesToTheLaterSibling) {

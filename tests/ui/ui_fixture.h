@@ -51,4 +51,19 @@ inline GameObject* MakeImage(const std::string& name, GameObject* parent, const 
   return o;
 }
 
+// A press and a release at one point, a frame each.
+inline void Tap(Engine& engine, Vector2 p) {
+  engine.input().QueuePointerDown(p);
+  engine.Step();
+  engine.input().QueuePointerUp(p);
+  engine.Step();
+}
+
+inline void Press(Engine& engine, Key key) {
+  engine.input().QueueKeyDown(key);
+  engine.Step();
+  engine.input().QueueKeyUp(key);
+  engine.Step();
+}
+
 }  // namespace engine::test
