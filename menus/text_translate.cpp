@@ -4,7 +4,7 @@
 #include "menus/lang_mgr.h"
 
 void TextTranslate::Start() {
-  text = GetComponent<engine::Text>();
+  text = GetComponent<engine::ui::Text>();
   if (!text) {
     engine::Log::Warning("TextTranslate on " + gameObject()->Path() +
                          " has no text label; nothing translated");

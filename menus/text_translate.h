@@ -10,7 +10,7 @@
 class TextTranslate : public engine::Component {
  public:
   std::string str;  // the key shown when the label has no text of its own
-  engine::Ref<engine::Text> text;
+  engine::Ref<engine::ui::Text> text;
 
  protected:
   void Start() override;

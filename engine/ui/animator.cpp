@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace engine::ui {
 namespace {
 
 float ReadAlpha(const GameObject& o) {
@@ -254,4 +254,4 @@ void Animator::Restore(const Applied& a) {
   }
 }
 
-}  // namespace engine
+}  // namespace engine::ui

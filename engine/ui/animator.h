@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace engine::ui {
 
 class Animator : public Component {
  public:
@@ -74,4 +74,4 @@ class Animator : public Component {
   std::vector<std::string> warnedTargets_;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

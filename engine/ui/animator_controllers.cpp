@@ -12,7 +12,7 @@
 #include <memory>
 #include <sstream>
 
-namespace engine {
+namespace engine::ui {
 namespace {
 
 using Json = nlohmann::json;
@@ -272,4 +272,4 @@ int AnimatorControllers::LoadDirectory(const std::string& folder) {
   return loaded;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

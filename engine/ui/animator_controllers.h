@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace engine::ui {
 
 enum class AnimatedProperty {
   Position,  // offset from where the object was, in its parent's units (x, y)
@@ -75,4 +75,4 @@ class AnimatorControllers {
   static int LoadDirectory(const std::string& folder);
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -2,7 +2,7 @@
 
 #include "engine/ui/canvas_group.h"
 
-namespace engine {
+namespace engine::ui {
 
 bool Button::IsInteractable() const { return interactable && CanvasGroup::IsInteractable(*gameObject()); }
 
@@ -30,4 +30,4 @@ void Button::OnPointerClick(const PointerEvent&) {
   if (IsInteractable() && isActiveAndEnabled()) onClick.Invoke();
 }
 
-}  // namespace engine
+}  // namespace engine::ui

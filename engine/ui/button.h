@@ -7,7 +7,7 @@
 #include "engine/ui/callbacks.h"
 #include "engine/ui/graphic.h"
 
-namespace engine {
+namespace engine::ui {
 
 class Button : public Component,
                public PointerDownHandler,
@@ -45,4 +45,4 @@ class Button : public Component,
   bool inside_ = false;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

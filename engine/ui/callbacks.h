@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+namespace engine::ui {
 
 template <class... Args>
 class Callbacks {
@@ -32,4 +32,4 @@ class Callbacks {
   std::vector<Listener> listeners_;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

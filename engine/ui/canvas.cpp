@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace engine::ui {
 namespace {
 
 // Canvases that are enabled on active objects, in the order they became so.
@@ -111,4 +111,4 @@ float CanvasScaler::ScaleFor(int screenWidth, int screenHeight) const {
   return std::exp2(math::LerpUnclamped(logWidth, logHeight, match_));
 }
 
-}  // namespace engine
+}  // namespace engine::ui

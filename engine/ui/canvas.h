@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace engine {
+namespace engine::ui {
 
 class Graphic;
 
@@ -63,4 +63,4 @@ class CanvasScaler : public Component {
   float constantScale_ = 1;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -2,7 +2,7 @@
 
 #include "engine/core/math.h"
 
-namespace engine {
+namespace engine::ui {
 namespace {
 
 template <class F>
@@ -34,4 +34,4 @@ bool CanvasGroup::BlocksRaycasts(const GameObject& object) {
   return yes;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

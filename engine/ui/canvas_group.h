@@ -4,7 +4,7 @@
 
 #include "engine/core/object.h"
 
-namespace engine {
+namespace engine::ui {
 
 class CanvasGroup : public Component {
  public:
@@ -18,4 +18,4 @@ class CanvasGroup : public Component {
   static bool BlocksRaycasts(const GameObject& object);
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -5,7 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/callbacks.h"
 
-namespace engine {
+namespace engine::ui {
 
 class EventTrigger : public Component,
                      public PointerDownHandler,
@@ -23,4 +23,4 @@ class EventTrigger : public Component,
   void OnPointerClick(const PointerEvent& e) override { onPointerClick.Invoke(e); }
 };
 
-}  // namespace engine
+}  // namespace engine::ui

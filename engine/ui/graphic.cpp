@@ -2,7 +2,7 @@
 
 #include "engine/ui/canvas_group.h"
 
-namespace engine {
+namespace engine::ui {
 
 Color Graphic::EffectiveColor() const {
   Color c = color;
@@ -10,4 +10,4 @@ Color Graphic::EffectiveColor() const {
   return c;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

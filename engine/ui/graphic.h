@@ -6,7 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/rect_transform.h"
 
-namespace engine {
+namespace engine::ui {
 
 class Graphic : public Component {
  public:
@@ -19,4 +19,4 @@ class Graphic : public Component {
   UiLayout layout() const { return ComputeLayout(*gameObject()); }
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace engine {
+namespace engine::ui {
 
 void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : math::Clamp01(amount); }
 
@@ -32,4 +32,4 @@ float Image::RadialSweepDegrees() const {
   return fillAmount_ * 360.0f;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

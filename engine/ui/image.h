@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace engine {
+namespace engine::ui {
 
 enum class ImageType { Simple, Filled };
 // Radial360 sweeps clockwise (or counter-clockwise) from straight up; Horizontal
@@ -37,4 +37,4 @@ class Image : public Graphic {
   float fillAmount_ = 1;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -4,7 +4,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/utf8.h"
 
-namespace engine {
+namespace engine::ui {
 namespace {
 
 Ref<InputField>& FocusedField() {
@@ -89,4 +89,4 @@ void InputField::OnDisable() {
   if (isFocused()) FocusedField().reset();
 }
 
-}  // namespace engine
+}  // namespace engine::ui

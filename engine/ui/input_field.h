@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace engine::ui {
 
 class InputField : public Component, public PointerDownHandler, public PointerClickHandler {
  public:
@@ -60,4 +60,4 @@ class InputField : public Component, public PointerDownHandler, public PointerCl
   uint64_t pressedFrame_ = UINT64_MAX;  // the frame a press last landed on this field
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace engine::ui {
 namespace {
 
 PointerDispatcher* gCurrent = nullptr;
@@ -155,4 +155,4 @@ void PointerDispatcher::UpdateHover(GameObject* hit, const PointerEvent& e) {
   hovered_ = hit;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

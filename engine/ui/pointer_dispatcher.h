@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace engine {
+namespace engine::ui {
 
 class Graphic;
 
@@ -58,4 +58,4 @@ class PointerDispatcher {
   Vector2 pressPosition_;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

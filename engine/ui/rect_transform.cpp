@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace engine::ui {
 namespace {
 
 // Bumped by every change that can move an element; a cached layout from an older
@@ -148,4 +148,4 @@ Canvas* RootCanvasOf(const GameObject& object) {
   return found;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace engine::ui {
 
 class Canvas;
 
@@ -90,4 +90,4 @@ UiLayout ComputeLayout(const GameObject& object);
 // The canvas an object belongs to: the top-most Canvas among it and its parents.
 Canvas* RootCanvasOf(const GameObject& object);
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace engine::ui {
 
 ScreenFader* ScreenFader::Create(Transform& canvas, Color color) {
   GameObject* o = GameObject::Create("ScreenFader", &canvas);
@@ -72,4 +72,4 @@ Sequence ScreenFader::FadeOutInSequence(float seconds, std::function<void()> act
   co_await FadeSequence(0, seconds, realtime);
 }
 
-}  // namespace engine
+}  // namespace engine::ui

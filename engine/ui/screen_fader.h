@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace engine {
+namespace engine::ui {
 
 class Image;
 
@@ -37,4 +37,4 @@ class ScreenFader : public Component {
   SequenceSlot slot_;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace engine {
+namespace engine::ui {
 
 enum class TextAnchor {
   UpperLeft,
@@ -26,4 +26,4 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::MiddleCenter;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -144,9 +144,9 @@ struct TranslateTest : LangTest {
   }
   engine::Engine engine{Options()};
 
-  engine::Text* Label(const std::string& text, const std::string& key) {
+  engine::ui::Text* Label(const std::string& text, const std::string& key) {
     engine::GameObject* o = engine::GameObject::Create("Label");
-    auto* label = o->AddComponent<engine::Text>([&](engine::Text& t) { t.text = text; });
+    auto* label = o->AddComponent<engine::ui::Text>([&](engine::ui::Text& t) { t.text = text; });
     o->AddComponent<TextTranslate>([&](TextTranslate& t) { t.str = key; });
     return label;
   }
@@ -155,10 +155,10 @@ struct TranslateTest : LangTest {
 TEST_F(TranslateTest, LabelsAreTranslatedOnceWhenTheyStart) {
   LangMgr::Instance().init();
   engine::LogCapture capture;
-  engine::Text* fromKey = Label("", "DAILY PRIZE");
-  engine::Text* ownText = Label("PLAY", "HOME");  // its own text wins over str
-  engine::Text* notAKey = Label("", "Free worms");
-  engine::Text* ownNotAKey = Label("Score", "");
+  engine::ui::Text* fromKey = Label("", "DAILY PRIZE");
+  engine::ui::Text* ownText = Label("PLAY", "HOME");  // its own text wins over str
+  engine::ui::Text* notAKey = Label("", "Free worms");
+  engine::ui::Text* ownNotAKey = Label("Score", "");
   engine.Step();
   EXPECT_EQ(fromKey->text, "日常奖励");
   EXPECT_EQ(ownText->text, "开始游戏");
@@ -176,7 +176,7 @@ TEST_F(TranslateTest, LabelsAreTranslatedOnceWhenTheyStart) {
 }
 
 TEST_F(TranslateTest, LabelStartingBeforeInitKeepsItsKey) {
-  engine::Text* label = Label("", "TAP TO CONTINUE");
+  engine::ui::Text* label = Label("", "TAP TO CONTINUE");
   engine.Step();
   LangMgr::Instance().init();
   engine.Step();

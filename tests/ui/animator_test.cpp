@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-namespace engine {
+namespace engine::ui {
 namespace {
 
 // A banner that slides up 100 units in 1 s and then holds; a star that pulses in a
@@ -210,4 +210,4 @@ TEST(AnimatorControllers, LoadsEveryJsonFileOfAFolder) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace engine::ui

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace engine {
+namespace engine::ui {
 namespace {
 
 TEST(Image, FillAmountIsClampedToUnitRange) {
@@ -67,4 +67,4 @@ TEST(Image, LinearFillsCoverTheirShareFromTheOrigin) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace engine::ui

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine::ui {
 namespace {
 
 using test::FixedScreen;
@@ -142,4 +142,4 @@ TEST_F(FieldTest, LabelsShowTextOrPlaceholder) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace engine::ui

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace engine {
+namespace engine::ui {
 namespace {
 
 using test::FixedScreen;
@@ -138,4 +138,4 @@ TEST(RectTransform, ElementOutsideACanvasHasNoLayout) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace engine::ui

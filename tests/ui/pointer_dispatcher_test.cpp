@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace engine::ui {
 namespace {
 
 using test::FixedScreen;
@@ -190,4 +190,4 @@ TEST_F(PointerTest, ReceiverDestroyedBetweenPressAndReleaseIsSkipped) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace engine::ui

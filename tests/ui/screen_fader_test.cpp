@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace engine {
+namespace engine::ui {
 namespace {
 
 TEST(ScreenFader, FadesOutRunsTheActionOnceAndFadesBack) {
@@ -67,4 +67,4 @@ TEST(CanvasGroup, AlphaMultipliesDownTheTree) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace engine::ui

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace engine::test {
+namespace engine::ui::test {
 
 inline EngineOptions FixedScreen(int width, int height, double dt = 0.1) {
   EngineOptions o;
@@ -66,4 +66,4 @@ inline void Press(Engine& engine, Key key) {
   engine.Step();
 }
 
-}  // namespace engine::test
+}  // namespace engine::ui::test
