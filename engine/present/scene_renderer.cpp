@@ -6,6 +6,10 @@
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/renderers.h"
 #include "engine/render/sprite_library.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 namespace {
@@ -74,7 +78,85 @@ void SceneRenderer::Render(const Engine& engine) {
     canvas_.SetCamera({{p.x, p.y}, camera->orthographicSize, camera->transform().rotation()});
     DrawWorld(engine);
   }
+  DrawInterface(engine);
   canvas_.EndFrame();
+}
+
+// Interface canvases draw above the world, in their sort order, each element in
+// hierarchy order, in screen pixels through its layout.
+void SceneRenderer::DrawInterface(const Engine& engine) {
+  canvas_.SetSpace(Space::Pixels);
+  const float now = static_cast<float>(engine.time());
+  int order = 0;
+  for (const ui::Canvas* uiCanvas : ui::Canvas::ActiveInDrawOrder()) {
+    if (!Visible(*uiCanvas)) continue;
+    const int layer = kInterfaceLayer + uiCanvas->sortingOrder();
+    DrawInterfaceTree(*uiCanvas->gameObject(), layer, order, now);
+  }
+}
+
+void SceneRenderer::DrawInterfaceTree(const GameObject& object, int layer, int& order, float now) {
+  if (!object.activeInHierarchy() || object.isDestroying()) return;
+  for (const auto& component : object.components()) {
+    const Component* c = component.get();
+    if (!Visible(*c)) continue;
+    auto* graphic = dynamic_cast<const ui::Graphic*>(c);
+    auto* anim = dynamic_cast<const SkeletonAnimation*>(c);
+    if (!graphic && !(anim && anim->screenSpace)) continue;
+    const ui::UiLayout layout = ui::ComputeLayout(object);
+    if (!layout.canvas) continue;
+    const Affine2 toScreen = ToAffine2(layout.toScreen);
+    canvas_.SetSorting(layer, order++);
+    if (anim) {
+      DrawSkeleton(*anim, toScreen, now);
+      continue;
+    }
+    const ui::Rect& r = layout.rect;
+    const Color color = graphic->EffectiveColor();
+    if (color.a <= 0.001f) continue;
+    canvas_.PushTransform(toScreen);
+    if (auto* image = dynamic_cast<const ui::Image*>(graphic)) {
+      const bool filled = image->type == ui::ImageType::Filled && image->fillAmount() < 1;
+      if (filled) {
+        FillMask mask;
+        mask.method = image->fillMethod == ui::FillMethod::Horizontal ? FillMethod::Horizontal
+                      : image->fillMethod == ui::FillMethod::Vertical ? FillMethod::Vertical
+                                                                      : FillMethod::Radial360;
+        mask.amount = image->fillAmount();
+        mask.bounds = {r.min.x, r.min.y, r.width(), r.height()};
+        canvas_.BeginFill(mask);
+      }
+      if (!image->sprite.empty()) {
+        canvas_.PushTransform(Affine2::Translate(r.center()));
+        SpriteLibrary::Draw(image->sprite, canvas_, {r.size() * 0.5f, color, now});
+        canvas_.PopTransform();
+      } else {
+        canvas_.FillRect({r.min.x, r.min.y, r.width(), r.height()}, color);
+      }
+      if (filled) canvas_.EndFill();
+    } else if (auto* text = dynamic_cast<const ui::Text*>(graphic)) {
+      if (!text->text.empty()) {
+        TextStyle style;
+        style.size = static_cast<float>(text->fontSize);
+        style.color = color;
+        style.wrapWidth = r.width();
+        const int a = static_cast<int>(text->alignment);
+        const int column = a % 3, row = a / 3;  // upper, middle, lower rows
+        style.hAlign = column == 0 ? HAlign::Left : column == 1 ? HAlign::Center : HAlign::Right;
+        style.vAlign = row == 0 ? VAlign::Top : row == 1 ? VAlign::Middle : VAlign::Bottom;
+        const Vector2 anchor{column == 0   ? r.min.x
+                             : column == 1 ? r.center().x
+                                           : r.max.x,
+                             row == 0   ? r.max.y
+                             : row == 1 ? r.center().y
+                                        : r.min.y};
+        canvas_.DrawText(text->text, anchor, style);
+      }
+    }
+    canvas_.PopTransform();
+  }
+  const Transform& t = object.transform();
+  for (int i = 0; i < t.childCount(); ++i) DrawInterfaceTree(*t.GetChild(i)->gameObject(), layer, order, now);
 }
 
 void SceneRenderer::DrawWorld(const Engine& engine) {

@@ -9,6 +9,7 @@ namespace engine {
 
 class Engine;
 class SkeletonAnimation;
+class GameObject;
 
 class SceneRenderer {
  public:
@@ -16,7 +17,11 @@ class SceneRenderer {
   void Render(const Engine& engine);
 
  private:
+  static constexpr int kInterfaceLayer = 1000;  // above every world sorting layer
+
   void DrawWorld(const Engine& engine);
+  void DrawInterface(const Engine& engine);
+  void DrawInterfaceTree(const GameObject& object, int layer, int& order, float now);
   void DrawSkeleton(const SkeletonAnimation& anim, const Affine2& placement, float now);
   Canvas& canvas_;
   std::vector<Vector2> points_;  // scratch, kept between frames
