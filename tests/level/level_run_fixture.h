@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 class LevelRunTest : public ::testing::Test {
  protected:
   static constexpr double kDt = 0.125;
@@ -61,6 +63,26 @@ class LevelRunTest : public ::testing::Test {
   }
   void Frames(int n) { engine_.RunFrames(n); }
 
+  // Runs `fn` inside the next frame's updates, as a button or the game would call it, and
+  // finishes that frame. (A sequence started between frames would sit out one frame.)
+  void InFrame(std::function<void()> fn) {
+    engine::GameObject::Create("(caller)")->AddComponent<Caller>([&](Caller& c) { c.fn = std::move(fn); });
+    engine_.Step();
+  }
+
+ private:
+  struct Caller : engine::Component {
+    std::function<void()> fn;
+    void Update() override {
+      if (!fn) return;
+      auto call = std::move(fn);
+      fn = nullptr;
+      call();
+      engine::Destroy(gameObject());
+    }
+  };
+
+ protected:
   engine::ScopedPrefs prefs_;
   engine::Engine engine_;
 };
