@@ -19,42 +19,61 @@ engine::GameObject* Plain(const char* name, engine::GameObject* seed) {
 
 }  // namespace
 
+Seed* MakeTestSeed(const std::string& name, engine::Transform* parent, engine::Vector3 position) {
+  auto* o = engine::GameObject::Create(name, parent);
+  o->transform().SetPosition(position);
+  auto* good = Part<SpriteRenderer>("Good", o);
+  auto* eatenGood = Plain("EatenGood", o);
+  eatenGood->AddComponent<SkeletonAnimation>();
+  auto* eatenGoodMiddle = Plain("EatenGoodMiddle", o);
+  auto* bad = Part<SpriteRenderer>("Bad", o);
+  auto* eatenBad = Part<SpriteRenderer>("EatenBad", o);
+  auto* eatenBadMiddle = Part<SpriteRenderer>("EatenBadMiddle", o);
+  auto* detonator = Part<SpriteRenderer>("Detonator", o);
+  auto* bomb = Part<SpriteRenderer>("Bomb", o);
+  auto* laser = Part<SkeletonAnimation>("Laser", o);
+  auto* color = Part<SkeletonAnimation>("Color", o);
+  auto* freeze = Plain("Freeze", o);
+  auto* fire = Plain("Fire", o);
+  auto* worm = Part<SkeletonAnimation>("Worm", o);
+  auto* ufo = Part<SkeletonAnimation>("UFO", o);
+  auto* pshik = Part<ParticleSystem>("Pshik", o, true);
+  auto* wormPshik = Part<ParticleSystem>("WormPshik", o, true);
+  auto* chvak = Part<SoundSource>("Chvak", o, true);
+  auto* hello = Part<SoundSource>("Hello", o, true);
+  auto* goldHello = Part<SoundSource>("GoldHello", o, true);
+  auto* arrow = Plain("TutorArrow", o);
+  return o->AddComponent<Seed>([&](Seed& s) {
+    s.good = good;
+    s.eatenGood = eatenGood;
+    s.eatenGoodMiddle = eatenGoodMiddle;
+    s.bad = bad;
+    s.eatenBad = eatenBad;
+    s.eatenBadMiddle = eatenBadMiddle;
+    s.detonator = detonator;
+    s.bomb = bomb;
+    s.laser = laser;
+    s.color = color;
+    s.freeze = freeze;
+    s.fire = fire;
+    s.worm = worm;
+    s.UFO = ufo;
+    s.pshik = pshik;
+    s.wormPshik = wormPshik;
+    s.chvak = chvak;
+    s.wormHelloSounds = {hello, goldHello};
+    s.tutorArrow = arrow;
+  });
+}
+
 void TestRing::Init() {
   henHolder_ = engine::GameObject::Create("HenHolder", &transform());
   henHolder_->transform().SetPosition(kBirdSpot);
   seedHolder_ = engine::GameObject::Create("Seeds", &transform());
   int index = 0;
   for (const TestSeedSpec& spec : config.seeds) {
-    auto* o = engine::GameObject::Create("Seed" + std::to_string(index++), &seedHolder_->transform());
-    o->transform().SetPosition(kBirdSpot + spec.offset);
-    auto* good = Part<SpriteRenderer>("Good", o);
-    auto* eatenGood = Plain("EatenGood", o);
-    auto* respawnAnimation = eatenGood->AddComponent<SkeletonAnimation>();
-    (void)respawnAnimation;
-    auto* bad = Part<SpriteRenderer>("Bad", o);
-    auto* eatenBad = Part<SpriteRenderer>("EatenBad", o);
-    auto* detonator = Part<SpriteRenderer>("Detonator", o);
-    auto* laser = Part<SkeletonAnimation>("Laser", o);
-    auto* color = Part<SkeletonAnimation>("Color", o);
-    auto* worm = Part<SkeletonAnimation>("Worm", o);
-    auto* ufo = Part<SkeletonAnimation>("UFO", o);
-    auto* pshik = Part<ParticleSystem>("Pshik", o, true);
-    auto* chvak = Part<SoundSource>("Chvak", o, true);
-    auto* arrow = Plain("TutorArrow", o);
-    Seed* seed = o->AddComponent<Seed>([&](Seed& s) {
-      s.good = good;
-      s.eatenGood = eatenGood;
-      s.bad = bad;
-      s.eatenBad = eatenBad;
-      s.detonator = detonator;
-      s.laser = laser;
-      s.color = color;
-      s.worm = worm;
-      s.UFO = ufo;
-      s.pshik = pshik;
-      s.chvak = chvak;
-      s.tutorArrow = arrow;
-    });
+    Seed* seed =
+        MakeTestSeed("Seed" + std::to_string(index++), &seedHolder_->transform(), kBirdSpot + spec.offset);
     seed->InitType(spec.type);
     seeds.push_back(seed);
     if (spec.type == Seed::SeedType::Bad) badSeeds.push_back(seed);

@@ -7,6 +7,7 @@
 #include "level/seed.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 struct TestSeedSpec {
@@ -41,6 +42,9 @@ class TestRing : public Level {
  private:
   engine::Ref<engine::GameObject> henHolder_, seedHolder_;
 };
+
+// A seed with every picture part the tests look at, each on a child object of that name.
+Seed* MakeTestSeed(const std::string& name, engine::Transform* parent, engine::Vector3 position);
 
 // Registers the "TestRing" template on the engine.
 void RegisterTestRing(engine::Engine& engine);
