@@ -1,0 +1,179 @@
+#include "content/scenes/game_content.h"
+
+#include "engine/core/object.h"
+#include "frame/animator.h"
+#include "frame/audio_mixer.h"
+#include "frame/empty_start.h"
+#include "frame/logos.h"
+#include "frame/main_manager.h"
+#include "frame/money_bar.h"
+#include "frame/music_manager.h"
+#include "frame/particle_system.h"
+#include "frame/skeleton_animation.h"
+#include "frame/sound_source.h"
+#include "frame/sprite_renderer.h"
+#include "level/background_switcher.h"
+#include "level/camera_behavior.h"
+#include "level/final_screen.h"
+#include "level/game_passed.h"
+#include "level/gameplay.h"
+#include "level/hen.h"
+#include "level/hud.h"
+#include "menus/online_manager.h"
+#include "menus/photo_lab.h"
+#include "menus/skin_manager.h"
+#include "publisher/ads_manager.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+
+GameObject* Make(const char* name, Transform* parent, bool active = true) {
+  GameObject* o = GameObject::Create(name, parent);
+  o->SetActive(active);
+  return o;
+}
+
+template <class T>
+T* MakeWith(const char* name, Transform* parent, bool active = true) {
+  return Make(name, parent, active)->AddComponent<T>();
+}
+
+template <class T>
+void RegisterManager(engine::Engine& engine) {
+  engine.RegisterTemplate(std::string(T::kManagerName), [](Transform* parent) {
+    GameObject* o = GameObject::Create(std::string(T::kManagerName), parent);
+    o->AddComponent<T>();
+    return o;
+  });
+}
+
+void BuildLogoScene() { Make("Logos", nullptr)->AddComponent<Logos>(); }
+
+void BuildBootScene() { Make("EmptyStart", nullptr)->AddComponent<EmptyStart>(); }
+
+void BuildLevelScene() {
+  GameObject* cameraObject = Make("Main Camera", nullptr);
+  auto* cameraAnimator = cameraObject->AddComponent<Animator>();
+  GameObject* cameraFog = Make("Fog", &cameraObject->transform(), false);
+  cameraObject->AddComponent<CameraBehavior>([&](CameraBehavior& c) {
+    c.animator = cameraAnimator;
+    c.fog = cameraFog;
+  });
+  Make("Background", nullptr)->AddComponent<BackgroundSwitcher>();
+
+  GameObject* henObject = Make("Hen", nullptr);
+  henObject->transform().SetPosition({0, -4, 0});
+  auto* dust = MakeWith<ParticleSystem>("Dust", &henObject->transform());
+  auto* badPshik = MakeWith<ParticleSystem>("BadPshik", &henObject->transform());
+  GameObject* henFog = Make("Fog", &henObject->transform(), false);
+  henObject->AddComponent<Hen>([&](Hen& h) {
+    h.dust = dust;
+    h.badPshik = badPshik;
+    h.fog = henFog;
+  });
+
+  GameObject* canvas = Make("Canvas", nullptr);
+  Transform* ui = &canvas->transform();
+  GameObject* startScreen = Make("StartScreen", ui, false);
+  GameObject* levelScreen = Make("Levels", ui, false);
+  GameObject* skins = Make("Skins", ui, false);
+  GameObject* settings = Make("Settings", ui, false);
+  GameObject* modes = Make("Modes", ui, false);
+  GameObject* dailyBonus = Make("DailyBonus", ui, false);
+  GameObject* updateScreen = Make("Update", ui, false);
+
+  GameObject* hudObject = Make("Hud", ui, false);
+  Transform* hudT = &hudObject->transform();
+  auto* completed = MakeWith<Animator>("Completed", hudT);
+  auto* failed = MakeWith<Animator>("Failed", hudT);
+  GameObject* revive = Make("Revive", hudT, false);
+  GameObject* tap = Make("Tap", hudT, false);
+  GameObject* powerupBar = Make("PowerupBar", hudT, false);
+  auto* hud = hudObject->AddComponent<Hud>([&](Hud& h) {
+    h.completed = completed;
+    h.failed = failed;
+    h.revive = revive;
+    h.tap = tap;
+    h.powerupBar = powerupBar;
+  });
+  // The pause button sits in the top right corner; its position is in screen pixels.
+  GameObject* pauseButton = Make("PauseButton", hudT);
+  pauseButton->transform().SetPosition({1080 - 100, 1920 - 100, 0});
+
+  auto* finalScreen = MakeWith<FinalScreen>("FinalScreen", ui, false);
+  auto* gamePassed = MakeWith<GamePassed>("GamePassed", ui, false);
+  GameObject* moneyBarObject = Make("MoneyBar", ui, false);
+  auto* moneyAnimator = moneyBarObject->AddComponent<Animator>();
+  auto* moneyBar = moneyBarObject->AddComponent<MoneyBar>([&](MoneyBar& m) { m.animator = moneyAnimator; });
+  auto* photoLab = MakeWith<PhotoLab>("PhotoLab", ui, false);
+  auto* fade = MakeWith<SpriteRenderer>("Fade", ui, false);
+  fade->color = engine::Color::black();
+
+  GameObject* effects = Make("Effects", nullptr);
+  Transform* fx = &effects->transform();
+  auto* colorSwitch = MakeWith<SkeletonAnimation>("ColorSwitch", fx, false);
+  auto* space = MakeWith<SkeletonAnimation>("Space", fx, false);
+  auto* ufo = MakeWith<SkeletonAnimation>("UFO", fx, false);
+  GameObject* freeze = Make("Freeze", fx, false);
+  auto* finalExplosion = MakeWith<SkeletonAnimation>("FinalExplosion", fx);
+  auto* fruitParts = MakeWith<ParticleSystem>("FruitParts", fx);
+  auto* fruitParts2 = MakeWith<ParticleSystem>("FruitParts2", fx);
+
+  GameObject* sounds = Make("Sounds", nullptr);
+  Transform* sfx = &sounds->transform();
+  auto sound = [sfx](const char* name) { return MakeWith<SoundSource>(name, sfx); };
+  auto* mixer = MakeWith<AudioMixer>("Mixer", sfx);
+
+  GameObject* gameplayObject = Make("Gameplay", nullptr);
+  gameplayObject->AddComponent<Gameplay>([&](Gameplay& g) {
+    g.levels.reserve(Gameplay::levelsCount);
+    for (int i = 0; i < Gameplay::levelsCount; ++i) g.levels.push_back(LevelTemplateName(i));
+    g.eatSounds = {sound("Eat1"), sound("Eat2"), sound("Eat3")};
+    g.startScreen = startScreen;
+    g.levelScreen = levelScreen;
+    g.skins = skins;
+    g.settings = settings;
+    g.modes = modes;
+    g.dailyBonus = dailyBonus;
+    g.updateScreen = updateScreen;
+    g.hud = hud;
+    g.finalScreen = finalScreen;
+    g.gamePassedScreen = gamePassed;
+    g.moneyBar = moneyBar;
+    g.fade = fade;
+    g.pauseButton = pauseButton;
+    g.wood = sound("Wood");
+    g.finalExplosion = finalExplosion;
+    g.finalExplosionSound = sound("FinalExplosion");
+    g.fruitParts = fruitParts;
+    g.fruitParts2 = fruitParts2;
+    g.colorSwitch = colorSwitch;
+    g.colorSwitchSound = sound("ColorSwitch");
+    g.space = space;
+    g.UFO = ufo;
+    g.ufoStartSound = sound("UfoStart");
+    g.ufoAttackSound = sound("UfoAttack");
+    g.ufoIdleSound = sound("UfoIdle");
+    g.freeze = freeze;
+    g.freezeSound = sound("Freeze");
+    g.mixer = mixer;
+    g.photoLab = photoLab;
+  });
+}
+
+}  // namespace
+
+std::string LevelTemplateName(int index) { return "Level" + std::to_string(index); }
+
+void RegisterGameContent(engine::Engine& engine) {
+  RegisterManager<MainManager>(engine);
+  RegisterManager<MusicManager>(engine);
+  RegisterManager<SkinManager>(engine);
+  RegisterManager<OnlineManager>(engine);
+  RegisterManager<AdsManager>(engine);
+  engine.RegisterScene("Start", kBootSceneIndex, BuildBootScene);
+  engine.RegisterScene("LogoScene", kLogoSceneIndex, BuildLogoScene);
+  engine.RegisterScene("Scene1", kLevelSceneIndex, BuildLevelScene);
+}

@@ -1,0 +1,63 @@
+#include "frame/main_manager.h"
+
+#include "engine/core/engine.h"
+#include "engine/store/prefs.h"
+#include "frame/money_bar.h"
+#include "frame/music_manager.h"
+
+void MainManager::Awake() { coins = engine::Prefs::HasKey("coins") ? engine::Prefs::GetInt("coins") : 0; }
+
+void MainManager::CoinsEarned(int32_t earned) {
+  if (earned <= 0) return;
+  if (MoneyBar* bar = MoneyBar::Instance()) {
+    switch (earned) {
+      case 1:
+        bar->PlusOne();
+        break;
+      case 3:
+        bar->PlusThree();
+        break;
+      case 5:
+        bar->PlusFive();
+        break;
+      case 10:
+        bar->PlusTen();
+        break;
+      default:
+        break;
+    }
+  }
+  coins += earned;
+  engine::Prefs::SetInt("coins", coins);
+  engine::Prefs::Save();
+}
+
+void MainManager::CoinsSpent(int32_t spent) {
+  coins -= spent;
+  engine::Prefs::SetInt("coins", coins);
+  engine::Prefs::Save();
+}
+
+RestartType MainManager::GetCurrentRestartType() {
+  const RestartType value = currentRestartType;
+  currentRestartType = RT_None;
+  return value;
+}
+
+void MainManager::Restart(RestartType restartType) {
+  // A freeze may have slowed time and bent the music; no scene starts that way.
+  engine::Time::SetTimeScale(1);
+  if (MusicManager* music = MusicManager::GetInstance()) music->SetPitch(1);
+  currentRestartType = restartType;
+  switch (restartType) {
+    case RT_Football:
+      engine::SceneManager::LoadScene("Football");
+      break;
+    case RT_Feeding:
+      engine::SceneManager::LoadScene("Feeding");
+      break;
+    default:
+      engine::SceneManager::LoadScene("Scene1");
+      break;
+  }
+}

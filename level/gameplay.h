@@ -1,0 +1,179 @@
+#pragma once
+// The level run, the scene singleton of the level scene: the level templates and the
+// progress (current level, last unlocked level, stars), the menu panels behind a short
+// fade, building the chosen level and flying the bird in, the taps and timers of each
+// frame, what each peck does, and the end of a level with a win, a failure or a revive.
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/sequence.h"
+#include "frame/audio_mixer.h"
+#include "frame/base_scene_manager.h"
+#include "frame/main_manager.h"
+#include "frame/money_bar.h"
+#include "frame/particle_system.h"
+#include "frame/skeleton_animation.h"
+#include "frame/sound_source.h"
+#include "frame/sprite_renderer.h"
+#include "level/final_screen.h"
+#include "level/game_passed.h"
+#include "level/hud.h"
+#include "level/level.h"
+#include "level/seed.h"
+#include "menus/photo_lab.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class Gameplay : public BaseSceneManager<Gameplay> {
+ public:
+  using TutorialType = ::TutorialType;
+
+  static constexpr int32_t levelsCount = 260;
+  static constexpr float freezeLength = 5.0f;  // seconds of real time
+  static constexpr int32_t fireAmount = 6;     // seeds
+
+  // ---- scene references (set by the scene, never created here)
+  std::vector<std::string> levels;  // level template names by level index
+  std::vector<engine::Ref<SoundSource>> eatSounds;
+  engine::Ref<engine::GameObject> startScreen, levelScreen, skins, settings, modes, dailyBonus, updateScreen;
+  engine::Ref<Hud> hud;
+  engine::Ref<FinalScreen> finalScreen;
+  engine::Ref<GamePassed> gamePassedScreen;
+  engine::Ref<MoneyBar> moneyBar;
+  engine::Ref<SpriteRenderer> fade;  // full-screen black; its alpha is the fade
+  // Taps within 200 screen pixels of it are not pecks; its position is in screen pixels.
+  engine::Ref<engine::GameObject> pauseButton;
+  engine::Ref<SoundSource> wood;
+  engine::Ref<SkeletonAnimation> finalExplosion;
+  engine::Ref<SoundSource> finalExplosionSound;
+  engine::Ref<ParticleSystem> fruitParts, fruitParts2;
+  engine::Ref<SkeletonAnimation> colorSwitch;
+  engine::Ref<SoundSource> colorSwitchSound;
+  engine::Ref<SkeletonAnimation> space, UFO;
+  engine::Ref<SoundSource> ufoStartSound, ufoAttackSound, ufoIdleSound;
+  engine::Ref<engine::GameObject> freeze;
+  engine::Ref<SoundSource> freezeSound;
+  engine::Ref<AudioMixer> mixer;
+  engine::Ref<PhotoLab> photoLab;
+
+  // ---- panel switching, each behind a fade out and in
+  void OpenSkins();
+  void CloseSkins();
+  void OpenLevels();
+  void CloseLevels();
+  void OpenSettings();
+  void CloseSettings();
+  void OpenModes();
+  void CloseModes();
+  void OpenDailyBonus();
+  void CloseDailyBonus();
+  void OpenUpdate();
+  void CloseUpdate();
+  void Play();
+
+  // ---- level run
+  Level* GetCurrentLevel() const { return currentLevel.get(); }
+  // Ends the level once: ignored while paused or in the second of triumph.
+  void Finish(bool isFailed);
+  // The revive video was watched: play goes on.
+  void Revive();
+  void ShowFinalScreen(bool isFailed);
+  bool IsPaused() const { return isPaused; }
+  void Pause();
+  void UnPause();
+  // One peck from where the bird stands.
+  void Attack();
+  void SeedPecked(Seed* seed);
+
+  // ---- progress
+  int32_t GetLevelNumber() const { return currentLevelNumber; }
+  int32_t GetLastLevelUnlocked() const { return lastLevelUnlocked; }
+  void SetLevelNumber(int32_t n);
+  void UnlockLevel(int32_t n);
+  // Stores the stars of the current level, only when better than before.
+  void SaveStars(int32_t s);
+  int32_t GetStarsOnLevel(int32_t l) const;
+  Level::FruitType GetLevelFruitType(int32_t l);
+  bool DoesLevelHasFog(int32_t l);
+
+  // ---- other
+  void Restart(RestartType restartType);
+  // Fades to black over 0.25 s, runs `action` on the next frame, and fades back in.
+  void FadeOutIn(std::function<void()> action);
+  // Fades to black over 0.25 s and runs `action` on the next frame; the screen stays black.
+  void FadeOut(std::function<void()> action);
+  void UpdateSoundSettings();
+  bool IsWormGold() const { return isWormGold; }
+  void RefreshWorm();
+  void ShowGamePassedScreen();
+  void SharePhoto();
+  void StartColorSwitch();
+  void EndColorSwitch();
+  void DisableColorSwitch();
+
+  // ---- rule-changing effects
+  void StartFreeze();
+  void FinishFreeze();
+  void StartFire();
+  void FinishFire();
+  void FinishUFO();
+
+  // ---- read-outs for the displays
+  float GetTimer() const { return timer; }
+  bool IsRevived() const { return revived; }
+  bool IsTriumphSecond() const { return trimphSecond; }
+  RestartType GetRestartType() const { return currentRestartType; }
+  float GetFreezeTimer() const { return freezeTimer; }
+  int32_t GetFireCounter() const { return fireCounter; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  engine::Sequence FadeInSequence();
+  engine::Sequence FadeOutSequence(std::function<void()> action, bool thenFadeIn);
+  engine::Sequence ArrivalSequence();
+  engine::Sequence FinishSequence(bool isFailed);
+  void SwapPanel(engine::Ref<engine::GameObject> panel, bool open);
+  void PlayAction();
+  void ReadInput();
+  void RunFire();
+  void StarClock();
+  void WinCheck();
+  void WinScreen();
+  void FailScreen();
+  void DestroyLevel();
+  void SetFadeAlpha(float alpha);
+  // The nearest open seed under `point` within the level's reach, earliest on ties.
+  Seed* NearestSeed(engine::Vector3 point, bool openedOnly) const;
+  // A copy of level template `l` that nothing woke up, inspected and then thrown away.
+  template <class R, class F>
+  R InspectLevelTemplate(int32_t l, R fallback, F read);
+
+  int32_t currentLevelNumber = 0;
+  int32_t lastLevelUnlocked = 0;
+  std::array<int32_t, levelsCount> stars{};
+  engine::Ref<Level> currentLevel;
+  bool isPaused = true;
+  bool revived = false;
+  bool trimphSecond = false;
+  bool isWormGold = false;
+  float timer = 0;  // seconds of play in this level, game time
+  RestartType currentRestartType = RT_None;
+
+  bool isUFOInTheSky = false;
+  std::vector<engine::Vector3> memories;
+  std::vector<float> angleMemories;
+  float freezeTimer = 0;
+  int32_t fireCounter = 0;
+
+  engine::SequenceSlot arrivalSequence_;
+  engine::SequenceSlot finishSequence_;
+  engine::SequenceSlot ufoSequence_;
+};

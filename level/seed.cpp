@@ -1,0 +1,470 @@
+#include "level/seed.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "frame/main_manager.h"
+#include "frame/object_copy.h"
+#include "level/gameplay.h"
+#include "level/level.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <type_traits>
+
+namespace {
+
+// Length of the "respawn" animation, seconds; it is sped up to last the growing time.
+constexpr float kRespawnAnimationLength = 5.83333f;
+
+// A part on a child object is shown by activating the child; a part on the seed's own
+// object (a line drawn from the seed) by enabling the part alone, so the seed stays.
+void SetShown(engine::Component* part, bool shown) {
+  if (!part) return;
+  if (part->GetComponent<Seed>()) {
+    part->SetEnabled(shown);
+  } else {
+    part->gameObject()->SetActive(shown);
+  }
+}
+void SetShown(engine::GameObject* part, bool shown) {
+  if (part) part->SetActive(shown);
+}
+template <class T>
+void Show(const engine::Ref<T>& part) {
+  SetShown(part.get(), true);
+}
+template <class T>
+void Hide(const engine::Ref<T>& part) {
+  SetShown(part.get(), false);
+}
+template <class T>
+bool Showing(const engine::Ref<T>& part) {
+  if (!part) return false;
+  if constexpr (std::is_same_v<T, engine::GameObject>) {
+    return part->activeSelf();
+  } else {
+    return part->gameObject()->activeSelf();
+  }
+}
+
+void PlayOnce(const engine::Ref<SoundSource>& s) {
+  if (s) s->Play();
+}
+void Burst(const engine::Ref<ParticleSystem>& p) {
+  if (p) p->Play();
+}
+
+int32_t CurrentLevelNumber() {
+  Gameplay* gameplay = Gameplay::Instance();
+  return gameplay ? gameplay->GetLevelNumber() : -1;
+}
+
+bool IsTutorialBombLevel() {
+  const int32_t n = CurrentLevelNumber();
+  return n >= 0 && n <= 3;
+}
+
+}  // namespace
+
+void Seed::InitType(SeedType type) {
+  seedType = type;
+  // A seed hanging on a line keeps its template look until its next refresh.
+  if (!lineRend) UpdateVisual();
+}
+
+void Seed::ShowEatenRemains(bool hideObjectsWhenNotResp) {
+  if (mesh) {
+    Show(meshEaten);
+    Hide(viemka);
+    return;
+  }
+  if (hideObjectsWhenNotResp && notResp) return;
+  if (isOnTopRadius) {
+    Show(eatenGood);
+  } else {
+    Show(eatenGoodMiddle);
+  }
+}
+
+void Seed::UpdateVisual() {
+  Hide(good);
+  Hide(eatenGood);
+  Hide(bad);
+  Hide(eatenBad);
+  Hide(worm);
+  Hide(eatenGoodMiddle);
+  Hide(eatenBadMiddle);
+  Hide(detonator);
+  Hide(bomb);
+  Hide(laser);
+  Hide(color);
+  Hide(freeze);
+  Hide(fire);
+  if (lineRend) {
+    Gameplay* gameplay = Gameplay::Instance();
+    Level* level = gameplay ? gameplay->GetCurrentLevel() : nullptr;
+    const float r = level ? level->radius : 0.0f;
+    lineRend->SetPosition(0, {0, 0, 0});
+    lineRend->SetPosition(1, {0, -1.3f * r, 0});
+  }
+  if (mesh) {
+    Hide(meshColor);
+    Hide(mesh);
+    Hide(line);
+    Hide(meshEaten);
+    Hide(meshBad);
+  }
+
+  const bool isDefault = seedState == SeedState::Default;
+  const bool isEaten = seedState == SeedState::Eaten;
+  switch (seedType) {
+    case SeedType::Good:
+      if (isDefault) {
+        if (mesh) {
+          Show(mesh);
+        } else {
+          Show(good);
+        }
+      } else if (isEaten) {
+        ShowEatenRemains(false);
+        Hide(lineRend);
+      }
+      break;
+    case SeedType::Bad:
+      if (isDefault) {
+        if (mesh) {
+          Show(meshBad);
+        } else {
+          Show(bad);
+        }
+      } else if (isEaten) {
+        if (mesh) {
+          Hide(mesh);
+          Hide(line);
+          Hide(viemka);
+        } else if (isOnTopRadius) {
+          Show(eatenBad);
+        } else {
+          Show(eatenBadMiddle);
+        }
+        Hide(lineRend);
+      }
+      break;
+    case SeedType::Bomb:
+      if (isDefault) {
+        Show(detonator);
+        Show(bomb);
+        if (mesh) Show(mesh);
+        if (IsTutorialBombLevel()) Show(tutorArrow);
+      } else if (isEaten) {
+        if (!notResp) {
+          if (isOnTopRadius) {
+            Show(eatenGood);
+          } else {
+            Show(eatenGoodMiddle);
+          }
+        }
+        if (mesh) {
+          Show(meshEaten);
+          Hide(viemka);
+        }
+        Hide(lineRend);
+        if (IsTutorialBombLevel()) Hide(tutorArrow);
+      }
+      break;
+    case SeedType::Laser:
+    case SeedType::Freeze:
+    case SeedType::Fire: {
+      if (isDefault) {
+        if (seedType == SeedType::Laser) Show(laser);
+        if (seedType == SeedType::Freeze) Show(freeze);
+        if (seedType == SeedType::Fire) Show(fire);
+      } else if (isEaten) {
+        if (!notResp) Show(eatenGood);
+        Hide(lineRend);
+      }
+      break;
+    }
+    case SeedType::Respawn:
+      if (isDefault) {
+        Show(good);
+      } else if (seedState == SeedState::Respawn) {
+        Show(eatenGood);
+      }
+      break;
+    case SeedType::Color:
+      if (isDefault) {
+        if (mesh) {
+          Show(meshColor);
+        } else {
+          Show(color);
+        }
+      } else if (isEaten) {
+        ShowEatenRemains(true);
+        Hide(lineRend);
+      }
+      break;
+    case SeedType::UFO:
+      if (isEaten) {
+        Hide(UFO);
+        Hide(lineRend);
+        Hide(viemka);
+      } else {
+        Show(UFO);
+      }
+      break;
+  }
+}
+
+engine::GameObject* Seed::TakeSeed() {
+  seedState = SeedState::Eaten;
+  auto objectOf = [](const auto& part) -> engine::GameObject* {
+    if constexpr (std::is_same_v<std::decay_t<decltype(part)>, engine::Ref<engine::GameObject>>) {
+      return part.get();
+    } else {
+      return part ? part->gameObject() : nullptr;
+    }
+  };
+  engine::GameObject* piece = nullptr;
+  switch (seedType) {
+    case SeedType::Bad:
+      piece = objectOf(bad);
+      break;
+    case SeedType::Bomb:
+      piece = objectOf(detonator);
+      break;
+    case SeedType::Laser:
+      piece = objectOf(laser);
+      break;
+    case SeedType::Color:
+      piece = objectOf(color);
+      break;
+    case SeedType::UFO:
+      piece = objectOf(UFO);
+      break;
+    case SeedType::Freeze:
+      piece = objectOf(freeze);
+      break;
+    case SeedType::Fire:
+      piece = objectOf(fire);
+      break;
+    default:
+      piece = objectOf(good);
+      break;
+  }
+  engine::GameObject* copy = nullptr;
+  if (piece) {
+    const engine::Transform& from = piece->transform();
+    copy = CopyObject(*piece, nullptr);
+    copy->transform().SetPosition(from.position());
+    copy->transform().SetRotation(from.rotation());
+    // The good picture keeps its own scale; the others take the size they had on the fruit.
+    if (piece != objectOf(good)) copy->transform().SetLocalScale(from.lossyScale());
+  }
+  UpdateVisual();
+  return copy;
+}
+
+float Seed::HowIsPointIn(engine::Vector3 point) {
+  const float distance = engine::Vector3::Distance(transform().position(), point);
+  if (mesh) return distance / meshSize;
+  return distance / (transform().lossyScale().x * GetRadius());
+}
+
+void Seed::WormGetOut() { wormSequence_.Start(*this, WormSequence()); }
+
+engine::Sequence Seed::WormSequence() {
+  MainManager* main = MainManager::GetInstance();
+  if (main && main->GetCoins() == 0 && CurrentLevelNumber() == 1) Show(tutorArrow);
+  Gameplay* gameplay = Gameplay::Instance();
+  isGold = gameplay && gameplay->IsWormGold();
+  wormSize = isGold ? 5 : 1;
+  seedState = SeedState::Worm;
+  Show(worm);
+  if (worm) worm->SetAnimation(0, "hole", true);
+  co_await engine::Wait(0.333);
+
+  gameplay = Gameplay::Instance();
+  if ((gameplay && gameplay->IsPaused()) || seedType == SeedType::Good) co_return;
+  const size_t hello = isGold ? 1 : 0;
+  if (hello < wormHelloSounds.size()) PlayOnce(wormHelloSounds[hello]);
+  const std::string prefix = isGold ? "gold_" : "";
+  if (worm) {
+    worm->SetAnimation(0, prefix + "appear", false);
+    worm->AddAnimation(0, prefix + "idle", true);
+  }
+  co_await engine::Wait(4.0);
+
+  if (worm) worm->SetAnimation(0, prefix + "hide", false);
+  co_await engine::Wait(0.333);
+
+  if (seedState == SeedState::Worm) {
+    seedState = SeedState::Default;
+    Hide(worm);
+  }
+  if (Showing(tutorArrow)) Hide(tutorArrow);
+}
+
+void Seed::ConvertIn() {
+  seedType = SeedType::Good;
+  wormSequence_.Stop();
+  if (seedState == SeedState::Worm) seedState = SeedState::Default;
+  UpdateVisual();
+}
+
+void Seed::ConvertOut() {
+  seedType = SeedType::Bad;
+  UpdateVisual();
+}
+
+void Seed::SetLayer(int32_t layer) {
+  if (good) good->sortingOrder = layer;
+  if (eatenGood) {
+    if (auto* sprite = eatenGood->GetComponent<SpriteRenderer>()) sprite->sortingOrder = layer;
+    if (auto* m = eatenGood->GetComponent<MeshFilter>()) m->sortingOrder = layer;
+  }
+  if (bad) bad->sortingOrder = layer;
+  if (eatenBad) eatenBad->sortingOrder = layer;
+  if (background) background->sortingOrder = layer - 1;
+}
+
+void Seed::SetMeshPos(MeshFilter* m, const std::vector<engine::Vector3>& positions) {
+  if (!m) return;
+  if (positions.size() < 4) {
+    engine::Log::Warning("seed mesh \"" + name() + "\" needs 4 corner positions, got " +
+                         std::to_string(positions.size()) + "; its shape is left as it was");
+    return;
+  }
+  m->vertices = {positions[0], positions[2], positions[1], positions[3]};
+  m->RecalculateBounds();
+}
+
+void Seed::SetColorGood(engine::Color c) {
+  if (mesh) mesh->color = c;
+}
+
+void Seed::SetColorBad(engine::Color c) {
+  if (meshBad) meshBad->color = c;
+}
+
+void Seed::SetLinePositions(const std::vector<engine::Vector3>& positions,
+                            const std::vector<engine::Vector3>& positionsOverlay) {
+  if (positions.size() < 4) {
+    engine::Log::Warning("slice seed \"" + name() + "\" needs 4 outline positions, got " +
+                         std::to_string(positions.size()) + "; its shape is left as it was");
+    return;
+  }
+  if (line) line->SetPositions(positions);
+  SetMeshPos(mesh.get(), positions);
+  SetMeshPos(meshBad.get(), positions);
+  SetMeshPos(meshColor.get(), positions);
+  SetMeshPos(meshEaten.get(), positionsOverlay);
+  meshSize = (positions[0] - positions[3]).Length() / 2.8f;
+}
+
+void Seed::StartRespawn() {
+  Level* level = GetComponentInParent<Level>();
+  if (!level) {
+    Gameplay* gameplay = Gameplay::Instance();
+    level = gameplay ? gameplay->GetCurrentLevel() : nullptr;
+  }
+  const float turns = level ? level->GetTurnsForRespawn() : 0.0f;
+  const float degreesPerSecond =
+      level ? std::fabs(level->GetHenSpeed()) + std::fabs(level->GetCornSpeed()) : 0.0f;
+  // With nothing turning, no turn is ever completed: the seed never grows back.
+  const float t =
+      degreesPerSecond > 0 ? turns * 360.0f / degreesPerSecond : std::numeric_limits<float>::infinity();
+  if (eatenGood) {
+    if (auto* anim = eatenGood->GetComponent<SkeletonAnimation>()) {
+      anim->ResetSkeleton();
+      anim->timeScale = t > 0 ? kRespawnAnimationLength / t : 1.0f;
+      anim->SetAnimation(0, "respawn", false);
+    }
+  }
+  seedState = SeedState::Respawn;
+  respawnSequence_.Start(*this, RespawnSequence(t));
+}
+
+engine::Sequence Seed::RespawnSequence(float seconds) {
+  co_await engine::Wait(seconds);
+  seedState = SeedState::Default;
+  if (Level* level = GetComponentInParent<Level>()) {
+    level->SeedRespawned();
+  } else if (Gameplay* gameplay = Gameplay::Instance(); gameplay && gameplay->GetCurrentLevel()) {
+    gameplay->GetCurrentLevel()->SeedRespawned();
+  }
+  UpdateVisual();
+}
+
+void Seed::WasEaten() {
+  switch (seedType) {
+    case SeedType::Good:
+      seedState = SeedState::Eaten;
+      Burst(pshik);
+      PlayOnce(chvak);
+      break;
+    case SeedType::Bad:
+      seedState = SeedState::Eaten;
+      PlayOnce(chvak);
+      break;
+    case SeedType::Bomb:
+      seedState = SeedState::Eaten;
+      if (explosion) explosion->SetAnimation(0, "explode", false);
+      PlayOnce(boom);
+      break;
+    case SeedType::Laser:
+      seedState = SeedState::Eaten;
+      PlayOnce(laserSound);
+      break;
+    case SeedType::Respawn:
+      if (seedState != SeedState::Respawn && !respawnSequence_.IsRunning()) {
+        Burst(pshik);
+        PlayOnce(chvak);
+        StartRespawn();
+      }
+      break;
+    case SeedType::Color:
+      seedState = SeedState::Eaten;
+      Burst(pshik);
+      PlayOnce(chvak);
+      break;
+    case SeedType::UFO:
+    case SeedType::Freeze:
+    case SeedType::Fire:
+      seedState = SeedState::Eaten;
+      break;
+  }
+  UpdateVisual();
+}
+
+void Seed::WasShoot() {
+  if (seedType == SeedType::Good || seedType == SeedType::Respawn) {
+    seedState = SeedState::Eaten;
+    Burst(pshik);
+  }
+  UpdateVisual();
+}
+
+void Seed::StopRespawn() {
+  respawnSequence_.Stop();
+  seedState = SeedState::Eaten;
+  UpdateVisual();
+}
+
+void Seed::WormEaten() {
+  seedState = SeedState::Default;
+  Hide(worm);
+  Burst(isGold ? pshik : wormPshik);
+  PlayOnce(wormChvak);
+  if (Showing(tutorArrow)) Hide(tutorArrow);
+}
+
+SkeletonAnimation* Seed::TakeUFO() {
+  SkeletonAnimation* ufo = UFO.get();
+  if (!ufo) return nullptr;
+  Show(UFO);
+  ufo->transform().SetParent(nullptr, true);
+  UFO.reset();
+  return ufo;
+}

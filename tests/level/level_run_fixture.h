@@ -1,0 +1,88 @@
+#pragma once
+// Runs "Scene1" headless at 0.125 s frames (exact in binary, so timers land on their
+// thresholds) with the test fruit at every level index.
+
+#include "test_ring.h"
+
+#include "content/scenes/game_content.h"
+#include "engine/core/engine.h"
+#include "engine/store/prefs.h"
+#include "level/gameplay.h"
+#include "level/hen.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+class LevelRunTest : public ::testing::Test {
+ protected:
+  static constexpr double kDt = 0.125;
+
+  LevelRunTest() : engine_(Options()) {
+    RegisterGameContent(engine_);
+    RegisterTestRing(engine_);
+    TestRing::config = {};
+  }
+  ~LevelRunTest() override { TestRing::config = {}; }
+
+  static engine::EngineOptions Options() {
+    engine::EngineOptions o;
+    o.fixedDeltaTime = kDt;
+    o.maxDeltaTime = kDt;
+    return o;
+  }
+
+  // Loads the level scene with the test fruit at every index and runs its first frame.
+  Gameplay& EnterScene() {
+    engine_.LoadSceneNow("Scene1");
+    Gameplay* g = Gameplay::Instance();
+    EXPECT_NE(g, nullptr);
+    g->levels.assign(Gameplay::levelsCount, "TestRing");
+    engine_.Step();
+    return *g;
+  }
+
+  // Enters the scene, presses play and runs until the bird has landed.
+  Gameplay& StartLevel(const TestRingConfig& config) {
+    TestRing::config = config;
+    Gameplay& g = EnterScene();
+    g.Play();
+    for (int i = 0; i < 40 && g.IsPaused(); ++i) engine_.Step();
+    EXPECT_FALSE(g.IsPaused()) << "the bird never landed";
+    return g;
+  }
+
+  Level& CurrentLevel() { return *Gameplay::Instance()->GetCurrentLevel(); }
+  Seed& SeedAt(size_t i) { return *CurrentLevel().GetAllSeeds().at(i); }
+
+  // One frame with the Space key going down.
+  void Peck() {
+    engine_.input().QueueKeyDown(engine::Key::Space);
+    engine_.Step();
+    engine_.input().QueueKeyUp(engine::Key::Space);
+  }
+  void Frames(int n) { engine_.RunFrames(n); }
+
+  // Runs `fn` inside the next frame's updates, as a button or the game would call it, and
+  // finishes that frame. (A sequence started between frames would sit out one frame.)
+  void InFrame(std::function<void()> fn) {
+    engine::GameObject::Create("(caller)")->AddComponent<Caller>([&](Caller& c) { c.fn = std::move(fn); });
+    engine_.Step();
+  }
+
+ private:
+  struct Caller : engine::Component {
+    std::function<void()> fn;
+    void Update() override {
+      if (!fn) return;
+      auto call = std::move(fn);
+      fn = nullptr;
+      call();
+      engine::Destroy(gameObject());
+    }
+  };
+
+ protected:
+  engine::ScopedPrefs prefs_;
+  engine::Engine engine_;
+};
