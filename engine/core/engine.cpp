@@ -51,6 +51,7 @@ void Engine::SetScreenSize(int width, int height) {
 // ---- the loop ---------------------------------------------------------------
 
 void Engine::Step() {
+  inFrame_ = true;
   RunHooks(FramePhase::BeforeInput);
   input_.BeginFrame();
   RunHooks(FramePhase::AfterInput);
@@ -72,6 +73,7 @@ void Engine::Step() {
   RunHooks(FramePhase::EndOfFrame);
   Sweep();
   DoSceneLoad();
+  inFrame_ = false;
   ++frameCount_;
 }
 
@@ -136,7 +138,7 @@ bool Engine::SequenceReady(detail::SequenceRoot& root, bool endOfFrame) const {
   using detail::WaitKind;
   if (root.done || root.running) return false;
   if (endOfFrame) return root.wait == WaitKind::EndOfFrame;
-  if (root.wait == WaitKind::EndOfFrame || frameCount_ <= root.waitFrame) return false;
+  if (root.wait == WaitKind::EndOfFrame || static_cast<int64_t>(frameCount_) <= root.waitFrame) return false;
   switch (root.wait) {
     case WaitKind::GameTime:
       root.remaining -= deltaTime_;

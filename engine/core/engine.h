@@ -76,6 +76,8 @@ class Engine {
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   uint64_t frameCount() const { return frameCount_; }
+  // True while Step runs (between frames: false).
+  bool inFrame() const { return inFrame_; }
   int targetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   double fixedDeltaTime() const { return options_.fixedDeltaTime; }
@@ -218,6 +220,7 @@ class Engine {
   double lastRealSeconds_ = -1;
   int targetFrameRate_ = 60;
   bool quit_ = false;
+  bool inFrame_ = false;
 };
 
 // ---- facades the game code uses ------------------------------------------------

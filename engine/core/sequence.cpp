@@ -49,7 +49,10 @@ void BeginWait(SequenceCoroutine h, WaitKind kind) {
   assert(root && "a sequence must be started with StartSequence before it can wait");
   root->leaf = h;
   root->wait = kind;
-  root->waitFrame = Engine::Current().frameCount();
+  // Between frames (start-up code, tests) a wait belongs to the frame just ended,
+  // so the next frame already counts towards it.
+  const Engine& engine = Engine::Current();
+  root->waitFrame = static_cast<int64_t>(engine.frameCount()) - (engine.inFrame() ? 0 : 1);
 }
 
 }  // namespace detail

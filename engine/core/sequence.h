@@ -57,7 +57,7 @@ struct SequenceRoot {
   Component* owner = nullptr;
   WaitKind wait = WaitKind::None;
   double remaining = 0;    // seconds left for time waits
-  uint64_t waitFrame = 0;  // the frame the wait began in; it is not ticked in that frame
+  int64_t waitFrame = 0;   // the frame the wait began in; it is not ticked in that frame
   bool untilValue = true;  // Until: resume when predicate() == untilValue
   std::function<bool()> predicate;
   std::weak_ptr<SequenceRoot> other;

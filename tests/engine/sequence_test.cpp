@@ -49,9 +49,13 @@ Runner* MakeRunner(const char* name = "runner") { return GameObject::Create(name
 
 TEST(Sequence, QuarterSecondWaitAtTenthSecondFramesResumesOnTheFourthFrame) {
   Engine engine(Fixed(0.1));
-  Runner* r = MakeRunner();
+  struct StartsInUpdate : Runner {
+    void Update() override {
+      if (Time::frameCount() == 0) StartSequence(WaitThenMark(0.25));
+    }
+  };
+  auto* r = GameObject::Create("r")->AddComponent<StartsInUpdate>();
   // Started in frame 0 (the first frame); frames 1, 2, 3 follow at 0.1 s each.
-  r->StartSequence(r->WaitThenMark(0.25));
   engine.Step();  // frame 0
   engine.Step();  // frame 1: 0.1
   engine.Step();  // frame 2: 0.2
@@ -59,6 +63,17 @@ TEST(Sequence, QuarterSecondWaitAtTenthSecondFramesResumesOnTheFourthFrame) {
   engine.Step();  // frame 3: 0.3 reaches 0.25
   ASSERT_EQ(r->marks.size(), 1u);
   EXPECT_EQ(r->marks[0], 3u);
+}
+
+TEST(Sequence, StartedBetweenFramesTheNextFrameCounts) {
+  Engine engine(Fixed(0.1));
+  Runner* r = MakeRunner();
+  r->StartSequence(r->WaitThenMark(0.25));  // at time 0, before any frame
+  engine.RunFrames(2);                      // times 0.1, 0.2
+  EXPECT_TRUE(r->marks.empty());
+  engine.Step();  // time 0.3 reaches 0.25
+  ASSERT_EQ(r->marks.size(), 1u);
+  EXPECT_EQ(r->marks[0], 2u);
 }
 
 TEST(Sequence, RunsAtOnceUpToItsFirstWait) {
@@ -79,8 +94,8 @@ TEST(Sequence, GameTimeFollowsTimeScaleRealTimeDoesNot) {
   r->StartSequence(r->RealtimeThenMark(0.5));
   engine.RunFrames(20);
   ASSERT_EQ(r->marks.size(), 2u);
-  EXPECT_EQ(r->marks[0], 5u);   // real 0.5 s: frames 1..5
-  EXPECT_EQ(r->marks[1], 10u);  // game 0.5 s at half speed: frames 1..10
+  EXPECT_EQ(r->marks[0], 4u);  // real 0.5 s: frames 0..4
+  EXPECT_EQ(r->marks[1], 9u);  // game 0.5 s at half speed: frames 0..9
   EXPECT_NEAR(engine.time(), 1.0, 1e-6);
   EXPECT_NEAR(engine.unscaledTime(), 2.0, 1e-6);
 }
@@ -103,20 +118,19 @@ TEST(Sequence, StopAndSlotRestartNeverDouble) {
   int ticks = 0;
   SequenceHandle h = r->StartSequence(r->Forever(&ticks));
   EXPECT_TRUE(h.IsRunning());
-  // Started between frames, it belongs to the coming frame: that one does not tick it again.
   engine.RunFrames(3);
-  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(ticks, 4);
   h.Stop();
   EXPECT_FALSE(h.IsRunning());
   engine.RunFrames(3);
-  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(ticks, 4);
 
   SequenceSlot slot;
   int slotTicks = 0;
   slot.Start(*r, r->Forever(&slotTicks));
   slot.Start(*r, r->Forever(&slotTicks));  // replaces the first run
   engine.RunFrames(2);
-  EXPECT_EQ(slotTicks, 2 + 1);  // two starts ran their first step, then only the second one ticked
+  EXPECT_EQ(slotTicks, 2 + 2);  // two starts ran their first step, then only the second one ticked
   EXPECT_EQ(engine.liveSequenceCount(), 1u);
 }
 

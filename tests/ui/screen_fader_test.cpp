@@ -29,12 +29,12 @@ TEST(ScreenFader, FadesOutRunsTheActionOnceAndFadesBack) {
     engine.Step();
     alphas.push_back(fader->alpha());
   }
-  // A frame to take hold, five 0.05 s steps up, the action in the frame after the
-  // fade reached black, then five steps back.
-  const std::vector<float> want = {0, 0.2f, 0.4f, 0.6f, 0.8f, 1, 1, 0.8f, 0.6f, 0.4f, 0.2f, 0, 0, 0, 0};
+  // Started between frames, the next frame already counts: five 0.05 s steps up,
+  // the action in the frame after the fade reached black, then five steps back.
+  const std::vector<float> want = {0.2f, 0.4f, 0.6f, 0.8f, 1, 1, 0.8f, 0.6f, 0.4f, 0.2f, 0, 0, 0, 0, 0};
   ASSERT_EQ(alphas.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(alphas[i], want[i], 1e-4f) << i;
-  EXPECT_EQ(actionFrame, 6u);
+  EXPECT_EQ(actionFrame, 5u);
   EXPECT_EQ(actions, 1);
   EXPECT_FALSE(fader->isFading());
 }
