@@ -4,9 +4,7 @@
 #include "app/driver.h"
 #include "app/options.h"
 #include "app/replay.h"
-#include "content/skeletons/skeleton_library.h"
-#include "content/sounds/sound_bank.h"
-#include "engine/anim/skeleton_animation.h"
+#include "content/scenes/game_resources.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
@@ -85,15 +83,8 @@ int main(int argc, char** argv) {
   engine::Prefs::Use(store.get());
 
   // Content outlives the engine, whose objects point into it.
-  // Skeletons: every rig of the content folder, shared by name.
-  content::SkeletonLibrary skeletons;
-  skeletons.LoadAll(content::SkeletonLibrary::DefaultDirectory());
-  if (!skeletons.Errors().empty())
-    return Fail("the skeleton content is damaged: " + skeletons.Errors().front());
-  engine::SkeletonAnimation::SetDataProvider(
-      [&skeletons](std::string_view name) { return skeletons.Find(name); });
-
-  content::SoundBank sounds;
+  GameResources resources;
+  if (!resources.errors().empty()) return Fail("the game content is damaged: " + resources.errors().front());
 
   engine::Engine engine(engineOptions);
   std::unique_ptr<FrameClock> frameClock;
@@ -109,7 +100,7 @@ int main(int argc, char** argv) {
 
   // Sound: the sound card in a window, silence headless (game time still moves voices on).
   engine::AudioSystem audio(engine, options.headless,
-                            [&sounds](std::string_view name) { return sounds.Get(name); });
+                            [&resources](std::string_view name) { return resources.sounds().Get(name); });
 
   engine.RegisterScene("Boot", 0, [] { engine::GameObject::Create("Boot"); });
   engine.LoadSceneNow("Boot");
@@ -148,7 +139,6 @@ int main(int argc, char** argv) {
     engine.Run(*platform, options.frames);
   }
   recorder.reset();
-  engine::SkeletonAnimation::SetDataProvider(nullptr);
   engine::Clock::Set(nullptr);
   engine::Prefs::Use(nullptr);
   return 0;

@@ -3,12 +3,12 @@
 // filled in (text, colour, the coin count shown); the gain animations are already real.
 
 #include "engine/core/object.h"
-#include "frame/animator.h"
+#include "engine/ui/animator.h"
 #include "frame/base_scene_manager.h"
 
 class MoneyBar : public BaseSceneManager<MoneyBar> {
  public:
-  engine::Ref<Animator> animator;
+  engine::Ref<engine::ui::Animator> animator;
 
   void PlusOne() { Play("Base Layer.OneWormEaten"); }
   void PlusThree() { Play("Base Layer.ThreeWormsEaten"); }

@@ -1,9 +1,7 @@
 #include "frame/object_copy.h"
 
-#include "frame/line_renderer.h"
-#include "frame/mesh_filter.h"
-#include "frame/skeleton_animation.h"
-#include "frame/sprite_renderer.h"
+#include "engine/anim/skeleton_animation.h"
+#include "engine/gfx/renderers.h"
 
 namespace {
 
@@ -27,26 +25,46 @@ engine::GameObject* CopyObject(const engine::GameObject& source, engine::Transfo
   to.SetLocalRotation(from.localRotation());
   to.SetLocalScale(from.localScale());
   copy->layer = source.layer;
-  CopyPart<SpriteRenderer>(source, *copy, [](const SpriteRenderer& a, SpriteRenderer& b) {
-    b.sprite = a.sprite;
+  CopyPart<engine::SpriteRenderer>(source, *copy,
+                                   [](const engine::SpriteRenderer& a, engine::SpriteRenderer& b) {
+                                     b.sprite = a.sprite;
+                                     b.size = a.size;
+                                     b.pivot = a.pivot;
+                                     b.color = a.color;
+                                     b.sortingLayer = a.sortingLayer;
+                                     b.sortingOrder = a.sortingOrder;
+                                   });
+  CopyPart<engine::MeshRenderer>(source, *copy, [](const engine::MeshRenderer& a, engine::MeshRenderer& b) {
+    b.mesh = a.mesh;
     b.color = a.color;
     b.sortingOrder = a.sortingOrder;
   });
-  CopyPart<MeshFilter>(source, *copy, [](const MeshFilter& a, MeshFilter& b) {
-    b.vertices = a.vertices;
-    b.boundsMin = a.boundsMin;
-    b.boundsMax = a.boundsMax;
+  CopyPart<engine::LineRenderer>(source, *copy, [](const engine::LineRenderer& a, engine::LineRenderer& b) {
+    b.positions = a.positions;
+    b.useWorldSpace = a.useWorldSpace;
+    b.startWidth = a.startWidth;
+    b.endWidth = a.endWidth;
+    b.startColor = a.startColor;
+    b.endColor = a.endColor;
     b.color = a.color;
+    b.sortingLayer = a.sortingLayer;
     b.sortingOrder = a.sortingOrder;
   });
-  CopyPart<LineRenderer>(source, *copy,
-                         [](const LineRenderer& a, LineRenderer& b) { b.positions = a.positions; });
-  CopyPart<SkeletonAnimation>(source, *copy, [](const SkeletonAnimation& a, SkeletonAnimation& b) {
-    b.skin = a.skin;
-    b.timeScale = a.timeScale;
-    const auto current = a.Current(0);
-    if (!current.name.empty()) b.SetAnimation(0, current.name, current.loop);
-  });
+  CopyPart<engine::SkeletonAnimation>(
+      source, *copy, [](const engine::SkeletonAnimation& a, engine::SkeletonAnimation& b) {
+        b.skeletonName = a.skeletonName;
+        b.initialSkin =
+            a.valid() ? const_cast<engine::SkeletonAnimation&>(a).skeleton().SkinName() : a.initialSkin;
+        b.timeScale = a.timeScale;
+        b.scale = a.scale;
+        b.sortingLayer = a.sortingLayer;
+        b.color = a.color;
+        const auto current = a.Current(0);
+        if (!current.name.empty()) {
+          b.startingAnimation = std::string(current.name);
+          b.startingLoop = current.loop;
+        }
+      });
   for (int i = 0; i < from.childCount(); ++i) CopyObject(*from.GetChild(i)->gameObject(), &to);
   copy->SetActive(source.activeSelf());
   return copy;

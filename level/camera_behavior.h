@@ -3,12 +3,12 @@
 // size, fog): shake, up and down already play their animator states.
 
 #include "engine/core/object.h"
-#include "frame/animator.h"
+#include "engine/ui/animator.h"
 #include "frame/base_scene_manager.h"
 
 class CameraBehavior : public BaseSceneManager<CameraBehavior> {
  public:
-  engine::Ref<Animator> animator;
+  engine::Ref<engine::ui::Animator> animator;
   engine::Ref<engine::GameObject> fog;  // the camera's fog object, on for fog levels
 
   void Shake() { Play("Base Layer.CameraShake"); }

@@ -1,5 +1,6 @@
 #include "level/gameplay.h"
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -37,10 +38,10 @@ template <class T>
 void SetShown(const engine::Ref<T>& c, bool shown) {
   if (c) c->gameObject()->SetActive(shown);
 }
-void PlaySound(const engine::Ref<SoundSource>& s) {
+void PlaySound(const engine::Ref<engine::AudioSource>& s) {
   if (s) s->Play();
 }
-void StopSound(const engine::Ref<SoundSource>& s) {
+void StopSound(const engine::Ref<engine::AudioSource>& s) {
   if (s) s->Stop();
 }
 
@@ -118,12 +119,14 @@ void Gameplay::Start() {
 }
 
 void Gameplay::UpdateSoundSettings() {
-  if (!mixer) return;
+  engine::AudioSystem* audio = engine::AudioSystem::Current();
+  if (!audio) return;
+  engine::AudioMixer& mixer = audio->mixer();
   auto decibels = [](const char* key) {
     return engine::Prefs::HasKey(key) && engine::Prefs::GetInt(key) != 1 ? kSilentDecibels : 0.0f;
   };
-  mixer->SetFloat("ShotsVolume", decibels("shotsOn"));
-  mixer->SetFloat("MusicVolume", decibels("musicOn"));
+  mixer.SetFloat("ShotsVolume", decibels("shotsOn"));
+  mixer.SetFloat("MusicVolume", decibels("musicOn"));
 }
 
 // ---- fades and panels ------------------------------------------------------------
@@ -452,7 +455,7 @@ void Gameplay::SeedPecked(Seed* seed) {
     case ST::UFO:
       level->ShrinkFruit(seed);
       // The UFO's flight is not built yet: it is taken over and kept.
-      if (SkeletonAnimation* ufo = seed->TakeUFO()) UFO = ufo;
+      if (engine::SkeletonAnimation* ufo = seed->TakeUFO()) UFO = ufo;
       seed->WasEaten();
       henAttack();
       break;

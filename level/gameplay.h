@@ -4,17 +4,16 @@
 // fade, building the chosen level and flying the bird in, the taps and timers of each
 // frame, what each peck does, and the end of a level with a win, a failure or a revive.
 
+#include "engine/anim/skeleton_animation.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/sequence.h"
-#include "frame/audio_mixer.h"
+#include "engine/gfx/particle_system.h"
+#include "engine/gfx/renderers.h"
 #include "frame/base_scene_manager.h"
 #include "frame/main_manager.h"
 #include "frame/money_bar.h"
-#include "frame/particle_system.h"
-#include "frame/skeleton_animation.h"
-#include "frame/sound_source.h"
-#include "frame/sprite_renderer.h"
 #include "level/final_screen.h"
 #include "level/game_passed.h"
 #include "level/hud.h"
@@ -38,26 +37,25 @@ class Gameplay : public BaseSceneManager<Gameplay> {
 
   // ---- scene references (set by the scene, never created here)
   std::vector<std::string> levels;  // level template names by level index
-  std::vector<engine::Ref<SoundSource>> eatSounds;
+  std::vector<engine::Ref<engine::AudioSource>> eatSounds;
   engine::Ref<engine::GameObject> startScreen, levelScreen, skins, settings, modes, dailyBonus, updateScreen;
   engine::Ref<Hud> hud;
   engine::Ref<FinalScreen> finalScreen;
   engine::Ref<GamePassed> gamePassedScreen;
   engine::Ref<MoneyBar> moneyBar;
-  engine::Ref<SpriteRenderer> fade;  // full-screen black; its alpha is the fade
+  engine::Ref<engine::SpriteRenderer> fade;  // full-screen black; its alpha is the fade
   // Taps within 200 screen pixels of it are not pecks; its position is in screen pixels.
   engine::Ref<engine::GameObject> pauseButton;
-  engine::Ref<SoundSource> wood;
-  engine::Ref<SkeletonAnimation> finalExplosion;
-  engine::Ref<SoundSource> finalExplosionSound;
-  engine::Ref<ParticleSystem> fruitParts, fruitParts2;
-  engine::Ref<SkeletonAnimation> colorSwitch;
-  engine::Ref<SoundSource> colorSwitchSound;
-  engine::Ref<SkeletonAnimation> space, UFO;
-  engine::Ref<SoundSource> ufoStartSound, ufoAttackSound, ufoIdleSound;
+  engine::Ref<engine::AudioSource> wood;
+  engine::Ref<engine::SkeletonAnimation> finalExplosion;
+  engine::Ref<engine::AudioSource> finalExplosionSound;
+  engine::Ref<engine::ParticleSystem> fruitParts, fruitParts2;
+  engine::Ref<engine::SkeletonAnimation> colorSwitch;
+  engine::Ref<engine::AudioSource> colorSwitchSound;
+  engine::Ref<engine::SkeletonAnimation> space, UFO;
+  engine::Ref<engine::AudioSource> ufoStartSound, ufoAttackSound, ufoIdleSound;
   engine::Ref<engine::GameObject> freeze;
-  engine::Ref<SoundSource> freezeSound;
-  engine::Ref<AudioMixer> mixer;
+  engine::Ref<engine::AudioSource> freezeSound;
   engine::Ref<PhotoLab> photoLab;
 
   // ---- panel switching, each behind a fade out and in

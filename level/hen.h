@@ -5,8 +5,8 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/gfx/particle_system.h"
 #include "frame/base_scene_manager.h"
-#include "frame/particle_system.h"
 
 #include <string>
 
@@ -14,9 +14,9 @@ class Hen : public BaseSceneManager<Hen> {
  public:
   // Added to the bird's position when pecks are measured; each fruit sets it in Init.
   engine::Vector3 correction;
-  engine::Ref<ParticleSystem> dust;      // played by the level run on a miss
-  engine::Ref<ParticleSystem> badPshik;  // a bad seed shot to pieces
-  engine::Ref<engine::GameObject> fog;   // fog around the bird on fog levels
+  engine::Ref<engine::ParticleSystem> dust;      // played by the level run on a miss
+  engine::Ref<engine::ParticleSystem> badPshik;  // a bad seed shot to pieces
+  engine::Ref<engine::GameObject> fog;           // fog around the bird on fog levels
 
   void Run() {}
   void Attack() {}

@@ -5,14 +5,14 @@
 
 #include "engine/core/object.h"
 #include "engine/core/sequence.h"
-#include "frame/animator.h"
+#include "engine/ui/animator.h"
 #include "level/level.h"
 
 #include <cstdint>
 
 class Hud : public engine::Component {
  public:
-  engine::Ref<Animator> completed, failed;
+  engine::Ref<engine::ui::Animator> completed, failed;
   engine::Ref<engine::GameObject> revive, tap, powerupBar;
   int32_t currentlyStars = 3;
   float star2Fill = 1, star3Fill = 1;

@@ -1,16 +1,16 @@
 #pragma once
 // An insect some fruits bring: eating a good one pays coins, eating a bad one loses.
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "frame/particle_system.h"
-#include "frame/sound_source.h"
+#include "engine/gfx/particle_system.h"
 
 class Insect : public engine::Component {
  public:
   engine::Ref<engine::GameObject> body;  // the animated body, kept upright
-  engine::Ref<ParticleSystem> pshik;
-  engine::Ref<SoundSource> chvak, buzz;
+  engine::Ref<engine::ParticleSystem> pshik;
+  engine::Ref<engine::AudioSource> chvak, buzz;
   bool isGood = true;
   engine::Ref<engine::GameObject> tutorArrow;
   bool eaten = false;

@@ -2,8 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/gfx/renderers.h"
 #include "frame/main_manager.h"
-#include "frame/sprite_renderer.h"
 #include "level/gameplay.h"
 #include "level/hen.h"
 #include "level/insect.h"
@@ -155,7 +155,7 @@ engine::Sequence Level::CleanSequence() {
       pieces.push_back({piece, speedDrawn, spinDrawn});
     }
   }
-  for (SpriteRenderer* sprite : gameObject()->GetComponentsInChildren<SpriteRenderer>(true)) {
+  for (engine::SpriteRenderer* sprite : gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
     sprite->SetEnabled(false);
   }
 

@@ -48,10 +48,10 @@ bool Showing(const engine::Ref<T>& part) {
   }
 }
 
-void PlayOnce(const engine::Ref<SoundSource>& s) {
+void PlayOnce(const engine::Ref<engine::AudioSource>& s) {
   if (s) s->Play();
 }
-void Burst(const engine::Ref<ParticleSystem>& p) {
+void Burst(const engine::Ref<engine::ParticleSystem>& p) {
   if (p) p->Play();
 }
 
@@ -321,23 +321,25 @@ void Seed::ConvertOut() {
 void Seed::SetLayer(int32_t layer) {
   if (good) good->sortingOrder = layer;
   if (eatenGood) {
-    if (auto* sprite = eatenGood->GetComponent<SpriteRenderer>()) sprite->sortingOrder = layer;
-    if (auto* m = eatenGood->GetComponent<MeshFilter>()) m->sortingOrder = layer;
+    if (auto* sprite = eatenGood->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = layer;
+    if (auto* m = eatenGood->GetComponent<engine::MeshRenderer>()) m->sortingOrder = layer;
   }
   if (bad) bad->sortingOrder = layer;
   if (eatenBad) eatenBad->sortingOrder = layer;
   if (background) background->sortingOrder = layer - 1;
 }
 
-void Seed::SetMeshPos(MeshFilter* m, const std::vector<engine::Vector3>& positions) {
+void Seed::SetMeshPos(engine::MeshRenderer* m, const std::vector<engine::Vector3>& positions) {
   if (!m) return;
   if (positions.size() < 4) {
     engine::Log::Warning("seed mesh \"" + name() + "\" needs 4 corner positions, got " +
                          std::to_string(positions.size()) + "; its shape is left as it was");
     return;
   }
-  m->vertices = {positions[0], positions[2], positions[1], positions[3]};
-  m->RecalculateBounds();
+  m->mesh.vertices = {positions[0], positions[2], positions[1], positions[3]};
+  // The corners in that order form two triangles across the piece.
+  if (m->mesh.triangles.empty()) m->mesh.triangles = {0, 1, 2, 2, 1, 3};
+  m->mesh.RecalculateBounds();
 }
 
 void Seed::SetColorGood(engine::Color c) {
@@ -376,7 +378,7 @@ void Seed::StartRespawn() {
   const float t =
       degreesPerSecond > 0 ? turns * 360.0f / degreesPerSecond : std::numeric_limits<float>::infinity();
   if (eatenGood) {
-    if (auto* anim = eatenGood->GetComponent<SkeletonAnimation>()) {
+    if (auto* anim = eatenGood->GetComponent<engine::SkeletonAnimation>()) {
       anim->ResetSkeleton();
       anim->timeScale = t > 0 ? kRespawnAnimationLength / t : 1.0f;
       anim->SetAnimation(0, "respawn", false);
@@ -460,8 +462,8 @@ void Seed::WormEaten() {
   if (Showing(tutorArrow)) Hide(tutorArrow);
 }
 
-SkeletonAnimation* Seed::TakeUFO() {
-  SkeletonAnimation* ufo = UFO.get();
+engine::SkeletonAnimation* Seed::TakeUFO() {
+  engine::SkeletonAnimation* ufo = UFO.get();
   if (!ufo) return nullptr;
   Show(UFO);
   ufo->transform().SetParent(nullptr, true);

@@ -2,15 +2,13 @@
 // One seed place on a fruit: its kind and state, how it looks in each combination, how
 // near a point is to it, how it is eaten, how it grows back and how a worm comes out.
 
+#include "engine/anim/skeleton_animation.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/sequence.h"
-#include "frame/line_renderer.h"
-#include "frame/mesh_filter.h"
-#include "frame/particle_system.h"
-#include "frame/skeleton_animation.h"
-#include "frame/sound_source.h"
-#include "frame/sprite_renderer.h"
+#include "engine/gfx/particle_system.h"
+#include "engine/gfx/renderers.h"
 
 #include <cstdint>
 #include <vector>
@@ -37,28 +35,28 @@ class Seed : public engine::Component {
   };
 
   // ---- parts; any may be absent and is then skipped
-  engine::Ref<SpriteRenderer> good;
+  engine::Ref<engine::SpriteRenderer> good;
   engine::Ref<engine::GameObject> eatenGood;  // carries the "respawn" animation on respawn seeds
   engine::Ref<engine::GameObject> eatenGoodMiddle;
-  engine::Ref<SpriteRenderer> bad;
-  engine::Ref<SpriteRenderer> eatenBad, eatenBadMiddle;
+  engine::Ref<engine::SpriteRenderer> bad;
+  engine::Ref<engine::SpriteRenderer> eatenBad, eatenBadMiddle;
   engine::Ref<engine::GameObject> goodPivot;
-  engine::Ref<SpriteRenderer> background;  // one sorting layer below the seed
-  engine::Ref<SpriteRenderer> detonator, bomb;
-  engine::Ref<SkeletonAnimation> laser, color;
+  engine::Ref<engine::SpriteRenderer> background;  // one sorting layer below the seed
+  engine::Ref<engine::SpriteRenderer> detonator, bomb;
+  engine::Ref<engine::SkeletonAnimation> laser, color;
   engine::Ref<engine::GameObject> freeze, fire;
-  engine::Ref<SkeletonAnimation> explosion;
-  engine::Ref<ParticleSystem> pshik;
-  engine::Ref<SoundSource> chvak, boom, laserSound;
-  engine::Ref<SkeletonAnimation> worm;
-  engine::Ref<ParticleSystem> wormPshik;
-  engine::Ref<SoundSource> wormChvak;
-  std::vector<engine::Ref<SoundSource>> wormHelloSounds;  // [0] ordinary worm, [1] gold worm
-  engine::Ref<LineRenderer> line;
-  engine::Ref<MeshFilter> mesh, meshBad, meshEaten, meshColor;
-  engine::Ref<SkeletonAnimation> UFO;
-  engine::Ref<LineRenderer> lineRend;  // a line from the seed down toward the fruit
-  engine::Ref<SpriteRenderer> viemka;  // the hollow under a mesh-built seed
+  engine::Ref<engine::SkeletonAnimation> explosion;
+  engine::Ref<engine::ParticleSystem> pshik;
+  engine::Ref<engine::AudioSource> chvak, boom, laserSound;
+  engine::Ref<engine::SkeletonAnimation> worm;
+  engine::Ref<engine::ParticleSystem> wormPshik;
+  engine::Ref<engine::AudioSource> wormChvak;
+  std::vector<engine::Ref<engine::AudioSource>> wormHelloSounds;  // [0] ordinary worm, [1] gold worm
+  engine::Ref<engine::LineRenderer> line;
+  engine::Ref<engine::MeshRenderer> mesh, meshBad, meshEaten, meshColor;
+  engine::Ref<engine::SkeletonAnimation> UFO;
+  engine::Ref<engine::LineRenderer> lineRend;  // a line from the seed down toward the fruit
+  engine::Ref<engine::SpriteRenderer> viemka;  // the hollow under a mesh-built seed
   engine::Ref<engine::GameObject> tutorArrow;
 
   bool isGold = false;
@@ -86,7 +84,7 @@ class Seed : public engine::Component {
   void ConvertIn();
   void ConvertOut();
   void SetLayer(int32_t layer);
-  void SetMeshPos(MeshFilter* m, const std::vector<engine::Vector3>& positions);
+  void SetMeshPos(engine::MeshRenderer* m, const std::vector<engine::Vector3>& positions);
   void SetColorGood(engine::Color c);
   void SetColorBad(engine::Color c);
   void SetLinePositions(const std::vector<engine::Vector3>& positions,
@@ -96,7 +94,7 @@ class Seed : public engine::Component {
   void StopRespawn();
   void WormEaten();
   // Hands the riding UFO over (shown and unparented); the seed forgets it.
-  SkeletonAnimation* TakeUFO();
+  engine::SkeletonAnimation* TakeUFO();
 
   bool IsWormRunning() const { return wormSequence_.IsRunning(); }
   bool IsGrowingBack() const { return respawnSequence_.IsRunning(); }

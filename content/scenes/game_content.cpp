@@ -1,17 +1,18 @@
 #include "content/scenes/game_content.h"
 
+#include "engine/anim/skeleton_animation.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
-#include "frame/animator.h"
-#include "frame/audio_mixer.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/particle_system.h"
+#include "engine/gfx/renderers.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/canvas.h"
 #include "frame/empty_start.h"
 #include "frame/logos.h"
 #include "frame/main_manager.h"
 #include "frame/money_bar.h"
 #include "frame/music_manager.h"
-#include "frame/particle_system.h"
-#include "frame/skeleton_animation.h"
-#include "frame/sound_source.h"
-#include "frame/sprite_renderer.h"
 #include "level/background_switcher.h"
 #include "level/camera_behavior.h"
 #include "level/final_screen.h"
@@ -55,7 +56,10 @@ void BuildBootScene() { Make("EmptyStart", nullptr)->AddComponent<EmptyStart>();
 
 void BuildLevelScene() {
   GameObject* cameraObject = Make("Main Camera", nullptr);
-  auto* cameraAnimator = cameraObject->AddComponent<Animator>();
+  cameraObject->SetTag("MainCamera");
+  cameraObject->AddComponent<engine::Camera>();
+  auto* cameraAnimator = cameraObject->AddComponent<engine::ui::Animator>(
+      [](engine::ui::Animator& a) { a.controller = "Camera"; });
   GameObject* cameraFog = Make("Fog", &cameraObject->transform(), false);
   cameraObject->AddComponent<CameraBehavior>([&](CameraBehavior& c) {
     c.animator = cameraAnimator;
@@ -65,8 +69,8 @@ void BuildLevelScene() {
 
   GameObject* henObject = Make("Hen", nullptr);
   henObject->transform().SetPosition({0, -4, 0});
-  auto* dust = MakeWith<ParticleSystem>("Dust", &henObject->transform());
-  auto* badPshik = MakeWith<ParticleSystem>("BadPshik", &henObject->transform());
+  auto* dust = MakeWith<engine::ParticleSystem>("Dust", &henObject->transform());
+  auto* badPshik = MakeWith<engine::ParticleSystem>("BadPshik", &henObject->transform());
   GameObject* henFog = Make("Fog", &henObject->transform(), false);
   henObject->AddComponent<Hen>([&](Hen& h) {
     h.dust = dust;
@@ -75,6 +79,8 @@ void BuildLevelScene() {
   });
 
   GameObject* canvas = Make("Canvas", nullptr);
+  canvas->AddComponent<engine::ui::Canvas>();
+  canvas->AddComponent<engine::ui::CanvasScaler>();
   Transform* ui = &canvas->transform();
   GameObject* startScreen = Make("StartScreen", ui, false);
   GameObject* levelScreen = Make("Levels", ui, false);
@@ -86,8 +92,13 @@ void BuildLevelScene() {
 
   GameObject* hudObject = Make("Hud", ui, false);
   Transform* hudT = &hudObject->transform();
-  auto* completed = MakeWith<Animator>("Completed", hudT);
-  auto* failed = MakeWith<Animator>("Failed", hudT);
+  auto banner = [hudT](const char* name) {
+    return Make(name, hudT)->AddComponent<engine::ui::Animator>([](engine::ui::Animator& a) {
+      a.controller = "Banner";
+    });
+  };
+  auto* completed = banner("Completed");
+  auto* failed = banner("Failed");
   GameObject* revive = Make("Revive", hudT, false);
   GameObject* tap = Make("Tap", hudT, false);
   GameObject* powerupBar = Make("PowerupBar", hudT, false);
@@ -105,26 +116,31 @@ void BuildLevelScene() {
   auto* finalScreen = MakeWith<FinalScreen>("FinalScreen", ui, false);
   auto* gamePassed = MakeWith<GamePassed>("GamePassed", ui, false);
   GameObject* moneyBarObject = Make("MoneyBar", ui, false);
-  auto* moneyAnimator = moneyBarObject->AddComponent<Animator>();
+  auto* moneyAnimator = moneyBarObject->AddComponent<engine::ui::Animator>(
+      [](engine::ui::Animator& a) { a.controller = "MoneyBar"; });
   auto* moneyBar = moneyBarObject->AddComponent<MoneyBar>([&](MoneyBar& m) { m.animator = moneyAnimator; });
   auto* photoLab = MakeWith<PhotoLab>("PhotoLab", ui, false);
-  auto* fade = MakeWith<SpriteRenderer>("Fade", ui, false);
+  auto* fade = MakeWith<engine::SpriteRenderer>("Fade", ui, false);
   fade->color = engine::Color::black();
 
   GameObject* effects = Make("Effects", nullptr);
   Transform* fx = &effects->transform();
-  auto* colorSwitch = MakeWith<SkeletonAnimation>("ColorSwitch", fx, false);
-  auto* space = MakeWith<SkeletonAnimation>("Space", fx, false);
-  auto* ufo = MakeWith<SkeletonAnimation>("UFO", fx, false);
+  auto skeleton = [fx](const char* name, const char* rig, bool active) {
+    return Make(name, fx, active)
+        ->AddComponent<engine::SkeletonAnimation>(
+            [rig](engine::SkeletonAnimation& s) { s.skeletonName = rig; });
+  };
+  auto* colorSwitch = skeleton("ColorSwitch", "color_switch", false);
+  auto* space = skeleton("Space", "space", false);
+  auto* ufo = skeleton("UFO", "ufo", false);
   GameObject* freeze = Make("Freeze", fx, false);
-  auto* finalExplosion = MakeWith<SkeletonAnimation>("FinalExplosion", fx);
-  auto* fruitParts = MakeWith<ParticleSystem>("FruitParts", fx);
-  auto* fruitParts2 = MakeWith<ParticleSystem>("FruitParts2", fx);
+  auto* finalExplosion = skeleton("FinalExplosion", "final_explosion", true);
+  auto* fruitParts = MakeWith<engine::ParticleSystem>("FruitParts", fx);
+  auto* fruitParts2 = MakeWith<engine::ParticleSystem>("FruitParts2", fx);
 
   GameObject* sounds = Make("Sounds", nullptr);
   Transform* sfx = &sounds->transform();
-  auto sound = [sfx](const char* name) { return MakeWith<SoundSource>(name, sfx); };
-  auto* mixer = MakeWith<AudioMixer>("Mixer", sfx);
+  auto sound = [sfx](const char* name) { return MakeWith<engine::AudioSource>(name, sfx); };
 
   GameObject* gameplayObject = Make("Gameplay", nullptr);
   gameplayObject->AddComponent<Gameplay>([&](Gameplay& g) {
@@ -158,7 +174,6 @@ void BuildLevelScene() {
     g.ufoIdleSound = sound("UfoIdle");
     g.freeze = freeze;
     g.freezeSound = sound("Freeze");
-    g.mixer = mixer;
     g.photoLab = photoLab;
   });
 }

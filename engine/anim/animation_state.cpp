@@ -230,6 +230,17 @@ std::string_view AnimationState::CurrentAnimationName(int track) const {
   return pool_[index].animation->name;
 }
 
+std::vector<std::string_view> AnimationState::QueuedAnimationNames(int track) const {
+  std::vector<std::string_view> names;
+  if (track < 0 || track >= static_cast<int>(tracks_.size())) return names;
+  int index = tracks_[track].current;
+  if (index < 0) return names;
+  for (index = pool_[index].next; index >= 0; index = pool_[index].next) {
+    if (pool_[index].animation) names.push_back(pool_[index].animation->name);
+  }
+  return names;
+}
+
 // ---- AnimationState: time ----------------------------------------------------
 
 void AnimationState::Update(float dt) {

@@ -85,6 +85,8 @@ class AnimationState {
   TrackEntry GetCurrent(int track);
   // "" when the track plays nothing.
   std::string_view CurrentAnimationName(int track) const;
+  // The animations queued after the current one on a track, in the order they follow.
+  std::vector<std::string_view> QueuedAnimationNames(int track) const;
   int TrackCount() const { return static_cast<int>(tracks_.size()); }
 
   // Advances every track by dt seconds times the global time scale, starts queued

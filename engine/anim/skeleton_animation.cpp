@@ -61,6 +61,16 @@ std::string_view SkeletonAnimation::CurrentAnimation(int track) const {
   return state_ ? state_->CurrentAnimationName(track) : std::string_view{};
 }
 
+SkeletonAnimation::Playing SkeletonAnimation::Current(int track) const {
+  if (!state_) return {};
+  TrackEntry e = state_->GetCurrent(track);
+  return e ? Playing{e.AnimationName(), e.Loop()} : Playing{};
+}
+
+std::vector<std::string_view> SkeletonAnimation::Queued(int track) const {
+  return state_ ? state_->QueuedAnimationNames(track) : std::vector<std::string_view>{};
+}
+
 void SkeletonAnimation::LateUpdate() {
   if (!skeleton_) return;
   const float dt = unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();

@@ -44,6 +44,25 @@ class SkeletonAnimation : public Component {
   // The animation name on a track, or "" when it plays nothing.
   std::string_view CurrentAnimation(int track) const;
 
+  // The calls game code makes most, on the state: play, queue after the current
+  // entry (delay 0: when it completes), and reset to the setup pose with nothing playing.
+  TrackEntry SetAnimation(int track, std::string_view name, bool loop) {
+    return state().SetAnimation(track, name, loop);
+  }
+  TrackEntry AddAnimation(int track, std::string_view name, bool loop, float delay = 0) {
+    return state().AddAnimation(track, name, loop, delay);
+  }
+  void ResetSkeleton() { Initialize(true); }
+  bool SetSkin(std::string_view name) { return skeleton().SetSkin(name); }
+
+  struct Playing {
+    std::string_view name;
+    bool loop = false;
+  };
+  // What a track plays now (empty name: nothing) and what is queued after it.
+  Playing Current(int track = 0) const;
+  std::vector<std::string_view> Queued(int track = 0) const;
+
  protected:
   void Awake() override { Initialize(); }
   void LateUpdate() override;

@@ -20,6 +20,7 @@ float ParticleSystem::Next01() {
 }
 
 void ParticleSystem::Play() {
+  ++playCount_;
   playing_ = true;
   elapsed_ = 0;
   emitCarry_ = 0;

@@ -48,6 +48,8 @@ class ParticleSystem : public Component {
   void Clear() { particles_.clear(); }
   void Emit(int count);
   bool isPlaying() const { return playing_; }
+  // How many times Play ran (what tests check a burst by).
+  int playCount() const { return playCount_; }
   bool IsAlive() const { return playing_ || !particles_.empty(); }
   const std::vector<Particle>& particles() const { return particles_; }
   void Simulate(float dt);
@@ -62,6 +64,7 @@ class ParticleSystem : public Component {
   std::vector<Particle> particles_;
   float elapsed_ = 0, emitCarry_ = 0;
   bool playing_ = false;
+  int playCount_ = 0;
   uint32_t rng_ = 0x9e3779b9u;
 };
 

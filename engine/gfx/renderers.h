@@ -5,6 +5,7 @@
 
 #include "engine/core/object.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ class LineRenderer : public Renderer {
   Color startColor = Color::white(), endColor = Color::white();
 
   void SetPositions(std::vector<Vector3> points) { positions = std::move(points); }
+  void SetPosition(size_t index, Vector3 p) {
+    if (index >= positions.size()) positions.resize(index + 1);
+    positions[index] = p;
+  }
   int positionCount() const { return static_cast<int>(positions.size()); }
 };
 
@@ -56,6 +61,15 @@ struct Mesh {
   std::vector<Vector3> vertices;
   std::vector<Color> colors;   // per vertex; empty: the renderer's colour
   std::vector<int> triangles;  // three indices a triangle
+  Vector3 boundsMin, boundsMax;
+  void RecalculateBounds() {
+    if (vertices.empty()) return;
+    boundsMin = boundsMax = vertices[0];
+    for (const Vector3& v : vertices) {
+      boundsMin = {std::min(boundsMin.x, v.x), std::min(boundsMin.y, v.y), std::min(boundsMin.z, v.z)};
+      boundsMax = {std::max(boundsMax.x, v.x), std::max(boundsMax.y, v.y), std::max(boundsMax.z, v.z)};
+    }
+  }
   void Clear() {
     vertices.clear();
     colors.clear();

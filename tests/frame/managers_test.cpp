@@ -1,4 +1,5 @@
 #include "content/scenes/game_content.h"
+#include "content/scenes/game_resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/store/prefs.h"
@@ -33,6 +34,7 @@ class Managers : public ::testing::Test {
   }
 
   engine::ScopedPrefs prefs_;
+  GameResources resources_;  // before the engine: its objects point into it
   engine::Engine engine_;
 };
 
@@ -130,12 +132,9 @@ TEST_F(Managers, CoinsEarnedPlaysTheGainAnimationForItsAmount) {
     int amount;
     const char* state;
   };
-  const Case cases[] = {{1, "Base Layer.OneWormEaten"},
-                        {3, "Base Layer.ThreeWormsEaten"},
-                        {5, "Base Layer.FiveWormsEaten"},
-                        {10, "Base Layer.TenWormsEaten"},
-                        {2, ""},
-                        {7, ""}};
+  const Case cases[] = {{1, "Base Layer.OneWormEaten"},   {3, "Base Layer.ThreeWormsEaten"},
+                        {5, "Base Layer.FiveWormsEaten"}, {10, "Base Layer.TenWormsEaten"},
+                        {2, "Base Layer.Idle"},           {7, "Base Layer.Idle"}};
   engine_.LoadSceneNow("Scene1");
   engine_.Step();
   MainManager* main = MainManager::GetInstance();
@@ -145,10 +144,10 @@ TEST_F(Managers, CoinsEarnedPlaysTheGainAnimationForItsAmount) {
     SCOPED_TRACE(c.amount);
     MoneyBar* bar = MoneyBar::Instance();
     ASSERT_NE(bar, nullptr);
-    bar->animator->Play("");
+    bar->animator->Play("Base Layer.Idle");  // amounts without an animation leave it idle
     main->CoinsEarned(c.amount);
     expected += c.amount;
-    EXPECT_EQ(bar->animator->currentState(), c.state);
+    EXPECT_EQ(bar->animator->currentStateName(), c.state);
     EXPECT_EQ(main->GetCoins(), expected);
     EXPECT_EQ(engine::Prefs::GetInt("coins"), expected);
   }

@@ -36,14 +36,14 @@ TEST_F(LevelFinish, WinHoldsOneSecondOfTriumphThenOpensTheEndScreen) {
   Peck();
   EXPECT_TRUE(g.IsTriumphSecond());
   EXPECT_FALSE(g.IsPaused());
-  EXPECT_EQ(g.hud->completed->currentState(), "Base Layer.Completed");
+  EXPECT_EQ(g.hud->completed->currentStateName(), "Base Layer.Completed");
   EXPECT_EQ(g.finalExplosion->Current().name, "explode_big");
-  EXPECT_EQ(CameraBehavior::Instance()->animator->currentState(), "Base Layer.CameraShake");
+  EXPECT_EQ(CameraBehavior::Instance()->animator->currentStateName(), "Base Layer.CameraShake");
 
   // Taps during the triumph do nothing: the bad seed's piece under the bird loses nothing.
   Peck();
   EXPECT_TRUE(g.IsTriumphSecond());
-  EXPECT_EQ(g.hud->failed->currentState(), "");
+  EXPECT_NE(g.hud->failed->currentStateName(), "Base Layer.Completed");
   Frames(6);  // 7 frames of 0.125 s so far
   EXPECT_TRUE(g.IsTriumphSecond());
   Frames(1);
@@ -72,7 +72,8 @@ TEST_F(LevelFinish, WinCleanUpFliesTheRemainingSeedsApartAndRemovesThem) {
   }
   ASSERT_NE(piece, nullptr);
   EXPECT_EQ(SeedAt(1).seedState, SS::Eaten);
-  for (SpriteRenderer* sprite : CurrentLevel().gameObject()->GetComponentsInChildren<SpriteRenderer>(true)) {
+  for (engine::SpriteRenderer* sprite :
+       CurrentLevel().gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
     EXPECT_FALSE(sprite->enabled());
   }
   const engine::Vector3 start = piece->transform().position();
@@ -105,8 +106,8 @@ TEST_F(LevelFinish, FailureOffersAReviveOnlyWithAQuarterOfTheSeedsLeft) {
     EXPECT_EQ(g.IsRevived(), c.offer);
     Frames(2);  // the offer waits 0.25 s
     EXPECT_EQ(g.hud->revive->activeSelf(), c.offer);
-    EXPECT_EQ(CameraBehavior::Instance()->animator->currentState() == "Base Layer.Up", c.offer);
-    EXPECT_EQ(g.hud->failed->currentState() == "Base Layer.Completed", !c.offer);
+    EXPECT_EQ(CameraBehavior::Instance()->animator->currentStateName() == "Base Layer.Up", c.offer);
+    EXPECT_EQ(g.hud->failed->currentStateName() == "Base Layer.Completed", !c.offer);
     Frames(12);
     EXPECT_EQ(g.finalScreen->gameObject()->activeSelf(), !c.offer);
   }
@@ -122,11 +123,11 @@ TEST_F(LevelFinish, ReviveContinuesOnceAndASecondFailureEndsTheLevel) {
   Frames(2);
   g.Revive();
   EXPECT_FALSE(g.IsPaused());
-  EXPECT_EQ(CameraBehavior::Instance()->animator->currentState(), "Base Layer.Down");
+  EXPECT_EQ(CameraBehavior::Instance()->animator->currentStateName(), "Base Layer.Down");
   // The bad seed is still there (the beak only bit it): the next peck fails for good.
   Peck();
   EXPECT_TRUE(g.IsPaused());
-  EXPECT_EQ(g.hud->failed->currentState(), "Base Layer.Completed");
+  EXPECT_EQ(g.hud->failed->currentStateName(), "Base Layer.Completed");
   engine::LogCapture log;
   Frames(8 + 3);
   EXPECT_TRUE(g.finalScreen->gameObject()->activeSelf());

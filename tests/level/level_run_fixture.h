@@ -5,6 +5,8 @@
 #include "test_ring.h"
 
 #include "content/scenes/game_content.h"
+#include "content/scenes/game_resources.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/store/prefs.h"
 #include "level/gameplay.h"
@@ -18,7 +20,10 @@ class LevelRunTest : public ::testing::Test {
  protected:
   static constexpr double kDt = 0.125;
 
-  LevelRunTest() : engine_(Options()) {
+  LevelRunTest()
+      : engine_(Options()), audio_(engine_, /*silent=*/true, [this](std::string_view name) {
+          return resources_.sounds().Get(name);
+        }) {
     RegisterGameContent(engine_);
     RegisterTestRing(engine_);
     TestRing::config = {};
@@ -84,5 +89,7 @@ class LevelRunTest : public ::testing::Test {
 
  protected:
   engine::ScopedPrefs prefs_;
+  GameResources resources_;  // before the engine: its objects point into it
   engine::Engine engine_;
+  engine::AudioSystem audio_;
 };

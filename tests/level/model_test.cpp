@@ -63,7 +63,7 @@ TEST_F(LevelModel, SeedOnALineKeepsItsTemplateLookUntilRefreshed) {
   engine_.RegisterScene("Bare", 20, [] {});
   engine_.LoadSceneNow("Bare");
   Seed* seed = MakeTestSeed("S", nullptr, {});
-  seed->lineRend = seed->gameObject()->AddComponent<LineRenderer>();
+  seed->lineRend = seed->gameObject()->AddComponent<engine::LineRenderer>();
   seed->good->gameObject()->SetActive(true);
   seed->InitType(ST::Bad);
   EXPECT_TRUE(Shown(*seed, "Good"));
@@ -135,7 +135,7 @@ TEST_F(LevelModel, RespawnSeedGrowsBackAfterItsTurns) {
   Peck();
   EXPECT_EQ(seed.seedState, SS::Respawn);
   EXPECT_EQ(CurrentLevel().SeedsLeft(), 1);
-  auto* growing = seed.eatenGood->GetComponent<SkeletonAnimation>();
+  auto* growing = seed.eatenGood->GetComponent<engine::SkeletonAnimation>();
   EXPECT_EQ(growing->Current().name, "respawn");
   EXPECT_FLOAT_EQ(growing->timeScale, 5.83333f / 2.0f);
   EXPECT_TRUE(Shown(seed, "EatenGood"));
@@ -185,7 +185,7 @@ TEST_F(LevelModel, WormComesOutShowsItselfAndHides) {
     const std::string prefix = g.IsWormGold() ? "gold_" : "";
     EXPECT_EQ(seed.worm->Current().name, prefix + "appear");
     ASSERT_EQ(seed.worm->Queued().size(), 1u);
-    EXPECT_EQ(seed.worm->Queued()[0].name, prefix + "idle");
+    EXPECT_EQ(seed.worm->Queued()[0], prefix + "idle");
     EXPECT_EQ(seed.wormHelloSounds[g.IsWormGold() ? 1 : 0]->playCount(), 1);
     Frames(32);
     EXPECT_EQ(seed.worm->Current().name, prefix + "hide");
@@ -261,7 +261,7 @@ TEST_F(LevelModel, TakeSeedLeavesALoosePieceWhereThePictureWas) {
 
   Seed* withUfo = MakeTestSeed("U", &fruit->transform(), {});
   withUfo->InitType(ST::UFO);
-  SkeletonAnimation* ufo = withUfo->TakeUFO();
+  engine::SkeletonAnimation* ufo = withUfo->TakeUFO();
   ASSERT_NE(ufo, nullptr);
   EXPECT_EQ(ufo->transform().parent(), nullptr);
   EXPECT_TRUE(ufo->gameObject()->activeSelf());
@@ -273,7 +273,7 @@ TEST_F(LevelModel, SliceSeedTakesItsShapeAndHitRadiusFromTheOutline) {
   engine_.LoadSceneNow("Bare");
   Seed* seed = MakeTestSeed("Slice", nullptr, {});
   auto mesh = [&](const char* name) {
-    return engine::GameObject::Create(name, &seed->transform())->AddComponent<MeshFilter>();
+    return engine::GameObject::Create(name, &seed->transform())->AddComponent<engine::MeshRenderer>();
   };
   seed->mesh = mesh("Mesh");
   seed->meshBad = mesh("MeshBad");
@@ -283,28 +283,29 @@ TEST_F(LevelModel, SliceSeedTakesItsShapeAndHitRadiusFromTheOutline) {
   const std::vector<engine::Vector3> overlay = {{0, 0}, {0.5f, 0}, {0, 0.5f}, {1, 1}};
   seed->SetLinePositions(outline, overlay);
   EXPECT_FLOAT_EQ(seed->meshSize, 1.0f);
-  const std::array<engine::Vector3, 4> order = {outline[0], outline[2], outline[1], outline[3]};
-  EXPECT_EQ(seed->mesh->vertices, order);
-  EXPECT_EQ(seed->meshBad->vertices, order);
-  EXPECT_EQ(seed->meshEaten->vertices[3], overlay[3]);
-  EXPECT_EQ(seed->mesh->boundsMax, (engine::Vector3{2.8f, 1, 0}));
+  const std::vector<engine::Vector3> order = {outline[0], outline[2], outline[1], outline[3]};
+  EXPECT_EQ(seed->mesh->mesh.vertices, order);
+  EXPECT_EQ(seed->meshBad->mesh.vertices, order);
+  EXPECT_EQ(seed->meshEaten->mesh.vertices[3], overlay[3]);
+  EXPECT_EQ(seed->mesh->mesh.boundsMax, (engine::Vector3{2.8f, 1, 0}));
   EXPECT_FLOAT_EQ(seed->HowIsPointIn({0.5f, 0, 0}), 0.5f);
   // Fewer than four corners is refused and leaves the shape alone.
   seed->SetLinePositions({{9, 9}}, {});
-  EXPECT_EQ(seed->mesh->vertices, order);
+  EXPECT_EQ(seed->mesh->mesh.vertices, order);
 }
 
 TEST_F(LevelModel, SetLayerPutsTheBackgroundOneBelow) {
   engine_.RegisterScene("Bare", 20, [] {});
   engine_.LoadSceneNow("Bare");
   Seed* seed = MakeTestSeed("S", nullptr, {});
-  seed->background = engine::GameObject::Create("Bg", &seed->transform())->AddComponent<SpriteRenderer>();
-  seed->eatenGood->AddComponent<SpriteRenderer>();
+  seed->background =
+      engine::GameObject::Create("Bg", &seed->transform())->AddComponent<engine::SpriteRenderer>();
+  seed->eatenGood->AddComponent<engine::SpriteRenderer>();
   seed->SetLayer(7);
   EXPECT_EQ(seed->good->sortingOrder, 7);
   EXPECT_EQ(seed->bad->sortingOrder, 7);
   EXPECT_EQ(seed->eatenBad->sortingOrder, 7);
-  EXPECT_EQ(seed->eatenGood->GetComponent<SpriteRenderer>()->sortingOrder, 7);
+  EXPECT_EQ(seed->eatenGood->GetComponent<engine::SpriteRenderer>()->sortingOrder, 7);
   EXPECT_EQ(seed->background->sortingOrder, 6);
 }
 

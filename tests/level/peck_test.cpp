@@ -114,7 +114,7 @@ TEST_F(LevelPeck, EachSeedTypeDispatchesItsOwnRow) {
     EXPECT_EQ(seed.seedState, c.stateAfter);
     EXPECT_EQ(CurrentLevel().SeedsLeft(), left + c.seedsLeftChange);
     EXPECT_EQ(g.IsPaused(), c.failed);
-    EXPECT_EQ(CameraBehavior::Instance()->animator->currentState() == "Base Layer.CameraShake", c.shake);
+    EXPECT_EQ(CameraBehavior::Instance()->animator->currentStateName() == "Base Layer.CameraShake", c.shake);
     EXPECT_EQ(MainManager::GetInstance()->GetCoins(), c.coins);
     EXPECT_EQ(Hen::Instance()->badPshik->playCount() - badPshik, c.weapon != WT_Beak ? 1 : 0);
     if (c.type == ST::Freeze) {

@@ -183,10 +183,10 @@ TEST_F(LevelProgress, SoundSettingsSilenceOnlyAStoredZero) {
       engine::Prefs::SetInt("shotsOn", c.stored);
       engine::Prefs::SetInt("musicOn", c.stored);
     }
-    Gameplay& g = EnterScene();
+    EnterScene();
     float shots = 1, music = 1;
-    ASSERT_TRUE(g.mixer->GetFloat("ShotsVolume", shots));
-    ASSERT_TRUE(g.mixer->GetFloat("MusicVolume", music));
+    ASSERT_TRUE(engine::AudioSystem::Current()->mixer().GetFloat("ShotsVolume", shots));
+    ASSERT_TRUE(engine::AudioSystem::Current()->mixer().GetFloat("MusicVolume", music));
     EXPECT_EQ(shots, c.decibels);
     EXPECT_EQ(music, c.decibels);
   }

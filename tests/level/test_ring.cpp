@@ -17,31 +17,40 @@ engine::GameObject* Plain(const char* name, engine::GameObject* seed) {
   return o;
 }
 
+// A skeletal part playing one of the content's rigs.
+engine::SkeletonAnimation* Rig(const char* name, engine::GameObject* parent, const char* rig) {
+  auto* s = Part<engine::SkeletonAnimation>(name, parent);
+  s->skeletonName = rig;
+  s->Initialize(true);
+  return s;
+}
+
 }  // namespace
 
 Seed* MakeTestSeed(const std::string& name, engine::Transform* parent, engine::Vector3 position) {
   auto* o = engine::GameObject::Create(name, parent);
   o->transform().SetPosition(position);
-  auto* good = Part<SpriteRenderer>("Good", o);
+  auto* good = Part<engine::SpriteRenderer>("Good", o);
   auto* eatenGood = Plain("EatenGood", o);
-  eatenGood->AddComponent<SkeletonAnimation>();
+  eatenGood->AddComponent<engine::SkeletonAnimation>(
+      [](engine::SkeletonAnimation& s) { s.skeletonName = "respawn"; });
   auto* eatenGoodMiddle = Plain("EatenGoodMiddle", o);
-  auto* bad = Part<SpriteRenderer>("Bad", o);
-  auto* eatenBad = Part<SpriteRenderer>("EatenBad", o);
-  auto* eatenBadMiddle = Part<SpriteRenderer>("EatenBadMiddle", o);
-  auto* detonator = Part<SpriteRenderer>("Detonator", o);
-  auto* bomb = Part<SpriteRenderer>("Bomb", o);
-  auto* laser = Part<SkeletonAnimation>("Laser", o);
-  auto* color = Part<SkeletonAnimation>("Color", o);
+  auto* bad = Part<engine::SpriteRenderer>("Bad", o);
+  auto* eatenBad = Part<engine::SpriteRenderer>("EatenBad", o);
+  auto* eatenBadMiddle = Part<engine::SpriteRenderer>("EatenBadMiddle", o);
+  auto* detonator = Part<engine::SpriteRenderer>("Detonator", o);
+  auto* bomb = Part<engine::SpriteRenderer>("Bomb", o);
+  auto* laser = Rig("Laser", o, "explosion");
+  auto* color = Rig("Color", o, "color_switch");
   auto* freeze = Plain("Freeze", o);
   auto* fire = Plain("Fire", o);
-  auto* worm = Part<SkeletonAnimation>("Worm", o);
-  auto* ufo = Part<SkeletonAnimation>("UFO", o);
-  auto* pshik = Part<ParticleSystem>("Pshik", o, true);
-  auto* wormPshik = Part<ParticleSystem>("WormPshik", o, true);
-  auto* chvak = Part<SoundSource>("Chvak", o, true);
-  auto* hello = Part<SoundSource>("Hello", o, true);
-  auto* goldHello = Part<SoundSource>("GoldHello", o, true);
+  auto* worm = Rig("Worm", o, "worm");
+  auto* ufo = Rig("UFO", o, "ufo");
+  auto* pshik = Part<engine::ParticleSystem>("Pshik", o, true);
+  auto* wormPshik = Part<engine::ParticleSystem>("WormPshik", o, true);
+  auto* chvak = Part<engine::AudioSource>("Chvak", o, true);
+  auto* hello = Part<engine::AudioSource>("Hello", o, true);
+  auto* goldHello = Part<engine::AudioSource>("GoldHello", o, true);
   auto* arrow = Plain("TutorArrow", o);
   return o->AddComponent<Seed>([&](Seed& s) {
     s.good = good;
