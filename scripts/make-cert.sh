@@ -1,31 +1,32 @@
-#!/ usr / bin / env bash
-#Makes a local certificate authority and a server certificate for 127.0.0.1 and localhost, so that
-#the game's default ca_bundle trusts cooravel-services started with --tls-cert/--tls-key.
-#usage : make - cert.sh[DIR](default \
-                             : $XDG_DATA_HOME / cooravel / certs, else ~ /.local / share / cooravel / certs)
-#Writes DIR / ca.pem, DIR / ca.key, DIR / server.pem, DIR / server.key.Files that are still valid for
-#at least a day are kept, so running it again changes nothing.
-set - euo pipefail
+#!/usr/bin/env bash
+# Makes a local certificate authority and a server certificate for 127.0.0.1 and localhost, so that
+# the game's default ca_bundle trusts cooravel-services started with --tls-cert/--tls-key.
+# usage: make-cert.sh [DIR]   (default: $XDG_DATA_HOME/cooravel/certs, else ~/.local/share/cooravel/certs)
+# Writes DIR/ca.pem, DIR/ca.key, DIR/server.pem, DIR/server.key. Files that are still valid for
+# at least a day are kept, so running it again changes nothing.
+set -euo pipefail
 
-          data_home = "${XDG_DATA_HOME:-$HOME/.local/share}" dir = "${1:-$data_home/cooravel/certs}" mkdir - p
-                                                                   "$dir" cd "$dir" umask 077
+data_home="${XDG_DATA_HOME:-$HOME/.local/share}"
+dir="${1:-$data_home/cooravel/certs}"
+mkdir -p "$dir"
+cd "$dir"
+umask 077
 
-                                                                   valid_for_a_day() {
-  openssl x509 - in "$1" - noout - checkend 86400 > / dev / null 2 > &1;
-}
+valid_for_a_day() { openssl x509 -in "$1" -noout -checkend 86400 >/dev/null 2>&1; }
 
-new_ca = 0 if[[-s ca.pem && -s ca.key]] && valid_for_a_day ca.pem;
-then : else openssl req - x509 - newkey ec -
-       pkeyopt ec_paramgen_curve
-    : prime256v1 -
-      nodes - keyout ca.key - out ca.pem - days 3650 - subj "/CN=Cooravel local services CA" -
-      addext "basicConstraints=critical,CA:TRUE" - addext "keyUsage=critical,keyCertSign,cRLSign" 2 >
-    / dev / null new_ca = 1 fi
+new_ca=0
+if [[ -s ca.pem && -s ca.key ]] && valid_for_a_day ca.pem; then
+  :
+else
+  openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes \
+    -keyout ca.key -out ca.pem -days 3650 -subj "/CN=Cooravel local services CA" \
+    -addext "basicConstraints=critical,CA:TRUE" \
+    -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null
+  new_ca=1
+fi
 
-                          if ((new_ca == 0)) &&
-                          [[-s server.pem && -s server.key]] && valid_for_a_day server.pem &&
-                          openssl verify - CAfile ca.pem server.pem > / dev / null 2 > &1;
-then
+if ((new_ca == 0)) && [[ -s server.pem && -s server.key ]] && valid_for_a_day server.pem &&
+  openssl verify -CAfile ca.pem server.pem >/dev/null 2>&1; then
   echo "make-cert: kept the certificates in $dir"
   exit 0
 fi
