@@ -149,13 +149,19 @@ ConfigResult ParseConfig(std::string_view text, std::string_view source) {
   return {std::move(c), {}};
 }
 
-ConfigResult LoadConfig(const std::string& path) {
+std::optional<std::string> ReadTextFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, path + ": cannot be read"};
+  if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();
-  if (in.bad()) return {std::nullopt, path + ": read error"};
-  return ParseConfig(text.str(), path);
+  if (in.bad()) return std::nullopt;
+  return text.str();
+}
+
+ConfigResult LoadConfig(const std::string& path) {
+  const auto text = ReadTextFile(path);
+  if (!text) return {std::nullopt, path + ": cannot be read"};
+  return ParseConfig(*text, path);
 }
 
 }  // namespace engine

@@ -35,6 +35,9 @@ ConfigResult ParseConfig(std::string_view text, std::string_view source = "confi
 // Reads and parses the file; a file that cannot be read is an error, not the defaults.
 ConfigResult LoadConfig(const std::string& path);
 
+// The whole file, or nullopt when it cannot be opened or read.
+std::optional<std::string> ReadTextFile(const std::string& path);
+
 // The folder the game and the certificate script keep their data in: $XDG_DATA_HOME/cooravel,
 // else $HOME/.local/share/cooravel, else ./cooravel-data when neither is set.
 std::string DefaultDataDir();

@@ -1,9 +1,9 @@
 #include "services/server/service_config.h"
 
+#include "engine/config/config.h"
+
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <sstream>
 
 namespace services {
 namespace {
@@ -100,11 +100,9 @@ ServiceConfigResult ParseServiceConfig(std::string_view text, std::string_view s
 }
 
 ServiceConfigResult LoadServiceConfig(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, path + ": cannot be read"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseServiceConfig(text.str(), path);
+  const auto text = engine::ReadTextFile(path);
+  if (!text) return {std::nullopt, path + ": cannot be read"};
+  return ParseServiceConfig(*text, path);
 }
 
 }  // namespace services
