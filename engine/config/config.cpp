@@ -1,0 +1,167 @@
+#include "engine/config/config.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+// The one table of defaults. The addresses are the loopback reference services started by
+// cooravel-services on its default port; "{data}" is DefaultDataDir().
+constexpr std::string_view kDefaultServer = "https://127.0.0.1:8443";
+constexpr std::string_view kDefaultCaBundle = "{data}/certs/ca.pem";
+constexpr std::string_view kDefaultBuildId = "c00a7e10c00a7e10c00a7e10c00a7e10";
+constexpr std::string_view kDefaultAdAppKey = "0123456789abcdef0123456789abcdef";
+constexpr std::string_view kDefaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+// Placeholders of the account's 18-character identifiers; a published build sets its own.
+constexpr std::pair<std::string_view, std::string_view> kDefaultGameServiceIds[] = {
+    {"achievementIDFinish5Levels", "CooravelAchiev0001"},
+    {"achievementIDFinish10Levels", "CooravelAchiev0002"},
+    {"achievementIDFinish20Levels", "CooravelAchiev0003"},
+    {"achievementIDFinish30Levels", "CooravelAchiev0004"},
+    {"achievementIDFinish40Levels", "CooravelAchiev0005"},
+    {"achievementIDFinish50Levels", "CooravelAchiev0006"},
+    {"achievementIDUnlock1Bird", "CooravelAchiev0007"},
+    {"achievementIDUnlock5Bird", "CooravelAchiev0008"},
+    {"achievementIDUnlock10Bird", "CooravelAchiev0009"},
+    {"achievementIDPlay100Games", "CooravelAchiev0010"},
+    {"achievementIDGet150Stars", "CooravelAchiev0011"},
+    {"leaderboardIDStars", "CooravelLeader0001"},
+    {"leaderboardIDFeeding", "CooravelLeader0002"},
+};
+
+bool IsHex32(const std::string& s) {
+  if (s.size() != 32) return false;
+  for (const char c : s) {
+    const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (!hex) return false;
+  }
+  return true;
+}
+
+std::string ReplaceData(std::string_view pattern) {
+  std::string s(pattern);
+  const auto at = s.find("{data}");
+  if (at != std::string::npos) s.replace(at, 6, DefaultDataDir());
+  return s;
+}
+
+// One row per key: how to read it into Config. A reader returns an empty string on success,
+// else the reason the value is refused.
+struct KeyRule {
+  std::string_view key;
+  std::function<std::string(const Json&, Config&)> read;
+};
+
+std::function<std::string(const Json&, Config&)> Text(std::string Config::*field, bool nonEmpty = true) {
+  return [field, nonEmpty](const Json& v, Config& c) -> std::string {
+    if (!v.is_string()) return std::string("must be a string, not ") + v.type_name();
+    if (nonEmpty && v.get_ref<const std::string&>().empty()) return "must not be empty";
+    c.*field = v.get<std::string>();
+    return {};
+  };
+}
+
+std::function<std::string(const Json&, Config&)> Hex32(std::string Config::*field) {
+  return [field](const Json& v, Config& c) -> std::string {
+    if (!v.is_string()) return std::string("must be a string, not ") + v.type_name();
+    if (!IsHex32(v.get<std::string>())) return "must be 32 hexadecimal characters";
+    c.*field = v.get<std::string>();
+    return {};
+  };
+}
+
+std::string ReadGameServiceIds(const Json& v, Config& c) {
+  if (!v.is_object()) return std::string("must be an object of strings, not ") + v.type_name();
+  for (const auto& [name, id] : v.items()) {
+    if (!c.gameServiceIds.contains(name)) return "has no identifier named \"" + name + "\"";
+    if (!id.is_string()) return "\"" + name + "\" must be a string, not " + std::string(id.type_name());
+    c.gameServiceIds[name] = id.get<std::string>();
+  }
+  return {};
+}
+
+const std::vector<KeyRule>& Rules() {
+  static const std::vector<KeyRule> rules = {
+      {"identity_server", Text(&Config::identityServer)},
+      {"record_server", Text(&Config::recordServer)},
+      {"time_server", Text(&Config::timeServer)},
+      {"switch_server", Text(&Config::switchServer)},
+      {"ca_bundle", Text(&Config::caBundle, /*nonEmpty=*/false)},
+      {"build_id", Hex32(&Config::buildId)},
+      {"ad_app_key", Hex32(&Config::adAppKey)},
+      {"game_service_ids", ReadGameServiceIds},
+      {"font", Text(&Config::font)},
+  };
+  return rules;
+}
+
+}  // namespace
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+    return std::string(xdg) + "/cooravel";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return std::string(home) + "/.local/share/cooravel";
+  }
+  return "./cooravel-data";
+}
+
+Config DefaultConfig() {
+  Config c;
+  c.identityServer = std::string(kDefaultServer);
+  c.recordServer = std::string(kDefaultServer);
+  c.timeServer = std::string(kDefaultServer);
+  c.switchServer = std::string(kDefaultServer);
+  c.caBundle = ReplaceData(kDefaultCaBundle);
+  c.buildId = std::string(kDefaultBuildId);
+  c.adAppKey = std::string(kDefaultAdAppKey);
+  for (const auto& [name, id] : kDefaultGameServiceIds) c.gameServiceIds.emplace(name, id);
+  c.font = std::string(kDefaultFont);
+  return c;
+}
+
+ConfigResult ParseConfig(std::string_view text, std::string_view source) {
+  const std::string where(source);
+  const Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (root.is_discarded()) return {std::nullopt, where + ": not valid JSON"};
+  if (!root.is_object()) return {std::nullopt, where + ": must be a JSON object, not " + root.type_name()};
+
+  Config c = DefaultConfig();
+  for (const auto& [key, value] : root.items()) {
+    const KeyRule* rule = nullptr;
+    for (const KeyRule& r : Rules()) {
+      if (r.key == key) rule = &r;
+    }
+    if (rule == nullptr) return {std::nullopt, where + ": unknown key \"" + key + "\""};
+    if (std::string reason = rule->read(value, c); !reason.empty()) {
+      return {std::nullopt, where + ": key \"" + key + "\" " + reason};
+    }
+  }
+  return {std::move(c), {}};
+}
+
+std::optional<std::string> ReadTextFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return text.str();
+}
+
+ConfigResult LoadConfig(const std::string& path) {
+  const auto text = ReadTextFile(path);
+  if (!text) return {std::nullopt, path + ": cannot be read"};
+  return ParseConfig(*text, path);
+}
+
+}  // namespace engine

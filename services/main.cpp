@@ -1,0 +1,141 @@
+// cooravel-services: the reference forms of the outside services the game calls, on loopback.
+// The first line on standard output is the base address; SIGINT or SIGTERM stops the server.
+
+#include "services/server/reference_server.h"
+#include "services/server/service_config.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <pthread.h>
+#include <signal.h>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+constexpr int kDefaultPort = 8443;
+constexpr const char* kHost = "127.0.0.1";
+constexpr const char* kUsage =
+    "usage: cooravel-services [--port P] [--tls-cert FILE --tls-key FILE] [--config FILE] [--clock-offset "
+    "S]\n";
+
+struct Options {
+  int port = kDefaultPort;
+  std::string cert;
+  std::string key;
+  std::string config;
+  std::optional<long long> clockOffset;
+};
+
+template <typename T>
+bool ParseNumber(std::string_view text, T& out) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+// Returns an error message, or empty when the arguments are good.
+std::string ParseArgs(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (i + 1 >= argc) return "missing value after " + std::string(arg);
+    const std::string_view value = argv[++i];
+    if (arg == "--port") {
+      if (!ParseNumber(value, o.port) || o.port < 0 || o.port > 65535) return "--port needs 0..65535";
+    } else if (arg == "--tls-cert") {
+      o.cert = value;
+    } else if (arg == "--tls-key") {
+      o.key = value;
+    } else if (arg == "--config") {
+      o.config = value;
+    } else if (arg == "--clock-offset") {
+      long long s = 0;
+      if (!ParseNumber(value, s)) return "--clock-offset needs whole seconds";
+      o.clockOffset = s;
+    } else {
+      return "unknown option " + std::string(arg);
+    }
+  }
+  if (o.cert.empty() != o.key.empty()) return "--tls-cert and --tls-key go together";
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (const std::string error = ParseArgs(argc, argv, options); !error.empty()) {
+    std::fprintf(stderr, "cooravel-services: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  services::ServiceConfig config = services::DefaultServiceConfig();
+  if (!options.config.empty()) {
+    auto loaded = services::LoadServiceConfig(options.config);
+    if (!loaded.config) {
+      std::fprintf(stderr, "cooravel-services: %s\n", loaded.error.c_str());
+      return 2;
+    }
+    config = std::move(*loaded.config);
+  }
+  if (options.clockOffset) config.clockOffsetS = *options.clockOffset;
+
+  // Signals are taken by one thread with sigwait, so stop() never runs inside a signal handler.
+  // They must be blocked before any thread starts so that every thread inherits the mask.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  const bool tls = !options.cert.empty();
+  std::unique_ptr<httplib::Server> server;
+  if (tls) {
+    auto ssl = std::make_unique<httplib::SSLServer>(options.cert.c_str(), options.key.c_str());
+    if (!ssl->is_valid()) {
+      std::fprintf(stderr, "cooravel-services: cannot load the TLS certificate %s or key %s\n",
+                   options.cert.c_str(), options.key.c_str());
+      return 1;
+    }
+    server = std::move(ssl);
+  } else {
+    server = std::make_unique<httplib::Server>();
+  }
+  services::AddRoutes(*server, config, services::SystemClockWithOffset(config.clockOffsetS));
+  // Short, so that stopping does not wait long for a client's idle keep-alive connection.
+  server->set_keep_alive_timeout(1);
+
+  int port = options.port;
+  if (port == 0) {
+    port = server->bind_to_any_port(kHost);
+  } else if (!server->bind_to_port(kHost, port)) {
+    port = -1;
+  }
+  if (port <= 0) {
+    std::fprintf(stderr, "cooravel-services: cannot listen on %s:%d\n", kHost, options.port);
+    return 1;
+  }
+  std::printf("%s://%s:%d\n", tls ? "https" : "http", kHost, port);
+  std::fflush(stdout);
+
+  std::atomic<bool> stopping{false};
+  std::thread waiter([&] {
+    int sig = 0;
+    sigwait(&stopSignals, &sig);
+    stopping = true;
+    server->stop();
+  });
+  const bool ok = server->listen_after_bind();
+  if (!stopping) {
+    // The server ended by itself; wake the waiter so that it can be joined.
+    pthread_kill(waiter.native_handle(), SIGTERM);
+  }
+  waiter.join();
+  return ok || stopping ? 0 : 1;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The routes of the reference services on a cpp-httplib server: identity check, play-time record,
+// time and switch state. The server's owner binds, listens and stops it.
+
+#include "services/server/service_config.h"
+
+#include <httplib.h>
+
+#include <cstdint>
+#include <functional>
+
+namespace services {
+
+// Seconds since 1970-01-01 UTC as the service sees them (the machine clock plus the offset).
+using ServiceClock = std::function<int64_t()>;
+
+ServiceClock SystemClockWithOffset(int64_t offsetS);
+
+// Adds every route; config and clock are copied into the handlers.
+void AddRoutes(httplib::Server& server, const ServiceConfig& config, ServiceClock clock);
+
+}  // namespace services

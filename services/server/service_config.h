@@ -1,0 +1,30 @@
+#pragma once
+// Settings of the reference services (--config FILE): the clock shift, the switch-state answer and
+// the identity numbers registered to a name. Every key is optional; services/README.md lists them.
+
+#include "engine/net/json_read.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace services {
+
+struct ServiceConfig {
+  int64_t clockOffsetS = 0;  // added to the machine clock for every answer that depends on time
+  engine::Json switchState;  // the object the switch-state service answers (before encoding it)
+  std::map<std::string, std::string> holders;  // identity number -> the name registered to it
+};
+
+struct ServiceConfigResult {
+  std::optional<ServiceConfig> config;
+  std::string error;
+};
+
+ServiceConfig DefaultServiceConfig();
+ServiceConfigResult ParseServiceConfig(std::string_view text, std::string_view source = "config");
+ServiceConfigResult LoadServiceConfig(const std::string& path);
+
+}  // namespace services
