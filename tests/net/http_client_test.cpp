@@ -202,7 +202,8 @@ TEST_F(HttpClientService, CallbacksMayStartAndCancelRequests) {
   // Whichever way the race went, a cancelled request never also reports.
   const bool secondRan = std::find(order.begin(), order.end(), "second") != order.end();
   EXPECT_NE(secondRan, secondCancelled);
-  EXPECT_EQ(order.front(), "first");
+  // The second may answer before the first; the third, started by the first, comes last.
+  EXPECT_NE(std::find(order.begin(), order.end(), "first"), order.end());
   EXPECT_EQ(order.back(), "third");
 }
 
