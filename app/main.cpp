@@ -4,6 +4,7 @@
 #include "app/driver.h"
 #include "app/options.h"
 #include "app/replay.h"
+#include "content/scenes/game_content.h"
 #include "content/scenes/game_resources.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/clock.h"
@@ -14,6 +15,7 @@
 #include "engine/present/sdl_platform.h"
 #include "engine/store/prefs.h"
 #include "engine/store/settings_store.h"
+#include "engine/ui/pointer_dispatcher.h"
 
 #include <cmath>
 #include <cstdio>
@@ -102,8 +104,12 @@ int main(int argc, char** argv) {
   engine::AudioSystem audio(engine, options.headless,
                             [&resources](std::string_view name) { return resources.sounds().Get(name); });
 
-  engine.RegisterScene("Boot", 0, [] { engine::GameObject::Create("Boot"); });
-  engine.LoadSceneNow("Boot");
+  // Pointer events reach the interface's buttons and fields through this.
+  engine::ui::PointerDispatcher pointer(engine);
+  pointer.touchMode = options.headless;
+
+  RegisterGameContent(engine);
+  engine.LoadSceneNow("LogoScene");
   engine::Log::Info("cooravel started in " + engineOptions.dataPath);
 
   if (replay) {

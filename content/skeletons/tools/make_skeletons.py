@@ -574,8 +574,11 @@ def blast(name, anim_name, d, size, ring_color, core_color):
     bones = [{"name": "root"}, {"name": "ring", "parent": "root"}, {"name": "core", "parent": "root"}]
     for i in range(6):
         bones.append({"name": "debris%d" % i, "parent": "root"})
-    slots = [{"name": "ring", "bone": "ring", "attachment": "ring"}, {"name": "core", "bone": "core", "attachment": "core"}]
-    slots += [{"name": "debris%d" % i, "bone": "debris%d" % i, "attachment": "debris"} for i in range(6)]
+    # Invisible at rest: a blast shows only while its animation plays.
+    slots = [{"name": "ring", "bone": "ring", "attachment": "ring", "color": "ffffff00"},
+             {"name": "core", "bone": "core", "attachment": "core", "color": "ffffff00"}]
+    slots += [{"name": "debris%d" % i, "bone": "debris%d" % i, "attachment": "debris", "color": "ffffff00"}
+              for i in range(6)]
     atts = {"ring": {"ring": circle(size * 0.5, ring_color)}, "core": {"core": poly(star_points(8, size * 0.4, size * 0.2), core_color)}}
     for i in range(6):
         atts["debris%d" % i] = {"debris": circle(size * 0.06, "5a3e2b")}
