@@ -2,6 +2,7 @@
 // data folder, registers the game's scenes and runs the main loop.
 
 #include "app/driver.h"
+#include "app/game_driver.h"
 #include "app/options.h"
 #include "app/replay.h"
 #include "content/scenes/game_content.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
     std::printf("replayed %llu frames\n", static_cast<unsigned long long>(engine.frameCount()));
   } else if (options.driver) {
     Driver driver(engine);
+    AddGameOperations(driver, engine);
     driver.Serve(std::cin, std::cout);
   } else if (!options.screenshotFile.empty()) {
     const double dt = options.fixedDt > 0 ? options.fixedDt : 1.0 / 60;
