@@ -115,12 +115,12 @@ void BarFill(Pen& p, Vector2 h, Color low, Color high, int kind) {
 }
 
 void TapHand(Pen& p, const SpriteArgs& a) {
-  const Vector2 tip{-0.42f, 0.5f};
+  const Vector2 tip{-0.5f, 0.58f};
   const float t = std::fmod(a.time, 1.0f);
   p.Ring(tip, 0.18f + 0.25f * t, 0.24f + 0.25f * t, Alpha(Color::white(), 0.8f * (1 - t)));
   p.Ring(tip, 0.08f, 0.13f, Alpha(Color::white(), 0.9f));
   const Color glove = Color::white(), line = Color::Hex(0x3B2A4A);
-  p.Push(engine::Affine2::TRS({0.12f, -0.12f}, 35, {1, 1}));
+  p.Push(engine::Affine2::TRS({0.16f, 0.0f}, 35, {1.2f, 1.2f}));
   // Index finger up, the other fingers curled into the palm, thumb to the side.
   p.RoundRect({-0.12f, 0.02f, 0.22f, 0.62f}, 0.11f, line);
   p.RoundRect({-0.09f, 0.05f, 0.16f, 0.56f}, 0.08f, glove);

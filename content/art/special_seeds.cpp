@@ -86,18 +86,26 @@ void Ufo(Pen& p, const SpriteArgs& a) {
 }
 
 void Freeze(Pen& p) {
-  const Points hex = Star({0, 0}, 3, 0.96f, 0.96f, 90);
-  p.Outlined(hex, Color::Hex(0xBDEBFF), Color::Hex(0x1F5C8C), 0.07f);
-  p.Fan({-0.2f, 0.3f}, Placed(hex, {0, 0}, 0, {0.9f, 0.9f}), Color::Hex(0xF2FBFF), Color::Hex(0x7CCBF2));
+  // A hexagon of ice with the snowflake's arms reaching out past its edges.
+  const Color arm = Color::Hex(0x1F7DBF), line = Color::Hex(0x1F5C8C);
+  for (int i = 0; i < 6; ++i) {
+    const float ang = (90.0f + 60.0f * static_cast<float>(i)) * kDeg2Rad;
+    const Vector2 d{std::cos(ang), std::sin(ang)};
+    p.Line(d * 0.5f, d * 0.9f, 0.2f, line);
+    p.Line(d * 0.5f, d * 0.9f, 0.1f, Color::Hex(0xBDEBFF));
+  }
+  const Points hex = Star({0, 0}, 3, 0.7f, 0.7f, 90);
+  p.Outlined(hex, Color::Hex(0xBDEBFF), line, 0.07f);
+  p.Fan({-0.15f, 0.2f}, Placed(hex, {0, 0}, 0, {0.9f, 0.9f}), Color::Hex(0xF2FBFF), Color::Hex(0x7CCBF2));
   for (int i = 0; i < 6; ++i) {
     const float ang = (90.0f + 60.0f * static_cast<float>(i)) * kDeg2Rad;
     const Vector2 d{std::cos(ang), std::sin(ang)}, n{-d.y, d.x};
-    p.Line(d * 0.08f, d * 0.66f, 0.1f, Color::Hex(0x1F7DBF));
-    p.Line(d * 0.4f, d * 0.4f + (d + n) * 0.16f, 0.07f, Color::Hex(0x1F7DBF));
-    p.Line(d * 0.4f, d * 0.4f + (d - n) * 0.16f, 0.07f, Color::Hex(0x1F7DBF));
+    p.Line(d * 0.06f, d * 0.5f, 0.09f, arm);
+    p.Line(d * 0.3f, d * 0.3f + (d + n) * 0.12f, 0.06f, arm);
+    p.Line(d * 0.3f, d * 0.3f + (d - n) * 0.12f, 0.06f, arm);
   }
-  p.Circle({0, 0}, 0.13f, Color::white());
-  p.Poly(Points{{-0.55f, 0.28f}, {-0.32f, 0.62f}, {-0.24f, 0.55f}, {-0.47f, 0.2f}},
+  p.Circle({0, 0}, 0.1f, Color::white());
+  p.Poly(Points{{-0.4f, 0.2f}, {-0.24f, 0.45f}, {-0.17f, 0.4f}, {-0.34f, 0.14f}},
          Alpha(Color::white(), 0.75f));
 }
 
