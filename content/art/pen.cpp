@@ -105,13 +105,18 @@ void Pen::RoundRect(const engine::Rect& r, float radius, Color bottom, Color top
   FanVertical(r.Center(), outline, bottom, top, r.y, r.y + r.height);
 }
 
-void Pen::Fan(Vector2 center, std::span<const Vector2> outline, Color inner, Color outer) {
+namespace {
+
+// Triangles from the centre to each edge of the outline, coloured per vertex.
+template <typename ColorAt>
+void FanMesh(engine::Canvas& canvas, Vector2 center, std::span<const Vector2> outline, Color centerColor,
+             ColorAt rimColor) {
   const std::size_t n = outline.size();
   if (n < 3) return;
   std::vector<ColorVertex> v;
   v.reserve(n + 1);
-  v.push_back({center, T(inner)});
-  for (const Vector2 p : outline) v.push_back({p, T(outer)});
+  v.push_back({center, centerColor});
+  for (const Vector2 p : outline) v.push_back({p, rimColor(p)});
   std::vector<int> idx;
   idx.reserve(n * 3);
   for (std::size_t i = 0; i < n; ++i) {
@@ -119,28 +124,22 @@ void Pen::Fan(Vector2 center, std::span<const Vector2> outline, Color inner, Col
     idx.push_back(static_cast<int>(1 + i));
     idx.push_back(static_cast<int>(1 + (i + 1) % n));
   }
-  canvas_.DrawMesh(v, idx);
+  canvas.DrawMesh(v, idx);
+}
+
+}  // namespace
+
+void Pen::Fan(Vector2 center, std::span<const Vector2> outline, Color inner, Color outer) {
+  const Color rim = T(outer);
+  FanMesh(canvas_, center, outline, T(inner), [rim](Vector2) { return rim; });
 }
 
 void Pen::FanVertical(Vector2 center, std::span<const Vector2> outline, Color bottom, Color top,
                       float yBottom, float yTop) {
-  const std::size_t n = outline.size();
-  if (n < 3) return;
   const auto at = [&](Vector2 p) {
     return T(Color::Lerp(bottom, top, engine::math::InverseLerp(yBottom, yTop, p.y)));
   };
-  std::vector<ColorVertex> v;
-  v.reserve(n + 1);
-  v.push_back({center, at(center)});
-  for (const Vector2 p : outline) v.push_back({p, at(p)});
-  std::vector<int> idx;
-  idx.reserve(n * 3);
-  for (std::size_t i = 0; i < n; ++i) {
-    idx.push_back(0);
-    idx.push_back(static_cast<int>(1 + i));
-    idx.push_back(static_cast<int>(1 + (i + 1) % n));
-  }
-  canvas_.DrawMesh(v, idx);
+  FanMesh(canvas_, center, outline, at(center), at);
 }
 
 void Pen::Line(Vector2 a, Vector2 b, float width, Color col, engine::LineCap cap) {

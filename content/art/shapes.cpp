@@ -8,21 +8,31 @@ namespace art {
 using engine::kDeg2Rad;
 using engine::kPi;
 
-Points Leaf(Vector2 base, float length, float width, float degrees, int count) {
-  const float cs = std::cos(degrees * kDeg2Rad), sn = std::sin(degrees * kDeg2Rad);
+namespace {
+
+// Two mirrored arcs from a to b whose width at fraction t is width * sin(pi t)^exponent.
+Points Spindle(Vector2 a, Vector2 b, float width, float exponent, int count) {
+  const Vector2 d = b - a;
+  const Vector2 n = Vector2{-d.y, d.x}.Normalized();
   Points pts;
   const int half = count / 2;
   for (int side = 0; side < 2; ++side) {
     for (int i = 0; i < half; ++i) {
       float t = static_cast<float>(i) / static_cast<float>(half);
       if (side == 1) t = 1 - t;
-      const float along = t * length;
-      const float across =
-          (side == 0 ? 1.0f : -1.0f) * width * 0.5f * std::pow(std::max(0.0f, std::sin(kPi * t)), 0.8f);
-      pts.push_back({base.x + along * cs - across * sn, base.y + along * sn + across * cs});
+      const float w =
+          (side == 0 ? 0.5f : -0.5f) * width * std::pow(std::max(0.0f, std::sin(kPi * t)), exponent);
+      pts.push_back(a + d * t + n * w);
     }
   }
   return pts;
+}
+
+}  // namespace
+
+Points Leaf(Vector2 base, float length, float width, float degrees, int count) {
+  const Vector2 tip = base + Vector2{std::cos(degrees * kDeg2Rad), std::sin(degrees * kDeg2Rad)} * length;
+  return Spindle(base, tip, width, 0.8f, count);
 }
 
 Points Teardrop(Vector2 center, float halfWidth, float halfHeight, bool pointUp, int count) {
@@ -36,21 +46,7 @@ Points Teardrop(Vector2 center, float halfWidth, float halfHeight, bool pointUp,
   return pts;
 }
 
-Points Lens(Vector2 a, Vector2 b, float bulge, int count) {
-  const Vector2 d = b - a;
-  const Vector2 n = Vector2{-d.y, d.x}.Normalized();
-  Points pts;
-  const int half = count / 2;
-  for (int side = 0; side < 2; ++side) {
-    for (int i = 0; i < half; ++i) {
-      float t = static_cast<float>(i) / static_cast<float>(half);
-      if (side == 1) t = 1 - t;
-      const float w = (side == 0 ? 0.5f : -0.5f) * bulge * std::sin(kPi * t);
-      pts.push_back(a + d * t + n * w);
-    }
-  }
-  return pts;
-}
+Points Lens(Vector2 a, Vector2 b, float bulge, int count) { return Spindle(a, b, bulge, 1.0f, count); }
 
 void DrawLeaf(Pen& pen, Vector2 base, float length, float width, float degrees, Color fill, Color line) {
   const Points leaf = Leaf(base, length, width, degrees);
