@@ -149,9 +149,8 @@ void Hen::FailFly() { PlayFail("jump_fly"); }
 void Hen::SetSkin(const std::string& skinName) {
   engine::SkeletonAnimation* skeleton = Body();
   if (!skeleton) return;
-  if (!skeleton->SetSkin(skinName)) {
-    engine::Log::Warning("the bird's skeleton has no skin \"" + skinName + "\"; it keeps the one it wears");
-  }
+  // An unknown name is logged by the skeleton, which keeps the skin it wears.
+  skeleton->SetSkin(skinName);
   skeleton->ApplyNow();
 }
 
