@@ -104,10 +104,10 @@ void Hen::Run() {
   skeleton->ApplyNow();
 }
 
-void Hen::Attack() {
+void Hen::PlayPeck(std::string_view beakName) {
   switch (const WeaponType weapon = Weapon()) {
     case WT_Beak:
-      PlayOnce(kRunTrack, "jump", true);
+      PlayOnce(kRunTrack, beakName, true);
       break;
     case WT_Knife:
       PlayOnce(kRunTrack, "run_knife_attack", true);
@@ -118,19 +118,9 @@ void Hen::Attack() {
   }
 }
 
-void Hen::TakeWorn() {
-  switch (const WeaponType weapon = Weapon()) {
-    case WT_Beak:
-      PlayOnce(kRunTrack, "jump_empty", true);
-      break;
-    case WT_Knife:
-      PlayOnce(kRunTrack, "run_knife_attack", true);
-      break;
-    default:
-      GunAttack(weapon);
-      break;
-  }
-}
+void Hen::Attack() { PlayPeck("jump"); }
+
+void Hen::TakeWorn() { PlayPeck("jump_empty"); }
 
 void Hen::PlayFail(std::string_view beakName) {
   const WeaponType weapon = Weapon();

@@ -68,6 +68,8 @@ class Hen : public BaseSceneManager<Hen> {
   engine::SkeletonAnimation* Body();
   // Plays `name` once on `track`, with the run loop queued after it when asked.
   void PlayOnce(int track, std::string_view name, bool thenRun);
+  // A peck or a take: the knife and the guns attack either way; the beak's own is `beakName`.
+  void PlayPeck(std::string_view beakName);
   // The failure every weapon shares with Fail and FailFly; the beak's own is `beakName`.
   void PlayFail(std::string_view beakName);
   // A gun attack: the shot on track 0 under the run, and its sound.
