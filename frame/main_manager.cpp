@@ -1,11 +1,11 @@
 #include "frame/main_manager.h"
 
 #include "engine/core/engine.h"
-#include "engine/store/prefs.h"
 #include "frame/money_bar.h"
 #include "frame/music_manager.h"
+#include "frame/saved_state.h"
 
-void MainManager::Awake() { coins = engine::Prefs::HasKey("coins") ? engine::Prefs::GetInt("coins") : 0; }
+void MainManager::Awake() { coins = saved::Get(saved::coins); }
 
 void MainManager::CoinsEarned(int32_t earned) {
   if (earned <= 0) return;
@@ -28,14 +28,14 @@ void MainManager::CoinsEarned(int32_t earned) {
     }
   }
   coins += earned;
-  engine::Prefs::SetInt("coins", coins);
-  engine::Prefs::Save();
+  saved::Set(saved::coins, coins);
+  saved::WriteToDisk();
 }
 
 void MainManager::CoinsSpent(int32_t spent) {
   coins -= spent;
-  engine::Prefs::SetInt("coins", coins);
-  engine::Prefs::Save();
+  saved::Set(saved::coins, coins);
+  saved::WriteToDisk();
 }
 
 RestartType MainManager::GetCurrentRestartType() {

@@ -10,6 +10,10 @@ std::string SkinUnlockedKey(int skinIndex) {
   return std::string(kSkinUnlockedPrefix) + std::to_string(skinIndex);
 }
 
+bool HasSkinUnlocked(int skinIndex) { return Prefs::HasKey(SkinUnlockedKey(skinIndex)); }
+int32_t GetSkinUnlocked(int skinIndex) { return Prefs::GetInt(SkinUnlockedKey(skinIndex), 0); }
+void SetSkinUnlocked(int skinIndex, int32_t value) { Prefs::SetInt(SkinUnlockedKey(skinIndex), value); }
+
 bool Has(const IntKey& key) { return Prefs::HasKey(key.name); }
 bool Has(const FloatKey& key) { return Prefs::HasKey(key.name); }
 bool Has(const StringKey& key) { return Prefs::HasKey(key.name); }
@@ -25,5 +29,6 @@ void Set(const FloatKey& key, float value) { Prefs::SetFloat(key.name, value); }
 void Set(const StringKey& key, std::string_view value) { Prefs::SetString(key.name, value); }
 
 bool WriteToDisk() { return Prefs::Save(); }
+void DeleteAll() { Prefs::DeleteAll(); }
 
 }  // namespace saved

@@ -63,6 +63,10 @@ inline constexpr FloatKey PlayTime{"PlayTime", 0.0f, false};
 
 // The per-skin unlock key, "skinUnlocked" + index.
 std::string SkinUnlockedKey(int skinIndex);
+// The per-skin unlock flags (int, absent means locked).
+bool HasSkinUnlocked(int skinIndex);
+int32_t GetSkinUnlocked(int skinIndex);
+void SetSkinUnlocked(int skinIndex, int32_t value);
 
 bool Has(const IntKey& key);
 bool Has(const FloatKey& key);
@@ -76,6 +80,11 @@ void Set(const IntKey& key, int32_t value);
 void Set(const FloatKey& key, float value);
 void Set(const StringKey& key, std::string_view value);
 // Writes every stored setting to disk; false (logged by the store) when that failed.
+// Only the writers that must reach the disk at once call it (coins, progress, the sound
+// toggles, the worn and unlocked skins, the Feeding best, the daily bonus, a cloud
+// restore); every other key rides along with the next of those writes.
 bool WriteToDisk();
+// Forgets every key (the settings screen's reset); the caller writes to disk after.
+void DeleteAll();
 
 }  // namespace saved

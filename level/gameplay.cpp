@@ -5,8 +5,8 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/store/prefs.h"
 #include "frame/music_manager.h"
+#include "frame/saved_state.h"
 #include "frame/staged_instance.h"
 #include "level/background_switcher.h"
 #include "level/camera_behavior.h"
@@ -64,10 +64,10 @@ void Gameplay::Awake() { engine::Application::SetTargetFrameRate(60); }
 void Gameplay::Start() {
   StartSequence(FadeInSequence());
   SetShown(moneyBar, true);
-  const bool updateDue = engine::Prefs::HasKey("stars") && !engine::Prefs::HasKey("update04Shown");
+  const bool updateDue = saved::Has(saved::stars) && !saved::Has(saved::update04Shown);
 
-  currentLevelNumber = engine::Prefs::GetInt("currentLevelNumber", 0);
-  lastLevelUnlocked = engine::Prefs::GetInt("lastLevelUnlocked", 0);
+  currentLevelNumber = saved::Get(saved::currentLevelNumber);
+  lastLevelUnlocked = saved::Get(saved::lastLevelUnlocked);
   if (currentLevelNumber < 0 || currentLevelNumber >= levelsCount) {
     engine::Log::Warning("stored currentLevelNumber " + std::to_string(currentLevelNumber) +
                          " is outside 0..259; using the last unlocked level instead");
@@ -78,7 +78,7 @@ void Gameplay::Start() {
   // Entering the scene any other way than to play selects the furthest unlocked level.
   if (currentRestartType != RT_Gameplay) SetLevelNumber(std::clamp(lastLevelUnlocked, 0, levelsCount - 1));
 
-  const std::string stored = engine::Prefs::GetString("stars");
+  const std::string stored = saved::Get(saved::stars);
   bool badDigit = false;
   for (int32_t i = 0; i < levelsCount; ++i) {
     const char c = static_cast<size_t>(i) < stored.size() ? stored[static_cast<size_t>(i)] : '0';
@@ -113,7 +113,7 @@ void Gameplay::Start() {
         break;
     }
   }
-  engine::Prefs::SetInt("update04Shown", 1);
+  saved::Set(saved::update04Shown, 1);
   UpdateSoundSettings();
   isWormGold = RollGoldWorm();
 }
@@ -122,11 +122,10 @@ void Gameplay::UpdateSoundSettings() {
   engine::AudioSystem* audio = engine::AudioSystem::Current();
   if (!audio) return;
   engine::AudioMixer& mixer = audio->mixer();
-  auto decibels = [](const char* key) {
-    return engine::Prefs::HasKey(key) && engine::Prefs::GetInt(key) != 1 ? kSilentDecibels : 0.0f;
-  };
-  mixer.SetFloat("ShotsVolume", decibels("shotsOn"));
-  mixer.SetFloat("MusicVolume", decibels("musicOn"));
+  // Absent and 1 both mean on.
+  auto decibels = [](const saved::IntKey& key) { return saved::Get(key) != 1 ? kSilentDecibels : 0.0f; };
+  mixer.SetFloat("ShotsVolume", decibels(saved::shotsOn));
+  mixer.SetFloat("MusicVolume", decibels(saved::musicOn));
 }
 
 // ---- fades and panels ------------------------------------------------------------
@@ -597,8 +596,8 @@ void Gameplay::SaveStars(int32_t s) {
   std::string digits;
   digits.reserve(levelsCount);
   for (int32_t v : stars) digits.push_back(static_cast<char>('0' + std::clamp(v, 0, 9)));
-  engine::Prefs::SetString("stars", digits);
-  engine::Prefs::Save();
+  saved::Set(saved::stars, digits);
+  saved::WriteToDisk();
   if (OnlineManager* online = OnlineManager::GetInstance()) {
     online->ReportStars(std::accumulate(stars.begin(), stars.end(), 0));
   }
@@ -607,15 +606,15 @@ void Gameplay::SaveStars(int32_t s) {
 void Gameplay::UnlockLevel(int32_t n) {
   if (n <= lastLevelUnlocked) return;
   lastLevelUnlocked = n;
-  engine::Prefs::SetInt("lastLevelUnlocked", n);
-  engine::Prefs::Save();
+  saved::Set(saved::lastLevelUnlocked, n);
+  saved::WriteToDisk();
   if (OnlineManager* online = OnlineManager::GetInstance()) online->SaveToGP();
 }
 
 void Gameplay::SetLevelNumber(int32_t n) {
   currentLevelNumber = n;
-  engine::Prefs::SetInt("currentLevelNumber", n);
-  engine::Prefs::Save();
+  saved::Set(saved::currentLevelNumber, n);
+  saved::WriteToDisk();
   if (MusicManager* music = MusicManager::GetInstance()) music->LevelStarted();
 }
 

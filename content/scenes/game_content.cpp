@@ -1,5 +1,6 @@
 #include "content/scenes/game_content.h"
 
+#include "content/scenes/scene1_bird.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
@@ -67,16 +68,7 @@ void BuildLevelScene() {
   });
   Make("Background", nullptr)->AddComponent<BackgroundSwitcher>();
 
-  GameObject* henObject = Make("Hen", nullptr);
-  henObject->transform().SetPosition({0, -4, 0});
-  auto* dust = MakeWith<engine::ParticleSystem>("Dust", &henObject->transform());
-  auto* badPshik = MakeWith<engine::ParticleSystem>("BadPshik", &henObject->transform());
-  GameObject* henFog = Make("Fog", &henObject->transform(), false);
-  henObject->AddComponent<Hen>([&](Hen& h) {
-    h.dust = dust;
-    h.badPshik = badPshik;
-    h.fog = henFog;
-  });
+  BuildBird();
 
   GameObject* canvas = Make("Canvas", nullptr);
   canvas->AddComponent<engine::ui::Canvas>();
@@ -185,7 +177,7 @@ std::string LevelTemplateName(int index) { return "Level" + std::to_string(index
 void RegisterGameContent(engine::Engine& engine) {
   RegisterManager<MainManager>(engine);
   RegisterManager<MusicManager>(engine);
-  RegisterManager<SkinManager>(engine);
+  RegisterSkinManagerTemplate(engine);
   RegisterManager<OnlineManager>(engine);
   RegisterManager<AdsManager>(engine);
   engine.RegisterScene("Start", kBootSceneIndex, BuildBootScene);

@@ -4,7 +4,69 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace {
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every game source file, by its path under the source folder.
+std::vector<std::filesystem::path> GameSources() {
+  const std::filesystem::path root = COORAVEL_SOURCE_DIR;
+  std::vector<std::filesystem::path> files;
+  for (const char* dir : {"frame", "level", "fruits", "modes", "menus", "publisher", "content", "app"}) {
+    if (!std::filesystem::exists(root / dir)) continue;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / dir)) {
+      const std::string ext = entry.path().extension().string();
+      if (entry.is_regular_file() && (ext == ".h" || ext == ".cpp")) {
+        files.push_back(std::filesystem::relative(entry.path(), root));
+      }
+    }
+  }
+  return files;
+}
+
+// The key names of the catalogue: its string literals, comments left out.
+std::set<std::string> CatalogueKeys() {
+  std::stringstream catalogue(ReadText(std::filesystem::path(COORAVEL_SOURCE_DIR) / "frame/saved_state.h"));
+  std::set<std::string> keys;
+  const std::regex literal(R"re("([^"]+)")re");
+  for (std::string line; std::getline(catalogue, line);) {
+    line = line.substr(0, line.find("//"));
+    for (std::sregex_iterator it(line.begin(), line.end(), literal), end; it != end; ++it)
+      keys.insert((*it)[1]);
+  }
+  return keys;
+}
+
+TEST(SavedState, EveryKeyStringIsWrittenOnlyInTheCatalogue) {
+  const std::set<std::string> keys = CatalogueKeys();
+  ASSERT_GE(keys.size(), 29u) << "the catalogue was not read";
+  ASSERT_TRUE(keys.count("skinUnlocked") && keys.count("coins") && keys.count("PlayTime"));
+  const std::vector<std::filesystem::path> files = GameSources();
+  ASSERT_GT(files.size(), 20u);
+  // Reaching the store by a key string of one's own bypasses the catalogue as well.
+  const std::regex directStore("Prefs::(HasKey|Get|Set|DeleteKey|DeleteAll|Save)");
+  for (const auto& file : files) {
+    if (file == "frame/saved_state.h" || file == "frame/saved_state.cpp") continue;
+    const std::string text = ReadText(std::filesystem::path(COORAVEL_SOURCE_DIR) / file);
+    for (const std::string& key : keys) {
+      EXPECT_EQ(text.find('"' + key + '"'), std::string::npos) << file << " names the key \"" << key << '"';
+    }
+    EXPECT_FALSE(std::regex_search(text, directStore)) << file << " uses the store directly";
+  }
+}
 
 TEST(SavedState, FreshStoreReadsTheAbsentValues) {
   engine::ScopedPrefs prefs;

@@ -11,6 +11,7 @@
 #include "engine/store/prefs.h"
 #include "level/gameplay.h"
 #include "level/hen.h"
+#include "menus/skin_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,19 @@ class LevelRunTest : public ::testing::Test {
     engine_.input().QueueKeyUp(engine::Key::Space);
   }
   void Frames(int n) { engine_.RunFrames(n); }
+
+  // Wears the first skin that carries `weapon`.
+  void WearWeapon(WeaponType weapon) {
+    SkinManager* skins = SkinManager::GetInstance();
+    ASSERT_NE(skins, nullptr);
+    for (int32_t id = 0; id < SkinManager::skinsCount; ++id) {
+      if (skins->GetWeaponType(id) == weapon) {
+        skins->SetCurrentSkin(id);
+        return;
+      }
+    }
+    FAIL() << "no skin carries weapon " << weapon;
+  }
 
   // Runs `fn` inside the next frame's updates, as a button or the game would call it, and
   // finishes that frame. (A sequence started between frames would sit out one frame.)

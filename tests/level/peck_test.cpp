@@ -101,7 +101,7 @@ TEST_F(LevelPeck, EachSeedTypeDispatchesItsOwnRow) {
     Gameplay& g = StartLevel(config);
     engine::Prefs::DeleteKey("coins");
     MainManager::GetInstance()->CoinsSpent(MainManager::GetInstance()->GetCoins());
-    SkinManager::GetInstance()->currentWeapon = c.weapon;
+    WearWeapon(c.weapon);
     Seed& seed = SeedAt(0);
     seed.seedState = c.stateBefore;
     seed.wormSize = 1;

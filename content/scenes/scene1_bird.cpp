@@ -1,0 +1,187 @@
+#include "content/scenes/scene1_bird.h"
+
+#include "content/skeletons/skeleton_names.h"
+#include "engine/anim/skeleton_animation.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/object.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/particle_system.h"
+#include "engine/gfx/renderers.h"
+#include "level/hen.h"
+#include "menus/skin_manager.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::ParticleSystem;
+using engine::Transform;
+
+// Sprite names of the art library.
+constexpr const char* kFogPuffSprite = "fx.fog_puff";
+constexpr const char* kDustPuffSprite = "fx.dust_puff";
+
+// Ghost images behind the bird during a fire run; each slot has its own picture.
+constexpr int kTrailSlots = 4;
+
+// Coin prices by skin id, rising through the list; the weapon birds cost most.
+constexpr std::array<int32_t, SkinManager::skinsCount> kPrices = {
+    0,    // pigeon: free
+    100,  // chick
+    0,    // red: one video
+    150,  // chicken
+    0,    // wood: five videos
+    200,  250, 300, 350, 400, 450, 500,
+    0,  // green parrot: three videos
+    600,
+    0,  // pink pigeon: three videos
+    700,  800, 900,
+    0,     // army pigeon (shotgun): free
+    1000,  // army seagull (pistol)
+    1200,  // army chick (rifle)
+    1500,  // army chicken (knife)
+};
+
+engine::AudioSource* Sound(const char* name, const char* clip, Transform* parent) {
+  return GameObject::Create(name, parent)->AddComponent<engine::AudioSource>([clip](engine::AudioSource& s) {
+    s.clip = clip;
+    s.group = "Shots";
+  });
+}
+
+ParticleSystem* Particles(const char* name, Transform* parent, void (*setUp)(ParticleSystem&)) {
+  return GameObject::Create(name, parent)->AddComponent<ParticleSystem>(setUp);
+}
+
+void DustLook(ParticleSystem& p) {
+  p.duration = 0.3f;
+  p.burstCount = 8;
+  p.lifetimeMin = 0.3f;
+  p.lifetimeMax = 0.6f;
+  p.speedMin = 0.6f;
+  p.speedMax = 1.4f;
+  p.sizeMin = 0.15f;
+  p.sizeMax = 0.3f;
+  p.gravity = {0, -1, 0};
+  p.shape = ParticleSystem::Shape::Cone;
+  p.coneAngle = 120;
+  p.startColor = Color::Hex(0xc8b08a, 0.9f);
+  p.endColor = Color::Hex(0xc8b08a, 0);
+  p.sprite = kDustPuffSprite;
+  p.sortingLayer = engine::sorting::kEffects;
+}
+
+void BadPshikLook(ParticleSystem& p) {
+  p.duration = 0.2f;
+  p.burstCount = 16;
+  p.lifetimeMin = 0.4f;
+  p.lifetimeMax = 0.8f;
+  p.speedMin = 2;
+  p.speedMax = 4;
+  p.sizeMin = 0.06f;
+  p.sizeMax = 0.14f;
+  p.gravity = {0, -6, 0};
+  p.shape = ParticleSystem::Shape::Circle;
+  p.startColor = Color::Hex(0x4a2f3a);
+  p.endColor = Color::Hex(0x4a2f3a, 0);
+  p.sortingLayer = engine::sorting::kEffects;
+}
+
+// One ghost per play, standing where the bird was and fading out.
+void TrailLook(ParticleSystem& p) {
+  p.duration = 0.05f;
+  p.burstCount = 1;
+  p.lifetimeMin = p.lifetimeMax = 0.25f;
+  p.speedMin = p.speedMax = 0;
+  p.sizeMin = p.sizeMax = 1.1f;
+  p.endSizeFactor = 0.8f;
+  p.gravity = {0, 0, 0};
+  p.shape = ParticleSystem::Shape::Point;
+  p.startColor = Color(1, 0.55f, 0.15f, 0.6f);
+  p.endColor = Color(1, 0.3f, 0.1f, 0);
+  p.sortingLayer = engine::sorting::kBird;
+  p.sortingOrder = -1;
+  p.useUnscaledTime = true;
+}
+
+}  // namespace
+
+Hen* BuildBird() {
+  GameObject* henObject = GameObject::Create("Hen", nullptr);
+  henObject->transform().SetPosition({0, -4, 0});
+  Transform* hen = &henObject->transform();
+
+  auto* body = GameObject::Create("Body", hen)
+                   ->AddComponent<engine::SkeletonAnimation>([](engine::SkeletonAnimation& s) {
+                     s.skeletonName = std::string(content::kBirdSkeleton);
+                     s.initialSkin = std::string(content::kBirdSkinNames[0]);
+                     s.sortingLayer = engine::sorting::kBird;
+                   });
+
+  auto* dust = Particles("Dust", hen, DustLook);
+  auto* badPshik = Particles("BadPshik", hen, BadPshikLook);
+
+  GameObject* fog = GameObject::Create("Fog", hen);
+  fog->AddComponent<engine::SpriteRenderer>([](engine::SpriteRenderer& r) {
+    r.sprite = kFogPuffSprite;
+    r.size = {7, 7};
+    r.sortingLayer = engine::sorting::kOverlay;
+  });
+  fog->SetActive(false);
+
+  GameObject* trailCameraObject = GameObject::Create("TrailCamera", hen);
+  auto* trailCamera = trailCameraObject->AddComponent<engine::Camera>([](engine::Camera& c) {
+    c.orthographicSize = 0.75f;
+    c.backgroundColor = Color::clear();
+    c.depth = -1;
+  });
+  trailCameraObject->SetActive(false);
+
+  GameObject* trail = GameObject::Create("Trail", hen);
+  std::vector<engine::Ref<ParticleSystem>> trailParticles;
+  std::vector<std::string> henPhotos;
+  for (int i = 0; i < kTrailSlots; ++i) {
+    const std::string slot = std::to_string(i);
+    trailParticles.emplace_back(Particles(("Ghost" + slot).c_str(), &trail->transform(), TrailLook));
+    henPhotos.push_back("HenPhoto" + slot);
+  }
+  trailCamera->targetTexture = henPhotos.front();
+
+  GameObject* sounds = GameObject::Create("Sounds", hen);
+  Transform* sfx = &sounds->transform();
+  auto* ak47 = Sound("AK47Sound", "shot_ak47", sfx);
+  auto* glock = Sound("GlockSound", "shot_glock", sfx);
+  auto* shotgun = Sound("ShotgunSound", "shot_shotgun", sfx);
+  std::vector<engine::Ref<engine::AudioSource>> coughs = {
+      Sound("Cough1", "cough_1", sfx), Sound("Cough2", "cough_2", sfx), Sound("Cough3", "cough_3", sfx)};
+  auto* fail = Sound("FailSound", "fail", sfx);
+
+  return henObject->AddComponent<Hen>([&](Hen& h) {
+    h.body = body;
+    h.trailParticles = std::move(trailParticles);
+    h.henPhotos = std::move(henPhotos);
+    h.trailCamera = trailCamera;
+    h.fog = fog;
+    h.AK47Sound = ak47;
+    h.glockSound = glock;
+    h.shotgunSound = shotgun;
+    h.coughSounds = std::move(coughs);
+    h.failSound = fail;
+    h.badPshik = badPshik;
+    h.dust = dust;
+  });
+}
+
+void RegisterSkinManagerTemplate(engine::Engine& engine) {
+  engine.RegisterTemplate(std::string(SkinManager::kManagerName), [](Transform* parent) {
+    GameObject* o = GameObject::Create(std::string(SkinManager::kManagerName), parent);
+    o->AddComponent<SkinManager>([](SkinManager& m) {
+      m.animationNames.assign(content::kBirdSkinNames.begin(), content::kBirdSkinNames.end());
+      m.prices.assign(kPrices.begin(), kPrices.end());
+    });
+    return o;
+  });
+}
