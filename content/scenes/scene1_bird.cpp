@@ -1,5 +1,6 @@
 #include "content/scenes/scene1_bird.h"
 
+#include "content/art/sprite_names.h"
 #include "content/skeletons/skeleton_names.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
@@ -21,8 +22,6 @@ using engine::ParticleSystem;
 using engine::Transform;
 
 // Sprite names of the art library.
-constexpr const char* kFogPuffSprite = "fx.fog_puff";
-constexpr const char* kDustPuffSprite = "fx.dust_puff";
 
 // Ghost images behind the bird during a fire run; each slot has its own picture.
 constexpr int kTrailSlots = 4;
@@ -70,7 +69,7 @@ void DustLook(ParticleSystem& p) {
   p.coneAngle = 120;
   p.startColor = Color::Hex(0xc8b08a, 0.9f);
   p.endColor = Color::Hex(0xc8b08a, 0);
-  p.sprite = kDustPuffSprite;
+  p.sprite = art::kFxDustPuff;
   p.sortingLayer = engine::sorting::kEffects;
 }
 
@@ -126,7 +125,7 @@ Hen* BuildBird() {
 
   GameObject* fog = GameObject::Create("Fog", hen);
   fog->AddComponent<engine::SpriteRenderer>([](engine::SpriteRenderer& r) {
-    r.sprite = kFogPuffSprite;
+    r.sprite = art::kFxFogPuff;
     r.size = {7, 7};
     r.sortingLayer = engine::sorting::kOverlay;
   });
