@@ -21,8 +21,6 @@ using engine::GameObject;
 using engine::ParticleSystem;
 using engine::Transform;
 
-// Sprite names of the art library.
-
 // Ghost images behind the bird during a fire run; each slot has its own picture.
 constexpr int kTrailSlots = 4;
 
