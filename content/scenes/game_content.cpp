@@ -1,6 +1,7 @@
 #include "content/scenes/game_content.h"
 
 #include "content/scenes/scene1_bird.h"
+#include "content/scenes/scene1_sound.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
@@ -13,8 +14,6 @@
 #include "frame/logos.h"
 #include "frame/main_manager.h"
 #include "frame/money_bar.h"
-#include "frame/music_manager.h"
-#include "level/background_switcher.h"
 #include "level/camera_behavior.h"
 #include "level/final_screen.h"
 #include "level/game_passed.h"
@@ -58,26 +57,28 @@ void BuildBootScene() { Make("EmptyStart", nullptr)->AddComponent<EmptyStart>();
 void BuildLevelScene() {
   GameObject* cameraObject = Make("Main Camera", nullptr);
   cameraObject->SetTag("MainCamera");
-  cameraObject->AddComponent<engine::Camera>();
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
   auto* cameraAnimator = cameraObject->AddComponent<engine::ui::Animator>(
       [](engine::ui::Animator& a) { a.controller = "Camera"; });
   GameObject* cameraFog = Make("Fog", &cameraObject->transform(), false);
   cameraObject->AddComponent<CameraBehavior>([&](CameraBehavior& c) {
     c.animator = cameraAnimator;
     c.fog = cameraFog;
+    c.camera = camera;
   });
-  Make("Background", nullptr)->AddComponent<BackgroundSwitcher>();
+  BuildBackgrounds();
 
   BuildBird();
 
   GameObject* canvas = Make("Canvas", nullptr);
   canvas->AddComponent<engine::ui::Canvas>();
   canvas->AddComponent<engine::ui::CanvasScaler>();
+  BuildInterfaceFrame(canvas);
   Transform* ui = &canvas->transform();
   GameObject* startScreen = Make("StartScreen", ui, false);
   GameObject* levelScreen = Make("Levels", ui, false);
   GameObject* skins = Make("Skins", ui, false);
-  GameObject* settings = Make("Settings", ui, false);
+  GameObject* settings = BuildSettingsPanel(ui);
   GameObject* modes = Make("Modes", ui, false);
   GameObject* dailyBonus = Make("DailyBonus", ui, false);
   GameObject* updateScreen = Make("Update", ui, false);
@@ -107,10 +108,7 @@ void BuildLevelScene() {
 
   auto* finalScreen = MakeWith<FinalScreen>("FinalScreen", ui, false);
   auto* gamePassed = MakeWith<GamePassed>("GamePassed", ui, false);
-  GameObject* moneyBarObject = Make("MoneyBar", ui, false);
-  auto* moneyAnimator = moneyBarObject->AddComponent<engine::ui::Animator>(
-      [](engine::ui::Animator& a) { a.controller = "MoneyBar"; });
-  auto* moneyBar = moneyBarObject->AddComponent<MoneyBar>([&](MoneyBar& m) { m.animator = moneyAnimator; });
+  auto* moneyBar = BuildMoneyBar(ui);
   auto* photoLab = MakeWith<PhotoLab>("PhotoLab", ui, false);
   auto* fade = MakeWith<engine::SpriteRenderer>("Fade", ui, false);
   fade->color = engine::Color::black();
@@ -176,7 +174,7 @@ std::string LevelTemplateName(int index) { return "Level" + std::to_string(index
 
 void RegisterGameContent(engine::Engine& engine) {
   RegisterManager<MainManager>(engine);
-  RegisterManager<MusicManager>(engine);
+  RegisterMusicManagerTemplate(engine);
   RegisterSkinManagerTemplate(engine);
   RegisterManager<OnlineManager>(engine);
   RegisterManager<AdsManager>(engine);

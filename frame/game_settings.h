@@ -1,0 +1,38 @@
+#pragma once
+// The settings panel of the level scene: the sound-effects and music toggles (stored,
+// and applied to the mixer at once), closing the panel and the progress reset.
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+#include <string>
+
+class GameSettings : public engine::Component {
+ public:
+  engine::Ref<engine::ui::Image> soundsImage, musicImage;
+  engine::Ref<engine::ui::Text> soundsText, musicText;
+  // Sprite names; the "on" picture shows while the sound is on.
+  std::string soundsOnSprite, soundsOffSprite, musicOnSprite, musicOffSprite;
+  engine::Ref<engine::AudioSource> click;
+
+  // Button handlers.
+  void SoundsClicked();
+  void MusicClicked();
+  void CloseSettings();
+  // Deletes every stored setting. Managers that already read their values keep them
+  // until they next read the store.
+  void ResetProgress();
+
+  // Shows the stored toggles and applies them to the mixer.
+  void Refresh();
+
+ protected:
+  void OnEnable() override { Refresh(); }
+  // The device back key closes the panel.
+  void Update() override;
+
+ private:
+  void PlayClick();
+};
