@@ -1,5 +1,6 @@
 #include "content/scenes/game_content.h"
 
+#include "content/scenes/identity_scene.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
@@ -188,6 +189,7 @@ void RegisterGameContent(engine::Engine& engine) {
   RegisterManager<SkinManager>(engine);
   RegisterManager<OnlineManager>(engine);
   RegisterManager<AdsManager>(engine);
+  engine.RegisterScene(kIdentitySceneName, kIdentitySceneIndex, BuildIdentityScene);
   engine.RegisterScene("Start", kBootSceneIndex, BuildBootScene);
   engine.RegisterScene("LogoScene", kLogoSceneIndex, BuildLogoScene);
   engine.RegisterScene("Scene1", kLevelSceneIndex, BuildLevelScene);
