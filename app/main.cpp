@@ -8,7 +8,9 @@
 #include "app/replay.h"
 #include "content/scenes/game_content.h"
 #include "content/scenes/game_resources.h"
+#include "content/scenes/identity_scene.h"
 #include "engine/audio/audio_system.h"
+#include "engine/config/config.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -18,6 +20,7 @@
 #include "engine/store/prefs.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/pointer_dispatcher.h"
+#include "publisher/services.h"
 
 #include <cmath>
 #include <cstdio>
@@ -26,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,6 +52,17 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(AppUsage().c_str(), stdout);
     return 0;
+  }
+
+  // Server addresses, the trust store and fixed identifiers; a bad file stops the game.
+  engine::Config config = engine::DefaultConfig();
+  if (!options.configFile.empty()) {
+    engine::ConfigResult loaded = engine::LoadConfig(options.configFile);
+    if (!loaded.config) {
+      std::fprintf(stderr, "cooravel: %s\n", loaded.error.c_str());
+      return 2;
+    }
+    config = std::move(*loaded.config);
   }
 
   // A replay brings its own seed, clock and frame time; a recording fixes them.
@@ -110,8 +125,11 @@ int main(int argc, char** argv) {
   engine::ui::PointerDispatcher pointer(engine);
   pointer.touchMode = options.headless;
 
+  // The web client, polled once per frame, for the identity check and the other services.
+  Services services(engine, std::move(config));
+
   RegisterGameContent(engine);
-  engine.LoadSceneNow("LogoScene");
+  engine.LoadSceneNow(kIdentitySceneName);
   engine::Log::Info("cooravel started in " + engineOptions.dataPath);
 
   if (replay) {

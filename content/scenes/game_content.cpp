@@ -1,5 +1,6 @@
 #include "content/scenes/game_content.h"
 
+#include "content/scenes/identity_scene.h"
 #include "content/scenes/scene1_bird.h"
 #include "content/scenes/scene1_sound.h"
 #include "engine/anim/skeleton_animation.h"
@@ -178,6 +179,7 @@ void RegisterGameContent(engine::Engine& engine) {
   RegisterSkinManagerTemplate(engine);
   RegisterManager<OnlineManager>(engine);
   RegisterManager<AdsManager>(engine);
+  engine.RegisterScene(kIdentitySceneName, kIdentitySceneIndex, BuildIdentityScene);
   engine.RegisterScene("Start", kBootSceneIndex, BuildBootScene);
   engine.RegisterScene("LogoScene", kLogoSceneIndex, BuildLogoScene);
   engine.RegisterScene("Scene1", kLevelSceneIndex, BuildLevelScene);

@@ -8,6 +8,7 @@
 
 // Build positions: 0 is kept for the identity check that opens the game; the logo splash
 // goes on to position 1, whose EmptyStart goes on to "Scene1".
+inline constexpr int kIdentitySceneIndex = 0;
 inline constexpr int kBootSceneIndex = 1;
 inline constexpr int kLogoSceneIndex = 2;
 inline constexpr int kLevelSceneIndex = 3;

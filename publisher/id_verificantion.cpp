@@ -1,0 +1,183 @@
+#include "publisher/id_verificantion.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/net/query_builder.h"
+#include "engine/ui/utf8.h"
+#include "frame/saved_state.h"
+#include "publisher/services.h"
+#include "publisher/timer_manager.h"
+#include "services/replies/service_replies.h"
+
+#include <algorithm>
+
+namespace {
+
+// The build's own identifier, when the build was given one; else the settings' fixed one.
+#ifdef COORAVEL_BUILD_ID
+constexpr std::string_view kOwnBuildId = COORAVEL_BUILD_ID;
+#else
+constexpr std::string_view kOwnBuildId = "";
+#endif
+
+constexpr int32_t kAdult = 1, kMinor = 2;
+constexpr int32_t kAdultAge = 18;
+
+// Pasted text often brings blanks around it: ASCII blanks and the ideographic space (U+3000).
+std::string Trimmed(std::string_view text) {
+  constexpr std::string_view kWide = "\xE3\x80\x80";
+  for (bool changed = true; changed;) {
+    changed = false;
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+      text.remove_prefix(1);
+      changed = true;
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+      text.remove_suffix(1);
+      changed = true;
+    }
+    if (text.starts_with(kWide)) {
+      text.remove_prefix(kWide.size());
+      changed = true;
+    }
+    if (text.ends_with(kWide)) {
+      text.remove_suffix(kWide.size());
+      changed = true;
+    }
+  }
+  return std::string(text);
+}
+
+}  // namespace
+
+void IDVerificantion::Awake() {
+  url = Services::Settings().identityServer + kServicePath;
+  gameid_data = kOwnBuildId.empty() ? Services::Settings().buildId : std::string(kOwnBuildId);
+  engine::Log::Info("IDVerificantion GameId:" + gameid_data);
+}
+
+void IDVerificantion::Start() { noticeSlot_.Start(*this, After(kNoticeSeconds, &IDVerificantion::HideJKGG)); }
+
+void IDVerificantion::OnDestroy() { CancelPending(); }
+
+engine::Sequence IDVerificantion::After(double seconds, void (IDVerificantion::*step)()) {
+  co_await engine::Wait(seconds);
+  (this->*step)();
+}
+
+void IDVerificantion::HideJKGG() {
+  if (engine::GameObject* notice = JKGG.get()) notice->SetActive(false);
+  switch (saved::Get(saved::UnderAge)) {
+    case kMinor:
+      Init();
+      HideScreen();
+      break;
+    case kAdult:
+      HideScreen();
+      LoadHome();
+      break;
+    default:
+      break;  // not verified yet: the form stays for input
+  }
+}
+
+void IDVerificantion::Init() {
+  engine::Log::Info("IDVerificantion IDVerInit");
+  if (TimerManager* timers = TimerManager::Instance.get()) {
+    timers->Init();
+  } else {
+    engine::Log::Error(
+        "IDVerificantion: no TimerManager in the identity scene; the limits for minors do not show");
+  }
+  loadHomeSlot_.Start(*this, After(kMinorHandOverSeconds, &IDVerificantion::LoadHome));
+}
+
+void IDVerificantion::LoadHome() {
+  if (TimerManager* timers = TimerManager::Instance.get()) timers->isLoadComplete = true;
+  engine::SceneManager::LoadScene("LogoScene");
+}
+
+void IDVerificantion::HideTip() {
+  if (engine::GameObject* tip = TimeTip.get()) tip->SetActive(true);
+}
+
+void IDVerificantion::confirmOnClick() {
+  const std::string name = nameInput ? Trimmed(nameInput->text()) : std::string();
+  const std::string number = idInput ? Trimmed(idInput->text()) : std::string();
+  if (name.empty() || engine::utf8::Length(number) != kIdLength) {
+    ShowError(kMsgBadInput);
+    return;
+  }
+  StartVerification(name, number);
+}
+
+void IDVerificantion::StartVerification(const std::string& name, const std::string& number) {
+  engine::HttpClient* client = Services::Client();
+  if (client == nullptr) {
+    engine::Log::Error("IDVerificantion erro no web client is running");
+    return;
+  }
+  // Both values are encoded: typed text must not be able to add or change a query parameter.
+  const std::string address = engine::QueryBuilder(url).Add("cardno", number).Add("name", name).Url();
+  engine::Ref<IDVerificantion> self(this);
+  // The id is known only after Get returns; the reply never arrives before the next Poll().
+  auto id = std::make_shared<engine::HttpRequestId>(0);
+  *id = client->Get(address, [self, id, name, number](const engine::HttpResponse& reply) {
+    if (IDVerificantion* me = self.get()) me->OnReply(*id, reply, name, number);
+  });
+  pending_.push_back(*id);
+}
+
+void IDVerificantion::OnReply(engine::HttpRequestId id, const engine::HttpResponse& reply,
+                              const std::string& name, const std::string& number) {
+  std::erase(pending_, id);
+  if (!reply.ok) {
+    // The client's error text never holds the address, so neither value reaches the log.
+    engine::Log::Error("IDVerificantion erro " + reply.error);
+    return;
+  }
+  const services::IdentityReplyRead read = services::ReadIdentityReply(reply.body);
+  if (!read.reply) {
+    engine::Log::Error("IDVerificantion " + read.error);
+    return;
+  }
+  // A readable answer decides: any other request still out is for an older try.
+  CancelPending();
+  if (read.reply->result != 0) {
+    ShowError(kMsgMismatch);
+    return;
+  }
+  saved::Set(saved::PlayerName, name);
+  saved::Set(saved::PlayerIdCard, number);
+  const bool adult = read.reply->age >= kAdultAge;
+  saved::Set(saved::UnderAge, adult ? kAdult : kMinor);
+  // Written at once: a player who quits before any other save must not meet the form again.
+  saved::WriteToDisk();
+  if (adult) {
+    LoadHome();
+    HideScreen();
+  } else {
+    HideScreen();
+    Init();
+  }
+}
+
+void IDVerificantion::ShowError(std::string_view message) {
+  if (engine::ui::Text* label = errorTxt.get()) {
+    label->text = std::string(message);
+    label->gameObject()->SetActive(true);
+  }
+}
+
+void IDVerificantion::HideScreen() {
+  if (engine::GameObject* form = screen.get()) form->SetActive(false);
+  if (engine::ui::InputField* field = engine::ui::InputField::focused()) field->DeactivateInputField();
+}
+
+void IDVerificantion::CancelPending() {
+  engine::HttpClient* client = Services::Client();
+  for (engine::HttpRequestId id : pending_) {
+    if (client != nullptr) client->Cancel(id);
+  }
+  pending_.clear();
+}

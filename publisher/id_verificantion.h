@@ -1,0 +1,66 @@
+#pragma once
+// The identity form that opens the game: the player's name and 18-character identity number,
+// checked by the publisher's verification service. A stored result skips the form on later
+// starts: adults go on after the start notice, minors meet the play-time limits first.
+
+#include "engine/core/object.h"
+#include "engine/core/sequence.h"
+#include "engine/net/http_client.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/text.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class IDVerificantion : public engine::Component {
+ public:
+  // Set in the scene.
+  engine::Ref<engine::ui::InputField> nameInput;
+  engine::Ref<engine::ui::InputField> idInput;
+  engine::Ref<engine::ui::Text> errorTxt;  // hidden until needed
+  engine::Ref<engine::GameObject> JKGG;    // the start notice, over everything for the first seconds
+  engine::Ref<engine::GameObject> TimeTip;
+  engine::Ref<engine::ui::Text> TipLabel, Tishiq;  // content only
+  // The form and its backdrop, hidden once the player is known. This component sits on an object
+  // that stays active, so its delayed steps keep running after the screen is hidden.
+  engine::Ref<engine::GameObject> screen;
+
+  std::string url;  // the verification service's address, set when the object is made
+  static inline std::string gameid_data;
+
+  static constexpr const char* kServicePath = "/php2/IDVerification.php";
+  static constexpr const char* kMsgBadInput = "请输入正确的身份信息";
+  static constexpr const char* kMsgMismatch = "您的身份信息有误，请重新输入";
+  static constexpr size_t kIdLength = 18;  // characters
+  static constexpr double kNoticeSeconds = 3;
+  static constexpr double kMinorHandOverSeconds = 6;
+
+  void confirmOnClick();
+  void HideJKGG();
+  void Init();
+  void LoadHome();
+  // Shows TimeTip (a scene may bind it to a button).
+  void HideTip();
+
+  // Verification requests sent and not answered yet.
+  size_t requestsInFlight() const { return pending_.size(); }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void StartVerification(const std::string& name, const std::string& number);
+  void OnReply(engine::HttpRequestId id, const engine::HttpResponse& reply, const std::string& name,
+               const std::string& number);
+  void ShowError(std::string_view message);
+  void HideScreen();
+  void CancelPending();
+  engine::Sequence After(double seconds, void (IDVerificantion::*step)());
+
+  engine::SequenceSlot noticeSlot_;
+  engine::SequenceSlot loadHomeSlot_;
+  std::vector<engine::HttpRequestId> pending_;
+};
