@@ -14,6 +14,9 @@ class CameraBehavior : public BaseSceneManager<CameraBehavior> {
   void Shake() { Play("Base Layer.CameraShake"); }
   void Up() { Play("Base Layer.Up"); }
   void Down() { Play("Base Layer.Down"); }
+  // The directional push along `angle` (degrees); the stand-in only remembers the angle.
+  void Push(float angle) { lastPushAngle = angle; }
+  float lastPushAngle = 0;
 
  private:
   void Play(const char* state) {
