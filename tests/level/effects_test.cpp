@@ -283,6 +283,43 @@ TEST_F(LevelEffects, UfoIsSentAwayWhenTheLevelEnds) {
   }
 }
 
+// While the pause menu is open the UFO neither moves nor shoots: a winning shot then would
+// be ignored by Finish and leave the level with nothing to eat.
+TEST_F(LevelEffects, UfoHoldsItsFireWhileTheRunIsPaused) {
+  TestRingConfig config;
+  config.seeds = {{ST::UFO, {0, 0}}, {ST::Good, {0.05f, 0}}};
+  Gameplay& g = StartLevel(config);
+  Peck();
+  InFrame([&] { g.Pause(); });
+  int firing = 0;
+  for (int i = 0; i < 40; ++i) {
+    engine_.Step();
+    firing += g.UFO->Current().name == "fire" ? 1 : 0;
+  }
+  EXPECT_EQ(firing, 0);
+  EXPECT_EQ(SeedAt(1).seedState, SS::Default);
+  EXPECT_TRUE(g.IsUFOInTheSky());
+  InFrame([&] { g.UnPause(); });
+  Frames(3);
+  EXPECT_EQ(SeedAt(1).seedState, SS::Eaten);
+  EXPECT_TRUE(g.IsTriumphSecond());
+}
+
+TEST_F(LevelEffects, UfoShotFindsNothingWhenTheBirdAteItsTargetFirst) {
+  TestRingConfig config;
+  config.seeds = {{ST::UFO, {0, 0}}, {ST::Good, {0.05f, 0}}, {ST::Good, {3, 3}}, {ST::Good, {-3, 3}}};
+  Gameplay& g = StartLevel(config);
+  Peck();
+  Frames(7);  // the UFO fires in the next frame; its shot lands two frames later
+  Frames(1);
+  ASSERT_EQ(g.UFO->Current().name, "fire");
+  Peck();
+  ASSERT_EQ(SeedAt(1).seedState, SS::Eaten);
+  Frames(4);
+  EXPECT_EQ(g.ufoAttackSound->playCount(), 0);
+  EXPECT_EQ(CurrentLevel().SeedsLeft(), 2);
+}
+
 // ---- power-up bar ------------------------------------------------------------------------
 
 TEST_F(LevelEffects, PowerupBarShowsOnlyWhileAnEffectRuns) {
@@ -328,13 +365,14 @@ TEST_F(LevelEffects, PowerupBarShowsOnlyWhileAnEffectRuns) {
   }
 }
 
+// A fruit's own sequence may lose the level after the level run's update of the frame.
 TEST_F(LevelEffects, AFailureEndsTheRunningEffectAndHidesTheBar) {
   TestRingConfig config;
-  config.seeds = {{ST::Freeze, {0, 0}}, {ST::Bad, {0.02f, 0}}, {ST::Good, {-3, 3}}};
+  config.seeds = {{ST::Freeze, {0, 0}}, {ST::Good, {-3, 3}}};
   Gameplay& g = StartLevel(config);
   Peck();
   ASSERT_TRUE(BarShown());
-  Peck();  // the bad seed
+  InFrame([&] { g.Finish(true); });
   ASSERT_TRUE(g.IsPaused());
   EXPECT_FALSE(BarShown());
   EXPECT_EQ(g.GetFreezeTimer(), 0.0f);
