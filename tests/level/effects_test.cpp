@@ -94,6 +94,10 @@ TEST_F(LevelEffects, FreezeLastsFiveSecondsOfRunningRealTimeAndWaitsOutAPause) {
   EXPECT_EQ(engine_.timeScale(), 0.5f);
   EXPECT_EQ(Pitch(), 0.8f);
   EXPECT_TRUE(g.freeze->activeSelf());
+  // The frost covers the camera's whole view: 10 units high on a 9:16 screen.
+  const engine::Vector2 frost = g.freeze->GetComponent<engine::SpriteRenderer>()->size;
+  EXPECT_FLOAT_EQ(frost.y, 10.0f);
+  EXPECT_FLOAT_EQ(frost.x, 10.0f * 1080 / 1920);
   Frames(7);  // 8 running frames of 0.125 s real time so far, each half as long in game time
   EXPECT_EQ(engine_.deltaTime(), static_cast<float>(kDt) / 2);
   EXPECT_FLOAT_EQ(g.GetFreezeTimer(), 4.0f);
