@@ -21,6 +21,7 @@ void CameraBehavior::SetFogEnabled(bool isOn) {
 }
 
 void CameraBehavior::Push(float angle) {
+  lastPushAngle = angle;
   if (!isActiveAndEnabled()) return;  // sequences do not run on a switched-off camera
   if (!pushing_) pushRest_ = transform().position();
   pushing_ = true;

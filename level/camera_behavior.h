@@ -28,6 +28,7 @@ class CameraBehavior : public BaseSceneManager<CameraBehavior> {
   // A fading shake of two swings along `angle` (degrees, counter-clockwise from +x) that
   // ends where the camera was. A push during a push restarts it from the same rest place.
   void Push(float angle);
+  float lastPushAngle = 0;  // degrees of the last push (what the UFO launch asked for)
   bool IsPushing() const { return pushing_; }
   void SetFogEnabled(bool isOn);
 

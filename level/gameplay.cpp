@@ -12,6 +12,7 @@
 #include "level/camera_behavior.h"
 #include "level/hen.h"
 #include "level/insect.h"
+#include "level/ufo_flight.h"
 #include "menus/online_manager.h"
 #include "menus/skin_manager.h"
 #include "publisher/ads_manager.h"
@@ -266,7 +267,8 @@ engine::Sequence Gameplay::ArrivalSequence() {
 void Gameplay::Update() {
   if (isPaused) return;
   ReadInput();
-  // The bird's path is recorded here once the UFO flies (not built yet: isUFOInTheSky stays false).
+  if (isUFOInTheSky) RecordPath();
+  // Real time, so the freeze lasts 5 s however much it slows the game.
   if (freezeTimer > 0) {
     freezeTimer -= engine::Time::unscaledDeltaTime();
     if (freezeTimer <= 0) FinishFreeze();
@@ -274,9 +276,8 @@ void Gameplay::Update() {
   if (fireCounter > 0) RunFire();
   Level* level = currentLevel.get();
   if (!level) return;
+  UpdatePowerupBar();
   if (hud) {
-    hud->SetPowerups(level->GetColorSwichProgress(), freezeTimer / freezeLength,
-                     static_cast<float>(fireCounter) / static_cast<float>(fireAmount));
     if (currentLevelNumber == 0) hud->SetTapVisible(level->SeedsLeft() == level->GoodSeedsOnStart());
   }
   if (!trimphSecond) StarClock();
@@ -453,8 +454,7 @@ void Gameplay::SeedPecked(Seed* seed) {
       break;
     case ST::UFO:
       level->ShrinkFruit(seed);
-      // The UFO's flight is not built yet: it is taken over and kept.
-      if (engine::SkeletonAnimation* ufo = seed->TakeUFO()) UFO = ufo;
+      LaunchUFO(seed);
       seed->WasEaten();
       henAttack();
       break;
@@ -487,6 +487,8 @@ engine::Sequence Gameplay::FinishSequence(bool isFailed) {
   if (fireCounter > 0) FinishFire();
   if (freezeTimer > 0) FinishFreeze();
   if (isUFOInTheSky) FinishUFO();
+  // The per-frame work that hides the bar stops with a failure, so the bar is told here.
+  UpdatePowerupBar();
 
   Level* level = currentLevel.get();
   if (isFailed) {
@@ -740,7 +742,8 @@ void Gameplay::RunFire() {
   // A bad seed under the beak (worm or not) is left alone and holds the run up.
   if (!insectClose && seed && seed->seedType != Seed::SeedType::Bad) {
     SeedPecked(seed);
-    --fireCounter;
+    // A peck that won the level has already ended the run (Finish).
+    if (fireCounter > 0) --fireCounter;
   }
   if (fireCounter <= 0) FinishFire();
 }
@@ -750,5 +753,118 @@ void Gameplay::FinishUFO() {
   PlaySound(ufoStartSound);
   if (space) space->SetAnimation(0, "disappear", false);
   if (UFO) UFO->SetAnimation(0, "disappear", false);
+  SetShown(ufoShot, false);
   isUFOInTheSky = false;
+}
+
+void Gameplay::LaunchUFO(Seed* seed) {
+  // A seed without its own UFO sends the scene's one.
+  if (engine::SkeletonAnimation* ufo = seed ? seed->TakeUFO() : nullptr) UFO = ufo;
+  ufoSequence_.Start(*this, UFOSequence());
+}
+
+void Gameplay::RecordPath() {
+  Level* level = currentLevel.get();
+  Hen* hen = Hen::Instance();
+  engine::Transform* centre = level ? level->GetCenterOfTheWorld() : nullptr;
+  if (!hen || !centre) return;
+  ufo_flight::Record(memories, angleMemories, hen->transform(), *centre, engine::Time::time());
+}
+
+engine::Sequence Gameplay::UFOSequence() {
+  Level* level = currentLevel.get();
+  Hen* hen = Hen::Instance();
+  engine::Transform* centre = level ? level->GetCenterOfTheWorld() : nullptr;
+  if (!UFO || !hen || !centre) {
+    engine::Log::Warning(
+        "a UFO seed was eaten but the level scene has no UFO, bird or fruit centre; no UFO flies");
+    co_return;
+  }
+  PlaySound(ufoStartSound);
+  ufo_flight::Fill(memories, angleMemories, hen->transform(), *centre, engine::Time::time());
+  isUFOInTheSky = true;
+  PlaySound(ufoIdleSound);
+  SetShown(UFO, true);
+  UFO->SetAnimation(0, "start", false);
+  UFO->AddAnimation(0, "fly", true);
+  if (space) {
+    SetShown(space, true);
+    space->transform().SetPosition(level->GetStartPosition());
+    space->SetAnimation(0, "appear", false);
+    space->AddAnimation(0, "idle", true);
+  }
+  // Under the centre the UFO turns with the fruit while it waits to start.
+  UFO->transform().SetParent(centre, true);
+  if (CameraBehavior* camera = CameraBehavior::Instance()) camera->Push(UFO->transform().rotation() - 90.0f);
+  co_await engine::Wait(ufo_flight::kFirstDelay);
+
+  float delay = ufo_flight::kFirstDelay;  // seconds the UFO trails the bird's path
+  for (int shots = 0; shots < ufo_flight::kShots; ++shots) {
+    engine::Ref<Seed> target;
+    while (!target) {
+      level = currentLevel.get();
+      centre = level ? level->GetCenterOfTheWorld() : nullptr;
+      if (!level || !centre || !UFO) co_return;
+      // While the run is paused the UFO holds still and shoots nothing, like everything else
+      // on the fruit; a shot then could win a level that nothing would finish.
+      if (!isPaused) {
+        const auto pose = ufo_flight::Replay(memories, angleMemories, *centre, engine::Time::time() - delay);
+        if (pose) {
+          UFO->transform().SetPosition(pose->position);
+          UFO->transform().SetRotation(pose->rotation);
+        }
+        target = ufo_flight::FindTarget(*level, UFO->transform().position());
+      }
+      if (!target) co_await engine::NextFrame();
+    }
+
+    UFO->SetAnimation(0, "fire", false);
+    UFO->AddAnimation(0, "fly", true);
+    const engine::Vector3 muzzle = UFO->transform().position();
+    if (ufoShot) {
+      SetShown(ufoShot, true);
+      ufoShot->transform().SetPosition(muzzle);
+    }
+    // Counted down like a game-time wait, moving the shot on the way.
+    double flight = ufo_flight::kShotFlight;
+    do {
+      co_await engine::NextFrame();
+      flight -= engine::Time::deltaTime();
+      const float f = engine::math::Clamp01(1.0f - static_cast<float>(flight / ufo_flight::kShotFlight));
+      if (ufoShot && target) {
+        ufoShot->transform().SetPosition(engine::Vector3::Lerp(muzzle, target->transform().position(), f));
+      }
+    } while (flight > 1e-7);
+    SetShown(ufoShot, false);
+    if (isPaused) co_await engine::WaitWhile([this] { return isPaused; });
+
+    level = currentLevel.get();
+    Seed* seed = target.get();
+    // The bird (or a fire run) may have taken the seed while the shot was on its way: then
+    // the shot finds nothing, and counting the seed again would leave the level unwinnable.
+    if (level && seed && seed->seedState == Seed::SeedState::Default) {
+      level->ShrinkFruit(seed);
+      seed->WasShoot();
+      PlaySound(ufoAttackSound);
+      level->GoodSeedEaten();
+      if (level->SeedsLeft() <= 0) Finish(false);
+    }
+    co_await engine::Wait(ufo_flight::kAfterShot);
+    delay += ufo_flight::kDelayStep;
+  }
+  FinishUFO();
+}
+
+Gameplay::Powerups Gameplay::GetPowerups() const {
+  Powerups p;
+  if (const Level* level = currentLevel.get()) p.color = level->GetColorSwichProgress();
+  p.ice = freezeTimer / freezeLength;
+  p.fire = static_cast<float>(fireCounter) / static_cast<float>(fireAmount);
+  return p;
+}
+
+void Gameplay::UpdatePowerupBar() {
+  if (!hud) return;
+  const Powerups p = GetPowerups();
+  hud->SetPowerups(p.color, p.ice, p.fire);
 }

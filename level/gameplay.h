@@ -53,6 +53,8 @@ class Gameplay : public BaseSceneManager<Gameplay> {
   engine::Ref<engine::SkeletonAnimation> colorSwitch;
   engine::Ref<engine::AudioSource> colorSwitchSound;
   engine::Ref<engine::SkeletonAnimation> space, UFO;
+  // The UFO's shot: shown flying from the UFO to its target while the shot is on its way.
+  engine::Ref<engine::SpriteRenderer> ufoShot;
   engine::Ref<engine::AudioSource> ufoStartSound, ufoAttackSound, ufoIdleSound;
   engine::Ref<engine::GameObject> freeze;
   engine::Ref<engine::AudioSource> freezeSound;
@@ -114,6 +116,8 @@ class Gameplay : public BaseSceneManager<Gameplay> {
   void DisableColorSwitch();
 
   // ---- rule-changing effects
+  // Takes the UFO off the pecked seed (when it carries one) and sends it after the bird.
+  void LaunchUFO(Seed* seed);
   void StartFreeze();
   void FinishFreeze();
   void StartFire();
@@ -127,6 +131,18 @@ class Gameplay : public BaseSceneManager<Gameplay> {
   RestartType GetRestartType() const { return currentRestartType; }
   float GetFreezeTimer() const { return freezeTimer; }
   int32_t GetFireCounter() const { return fireCounter; }
+  bool IsUFOInTheSky() const { return isUFOInTheSky; }
+  bool IsUFORunning() const { return ufoSequence_.IsRunning(); }
+  // The bird's recorded path, newest first (see ufo_flight.h for the frame and units).
+  const std::vector<engine::Vector3>& GetMemories() const { return memories; }
+  const std::vector<float>& GetAngleMemories() const { return angleMemories; }
+
+  // What the power-up bar shows, each 1 at an effect's start and 0 when it is not running:
+  // the colour switch's time left over 3 s, the freeze's over 5 s, the fire run's seeds over 6.
+  struct Powerups {
+    float color = 0, ice = 0, fire = 0;
+  };
+  Powerups GetPowerups() const;
 
  protected:
   void Awake() override;
@@ -142,6 +158,9 @@ class Gameplay : public BaseSceneManager<Gameplay> {
   void PlayAction();
   void ReadInput();
   void RunFire();
+  void RecordPath();
+  void UpdatePowerupBar();
+  engine::Sequence UFOSequence();
   void StarClock();
   void WinCheck();
   void WinScreen();

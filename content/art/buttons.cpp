@@ -103,6 +103,32 @@ void ShareIcon(Pen& p, Color c, float g) {
   for (const Vector2 q : {a, b, d}) p.Circle(q, 0.13f + g / 2, c);
 }
 
+void SpeakerIcon(Pen& p, Color c, float g) {
+  Shape(
+      p,
+      {{-0.34f, 0.12f}, {-0.16f, 0.12f}, {0.06f, 0.32f}, {0.06f, -0.32f}, {-0.16f, -0.12f}, {-0.34f, -0.12f}},
+      c, g + 0.03f);
+  p.Arc({0.08f, 0}, 0.2f, -50, 100, 0.07f + g, c);
+  p.Arc({0.08f, 0}, 0.34f, -50, 100, 0.07f + g, c);
+}
+void NoteIcon(Pen& p, Color c, float g) {
+  p.Ellipse({-0.16f, -0.22f}, {0.13f + g / 2, 0.1f + g / 2}, c);
+  p.Ellipse({0.2f, -0.14f}, {0.13f + g / 2, 0.1f + g / 2}, c);
+  p.Line({-0.05f, -0.2f}, {-0.05f, 0.3f}, 0.07f + g, c);
+  p.Line({0.31f, -0.12f}, {0.31f, 0.38f}, 0.07f + g, c);
+  p.Line({-0.05f, 0.3f}, {0.31f, 0.38f}, 0.11f + g, c);
+}
+// The same pictograms struck through: the sound or music is off.
+void StrikeThrough(Pen& p, Color c, float g) { p.Line({-0.36f, -0.36f}, {0.36f, 0.36f}, 0.09f + g, c); }
+void SpeakerOffIcon(Pen& p, Color c, float g) {
+  SpeakerIcon(p, c, g);
+  StrikeThrough(p, c, g);
+}
+void NoteOffIcon(Pen& p, Color c, float g) {
+  NoteIcon(p, c, g);
+  StrikeThrough(p, c, g);
+}
+
 // The glossy face every round button shares.
 void RoundFace(Pen& p, Color face) {
   p.Circle({0, -0.08f}, 0.92f, Alpha(Color::Hex(0x1B1020), 0.3f));
@@ -153,6 +179,10 @@ constexpr ButtonDef kButtons[] = {
     {kButtonSkip, "teal button with a fast-forward (skip the level)", 0x23B5C9, SkipIcon},
     {kButtonShare, "sea-green button with the share nodes", 0x2EBF9A, ShareIcon},
     {kButtonBlank, "white glossy round button for a label (tint it)", 0xF4F4F4, nullptr},
+    {kToggleSoundsOn, "green button with a speaker: sound effects on", 0x4CC84A, SpeakerIcon},
+    {kToggleSoundsOff, "grey button with a struck-out speaker: sound effects off", 0x9AA3AE, SpeakerOffIcon},
+    {kToggleMusicOn, "green button with notes: music on", 0x4CC84A, NoteIcon},
+    {kToggleMusicOff, "grey button with struck-out notes: music off", 0x9AA3AE, NoteOffIcon},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "content/scenes/identity_scene.h"
 #include "content/scenes/scene1_bird.h"
+#include "content/scenes/scene1_effects.h"
 #include "content/scenes/scene1_sound.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
@@ -121,10 +122,6 @@ void BuildLevelScene() {
         ->AddComponent<engine::SkeletonAnimation>(
             [rig](engine::SkeletonAnimation& s) { s.skeletonName = rig; });
   };
-  auto* colorSwitch = skeleton("ColorSwitch", "color_switch", false);
-  auto* space = skeleton("Space", "space", false);
-  auto* ufo = skeleton("UFO", "ufo", false);
-  GameObject* freeze = Make("Freeze", fx, false);
   auto* finalExplosion = skeleton("FinalExplosion", "final_explosion", true);
   auto* fruitParts = MakeWith<engine::ParticleSystem>("FruitParts", fx);
   auto* fruitParts2 = MakeWith<engine::ParticleSystem>("FruitParts2", fx);
@@ -132,6 +129,7 @@ void BuildLevelScene() {
   GameObject* sounds = Make("Sounds", nullptr);
   Transform* sfx = &sounds->transform();
   auto sound = [sfx](const char* name) { return MakeWith<engine::AudioSource>(name, sfx); };
+  const Scene1Effects specialEffects = BuildScene1Effects(fx, &cameraObject->transform(), sfx);
 
   GameObject* gameplayObject = Make("Gameplay", nullptr);
   gameplayObject->AddComponent<Gameplay>([&](Gameplay& g) {
@@ -156,15 +154,7 @@ void BuildLevelScene() {
     g.finalExplosionSound = sound("FinalExplosion");
     g.fruitParts = fruitParts;
     g.fruitParts2 = fruitParts2;
-    g.colorSwitch = colorSwitch;
-    g.colorSwitchSound = sound("ColorSwitch");
-    g.space = space;
-    g.UFO = ufo;
-    g.ufoStartSound = sound("UfoStart");
-    g.ufoAttackSound = sound("UfoAttack");
-    g.ufoIdleSound = sound("UfoIdle");
-    g.freeze = freeze;
-    g.freezeSound = sound("Freeze");
+    specialEffects.AssignTo(g);
     g.photoLab = photoLab;
   });
 }

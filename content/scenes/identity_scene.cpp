@@ -1,5 +1,6 @@
 #include "content/scenes/identity_scene.h"
 
+#include "content/art/sprite_names.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
@@ -20,11 +21,10 @@ using engine::Transform;
 using engine::Vector2;
 namespace ui = engine::ui;
 
-// Art library names (content/art/sprite_names.h).
-constexpr const char* kPanel = "ui.panel";
-constexpr const char* kPanelDark = "ui.panel.dark";
-constexpr const char* kButtonWide = "ui.button.wide";
-constexpr const char* kButtonBlank = "ui.button.blank";
+using art::kButtonBlank;
+using art::kButtonWide;
+using art::kPanel;
+using art::kPanelDark;
 
 constexpr engine::Color kInk{0.20f, 0.16f, 0.12f, 1};
 constexpr engine::Color kHint{0.55f, 0.50f, 0.45f, 1};
@@ -53,7 +53,7 @@ GameObject* Centred(const char* name, Transform* parent, Vector2 position, Vecto
   return Element(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size, active);
 }
 
-GameObject* FullScreen(const char* name, Transform* parent, const char* sprite, engine::Color color,
+GameObject* FullScreen(const char* name, Transform* parent, std::string_view sprite, engine::Color color,
                        bool active = true) {
   GameObject* o = Element(name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0}, active);
   o->AddComponent<ui::Image>([&](ui::Image& i) {
@@ -63,8 +63,8 @@ GameObject* FullScreen(const char* name, Transform* parent, const char* sprite, 
   return o;
 }
 
-GameObject* Panel(const char* name, Transform* parent, Vector2 position, Vector2 size, const char* sprite,
-                  bool active = true) {
+GameObject* Panel(const char* name, Transform* parent, Vector2 position, Vector2 size,
+                  std::string_view sprite, bool active = true) {
   GameObject* o = Centred(name, parent, position, size, active);
   o->AddComponent<ui::Image>([&](ui::Image& i) { i.sprite = sprite; });
   return o;

@@ -1,5 +1,6 @@
 #include "content/scenes/scene1_sound.h"
 
+#include "content/art/sprite_names.h"
 #include "engine/audio/audio_source.h"
 #include "engine/gfx/renderers.h"
 #include "engine/ui/animator.h"
@@ -27,23 +28,18 @@ using engine::Transform;
 using engine::Vector2;
 namespace ui = engine::ui;
 
-// Art names. They follow the art library's catalogue (content/art/sprite_names.h);
-// strings until that header is on every branch.
-constexpr std::array<const char*, 13> kBackgrounds{
-    "bg.corn", "bg.pea",       "bg.watermelon", "bg.garnet",   "bg.raspberry", "bg.blackberry", "bg.cherry",
-    "bg.kiwi", "bg.pistachio", "bg.almond",     "bg.hazelnut", "bg.durian",    "bg.apple"};
-constexpr const char* kBackgroundFog = "bg.fog";
-constexpr const char* kPanel = "ui.panel";
-constexpr const char* kPanelDark = "ui.panel.dark";
-constexpr const char* kButtonWide = "ui.button.wide";
-constexpr const char* kButtonClose = "ui.button.close";
-constexpr const char* kButtonRestart = "ui.button.restart";
-constexpr const char* kCoin = "ui.coin";
-// The toggles' pictures; the art library has no speaker or note icons yet.
-constexpr const char* kSoundsOn = "ui.toggle.sounds_on";
-constexpr const char* kSoundsOff = "ui.toggle.sounds_off";
-constexpr const char* kMusicOn = "ui.toggle.music_on";
-constexpr const char* kMusicOff = "ui.toggle.music_off";
+using art::kBackgroundFog;
+using art::kBackgrounds;
+using art::kButtonClose;
+using art::kButtonRestart;
+using art::kButtonWide;
+using art::kCoin;
+using art::kPanel;
+using art::kPanelDark;
+constexpr std::string_view kSoundsOn = art::kToggleSoundsOn;
+constexpr std::string_view kSoundsOff = art::kToggleSoundsOff;
+constexpr std::string_view kMusicOn = art::kToggleMusicOn;
+constexpr std::string_view kMusicOff = art::kToggleMusicOff;
 
 // The 9:16 world the camera shows at its scene size (orthographic size 5).
 constexpr Vector2 kWorldScreen{10.0f * 1080.0f / 1920.0f, 10.0f};
@@ -64,7 +60,7 @@ ui::RectTransform* Place(GameObject* o, Vector2 anchor, Vector2 position, Vector
   return rect;
 }
 
-ui::Image* AddImage(GameObject* o, const char* sprite) {
+ui::Image* AddImage(GameObject* o, std::string_view sprite) {
   return o->AddComponent<ui::Image>([sprite](ui::Image& i) { i.sprite = sprite; });
 }
 
@@ -78,7 +74,7 @@ ui::Text* AddText(GameObject* o, int fontSize, engine::Color color = engine::Col
 
 // A pressable element that shrinks while held and calls `onClick` on the settings.
 template <class F>
-GameObject* MakeButton(const char* name, Transform* parent, const char* sprite, Vector2 position,
+GameObject* MakeButton(const char* name, Transform* parent, std::string_view sprite, Vector2 position,
                        Vector2 size, engine::Ref<GameSettings> settings, F onClick) {
   GameObject* o = Make(name, parent);
   Place(o, {0.5f, 0.5f}, position, size);
@@ -207,8 +203,8 @@ void BuildInterfaceFrame(GameObject* canvas) {
 
 void BuildBackgrounds() {
   GameObject* root = Make("Background", nullptr);
-  auto picture = [root](const char* name, const char* sprite) {
-    GameObject* o = Make(name, &root->transform(), false);
+  auto picture = [root](std::string_view name, std::string_view sprite) {
+    GameObject* o = Make(std::string(name).c_str(), &root->transform(), false);
     o->AddComponent<engine::SpriteRenderer>([sprite](engine::SpriteRenderer& s) {
       s.sprite = sprite;
       s.size = kWorldScreen;
@@ -218,7 +214,7 @@ void BuildBackgrounds() {
     return o;
   };
   std::vector<engine::Ref<GameObject>> backgrounds;
-  for (const char* sprite : kBackgrounds) backgrounds.push_back(picture(sprite, sprite));
+  for (std::string_view sprite : kBackgrounds) backgrounds.push_back(picture(sprite, sprite));
   GameObject* fog = picture("Fog", kBackgroundFog);
   root->AddComponent<BackgroundSwitcher>([&](BackgroundSwitcher& b) {
     b.backgrounds = std::move(backgrounds);
