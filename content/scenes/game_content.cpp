@@ -1,5 +1,7 @@
 #include "content/scenes/game_content.h"
 
+#include "content/levels/level_templates.h"
+#include "content/scenes/scene1_corn.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
@@ -191,4 +193,6 @@ void RegisterGameContent(engine::Engine& engine) {
   engine.RegisterScene("Start", kBootSceneIndex, BuildBootScene);
   engine.RegisterScene("LogoScene", kLogoSceneIndex, BuildLogoScene);
   engine.RegisterScene("Scene1", kLevelSceneIndex, BuildLevelScene);
+  RegisterCornTemplates(engine);
+  content::RegisterLevelTemplates(engine);
 }
