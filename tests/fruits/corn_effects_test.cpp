@@ -70,10 +70,7 @@ TEST_F(CornTest, BombTakesTwoNeighboursEachWay) {
 
 // The bombed pieces fly outward at 10 units a second for one second, then go.
 TEST_F(CornTest, BombedPiecesFlyOutAndGo) {
-  Corn& corn = Build(Ring(10));
-  std::vector<Kind> types = AllGood(10);
-  types[0] = Kind::Bomb;
-  Arrange(corn, types);
+  Corn& corn = RingStartingWith(10, Kind::Bomb);
   const size_t objectsBefore = engine_.objects().size();
   corn.BombExplode(corn.seeds[0].get());
   std::vector<engine::GameObject*> pieces;
@@ -148,10 +145,7 @@ TEST_F(CornTest, LaserTargetsAndCountsAfterOneSecond) {
 
 // A target the bird eats while the beam is on its way is counted by the bird only.
 TEST_F(CornTest, LaserTargetEatenFirstCountsOnce) {
-  Corn& corn = Build(Ring(6));
-  std::vector<Kind> types = AllGood(6);
-  types[0] = Kind::Laser;
-  Arrange(corn, types);
+  Corn& corn = RingStartingWith(6, Kind::Laser);
   corn.LaserHuyak(corn.seeds[0].get());
   corn.seeds[0]->WasEaten();
   engine_.RunFrames(3);

@@ -59,6 +59,15 @@ class CornTest : public ::testing::Test {
     corn.goodSeedsOnStart = corn.goodSeedCounter;
   }
 
+  // A still ring of `seeds` good seeds whose seed 0 is of kind `first`.
+  Corn& RingStartingWith(int seeds, Seed::SeedType first) {
+    Corn& corn = Build(Ring(seeds));
+    std::vector<Seed::SeedType> types(static_cast<size_t>(seeds), Seed::SeedType::Good);
+    types[0] = first;
+    Arrange(corn, types);
+    return corn;
+  }
+
   int CountObjects(std::string_view name) const {
     int n = 0;
     for (const auto& o : engine_.objects()) {
