@@ -1,7 +1,9 @@
 #include "content/scenes/game_content.h"
 
+#include "content/levels/level_templates.h"
 #include "content/scenes/identity_scene.h"
 #include "content/scenes/scene1_bird.h"
+#include "content/scenes/scene1_corn.h"
 #include "content/scenes/scene1_effects.h"
 #include "content/scenes/scene1_sound.h"
 #include "engine/anim/skeleton_animation.h"
@@ -173,4 +175,6 @@ void RegisterGameContent(engine::Engine& engine) {
   engine.RegisterScene("Start", kBootSceneIndex, BuildBootScene);
   engine.RegisterScene("LogoScene", kLogoSceneIndex, BuildLogoScene);
   engine.RegisterScene("Scene1", kLevelSceneIndex, BuildLevelScene);
+  RegisterCornTemplates(engine);
+  content::RegisterLevelTemplates(engine);
 }

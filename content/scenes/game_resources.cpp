@@ -13,6 +13,12 @@ GameResources::GameResources() {
   if (engine::ui::AnimatorControllers::LoadDirectory(animators) == 0) {
     errors_.push_back("no animator motions could be loaded from " + animators);
   }
+  levels_.LoadDirectory(content::LevelCatalog::DefaultDirectory());
+  errors_.insert(errors_.end(), levels_.Errors().begin(), levels_.Errors().end());
+  content::LevelCatalog::SetCurrent(&levels_);
 }
 
-GameResources::~GameResources() { engine::SkeletonAnimation::SetDataProvider(nullptr); }
+GameResources::~GameResources() {
+  if (content::LevelCatalog::Current() == &levels_) content::LevelCatalog::SetCurrent(nullptr);
+  engine::SkeletonAnimation::SetDataProvider(nullptr);
+}

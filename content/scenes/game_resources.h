@@ -4,6 +4,7 @@
 // components look them up by name. It must outlive the engine, whose objects
 // point into it.
 
+#include "content/levels/level_catalog.h"
 #include "content/skeletons/skeleton_library.h"
 #include "content/sounds/sound_bank.h"
 
@@ -21,9 +22,11 @@ class GameResources {
   const std::vector<std::string>& errors() const { return errors_; }
   content::SkeletonLibrary& skeletons() { return skeletons_; }
   content::SoundBank& sounds() { return sounds_; }
+  const content::LevelCatalog& levels() const { return levels_; }
 
  private:
   content::SkeletonLibrary skeletons_;
   content::SoundBank sounds_;
+  content::LevelCatalog levels_;
   std::vector<std::string> errors_;
 };

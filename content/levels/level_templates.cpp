@@ -1,0 +1,84 @@
+#include "content/levels/level_templates.h"
+
+#include "content/levels/level_catalog.h"
+#include "content/scenes/game_content.h"
+#include "content/scenes/scene1_corn.h"
+#include "engine/core/log.h"
+
+#include <string>
+
+namespace content {
+
+namespace {
+
+// The fruit of a kind whose class is not in the game yet: it reports its kind and fog to
+// the level list and lays out nothing. IsLevelPlayable keeps it out of play.
+class UnbuiltFruit : public Level {
+ public:
+  FruitType kind = FruitType::Corn;
+  FruitType GetFruitType() override { return kind; }
+};
+
+engine::GameObject* BuildUnbuilt(const LevelRecord& record, engine::Transform* parent) {
+  engine::Engine::ConstructionScope scope;
+  engine::GameObject* o = engine::GameObject::Create(LevelTemplateName(record.index), parent);
+  o->AddComponent<UnbuiltFruit>([&](UnbuiltFruit& f) {
+    ApplyLevelFields(record, f);
+    f.kind = record.fruitType;
+  });
+  return o;
+}
+
+engine::GameObject* BuildLevel(const LevelRecord& record, engine::Transform* parent) {
+  switch (record.fruitType) {
+    case Level::FruitType::Corn:
+      return BuildCornLevel(record, parent);
+    default:
+      return BuildUnbuilt(record, parent);
+  }
+}
+
+}  // namespace
+
+bool IsFruitKindBuilt(Level::FruitType kind) { return kind == Level::FruitType::Corn; }
+
+bool IsLevelPlayable(int index) {
+  const LevelCatalog* catalog = LevelCatalog::Current();
+  const LevelRecord* record = catalog ? catalog->Find(index) : nullptr;
+  return record && IsFruitKindBuilt(record->fruitType);
+}
+
+void ApplyLevelFields(const LevelRecord& r, Level& level) {
+  level.seedsAmount = r.seedsAmount;
+  level.badSeedsAmount = r.badSeedsAmount;
+  level.bombsAmount = r.bombsAmount;
+  level.radius = r.radius;
+  level.speed = r.speed;
+  level.henSpeed = r.henSpeed;
+  level.insectPresent = r.insectPresent;
+  level.seedsWidth = r.seedsWidth;
+  level.tutorialType = r.tutorialType;
+  level.timeFor2Stars = r.timeFor2Stars;
+  level.timeFor3Stars = r.timeFor3Stars;
+  level.turnsToRespawn = r.turnsToRespawn;
+  level.hasFog = r.hasFog;
+  level.gameplayChangingSeedType = r.gameplayChangingSeedType;
+}
+
+void RegisterLevelTemplates(engine::Engine& engine) {
+  for (int i = 0; i < kLevelCount; ++i) {
+    engine.RegisterTemplate(LevelTemplateName(i), [i](engine::Transform* parent) -> engine::GameObject* {
+      const LevelCatalog* catalog = LevelCatalog::Current();
+      const LevelRecord* record = catalog ? catalog->Find(i) : nullptr;
+      if (!record) {
+        engine::Log::Error(
+            "level " + std::to_string(i) +
+            (catalog ? " has no valid record in the level files" : ": no level files are loaded"));
+        return nullptr;
+      }
+      return BuildLevel(*record, parent);
+    });
+  }
+}
+
+}  // namespace content

@@ -1,0 +1,246 @@
+#!/usr/bin/env python3
+"""Writes the 260 level records, one JSON file per block of 20 levels.
+
+The progression is designed here (see ../README.md for the reasoning); edit this script
+and run it from the repository root, then commit the script and the files together:
+
+    python3 content/levels/tools/make_levels.py
+"""
+import json
+import math
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.dirname(HERE)
+
+# (fruit kind, file stem) by block of 20 levels.
+BLOCKS = [
+    "Corn", "Raspberry", "Garnet", "Cherry", "Pea", "Watermelon", "Pistachio",
+    "Rotator", "Blackberry", "Apple", "Hazelnut", "Almond", "Durian",
+]
+
+# Positions inside a block (0..19) that carry fog, and the game-changing seed placed at
+# positions of every block after the first (the corn block introduces them one by one).
+FOG_POSITIONS = {9, 17}
+CHANGING = {5: "GCST_UFO", 11: "GCST_Freeze", 15: "GCST_Fire", 19: "GCST_UFO"}
+# Kinds whose layout has no game-changing seed of its own.
+NO_CHANGING = {"Watermelon", "Garnet", "Hazelnut"}
+
+
+def lerp(a, b, t):
+    return a + (b - a) * t
+
+
+def r2(x):
+    return round(x, 2)
+
+
+def base(index, kind, seeds, bad, bombs, radius, speed, hen, good_estimate, **extra):
+    """The fields every fruit has. Star times follow the number of good seeds: about
+    0.7 s a seed for three stars and twice that for two, plus the time to settle in."""
+    t3 = r2(4 + 0.7 * good_estimate)
+    record = {
+        "index": index,
+        "fruitType": kind,
+        "seedsAmount": seeds,
+        "badSeedsAmount": bad,
+        "bombsAmount": bombs,
+        "radius": r2(radius),
+        "speed": r2(speed),
+        "henSpeed": r2(hen),
+        "insectPresent": False,
+        "seedsWidth": 1.1,
+        "tutorialType": "TT_None",
+        "timeFor2Stars": r2(2 * t3 + 4),
+        "timeFor3Stars": t3,
+        "turnsToRespawn": 1.8,
+        "hasFog": False,
+        "gameplayChangingSeedType": "GCST_None",
+    }
+    record.update(extra)
+    return record
+
+
+# ---- block 0: corn, one idea at a time ---------------------------------------------------
+# (seeds, bad, bombs, lasers, colours, ring speed, bird speed, extras)
+CORN = [
+    (10, 2, 0, 0, 0, 18, -30, {"tutorialType": "TT_GoodAndBad"}),   # 0 tap on the good ones
+    (12, 3, 0, 0, 0, 20, -32, {}),                                  # 1 worms come out of bad seeds
+    (12, 0, 1, 0, 0, 20, -32, {"tutorialType": "TT_Bomb"}),         # 2 a bomb
+    (14, 2, 1, 0, 0, 22, -34, {"insectPresent": True}),             # 3 the insect
+    (16, 4, 1, 0, 0, 24, -36, {}),                                  # 4 more and faster
+    (16, 2, 0, 1, 0, 24, -36, {}),                                  # 5 a laser
+    (18, 5, 1, 1, 0, 26, -38, {}),                                  # 6 bomb and laser
+    (18, 4, 0, 0, 1, 26, -38, {}),                                  # 7 the colour switch
+    (18, 6, 1, 0, 0, 34, -40, {}),                                  # 8 a faster ring
+    (18, 4, 0, 0, 0, 26, -38, {"gameplayChangingSeedType": "GCST_UFO"}),    # 9 the UFO
+    (20, 6, 2, 1, 0, 28, -40, {}),                                  # 10 two bombs
+    (20, 6, 1, 0, 0, 30, 45, {}),                                   # 11 ring and bird turn the same way
+    (20, 5, 1, 0, 0, 30, -42, {"gameplayChangingSeedType": "GCST_Freeze"}),  # 12 the freeze
+    (22, 8, 1, 1, 0, 30, -42, {"insectPresent": True}),             # 13 crowded
+    (20, 5, 1, 0, 0, 26, -38, {"hasFog": True}),                    # 14 the first fog
+    (22, 7, 1, 1, 0, 32, -44, {"insectPresent": True, "insectGood": False}),  # 15 an insect to avoid
+    (22, 6, 2, 0, 2, 32, -44, {}),                                  # 16 two colour seeds
+    (22, 6, 1, 0, 0, 32, -44, {"gameplayChangingSeedType": "GCST_Fire"}),   # 17 the fire run
+    (24, 8, 2, 1, 0, 34, -46, {"hasFog": True}),                    # 18 fog and a busy ring
+    (24, 9, 2, 1, 1, 40, -50, {"gameplayChangingSeedType": "GCST_UFO", "insectPresent": True}),  # 19 finale
+]
+
+
+def corn_block(start):
+    out = []
+    for pos, (n, bad, bombs, lasers, colours, speed, hen, extra) in enumerate(CORN):
+        flanks = 2 * (bombs + lasers) + (2 if extra.get("gameplayChangingSeedType") else 0)
+        good = n - max(bad, flanks) - bombs - lasers - colours
+        radius = lerp(1.6, 1.9, pos / 19)
+        rec = base(start + pos, "Corn", n, bad, bombs, radius, speed, hen, good,
+                   laserSeedsAmount=lasers, colorSeedsAmount=colours)
+        rec.update(extra)
+        out.append(rec)
+    return out
+
+
+# ---- the other blocks: a shared curve, each kind adding its own fields --------------------
+
+def ring_counts(t, n):
+    """Bad seeds, bombs, lasers and colour seeds for a ring of n seeds at difficulty t."""
+    bad = int(round(lerp(0.15, 0.38, t) * n))
+    bombs = 0 if t < 0.1 else (1 if t < 0.6 else 2)
+    lasers = 0 if t < 0.25 else 1
+    colours = 0 if t < 0.45 else 1
+    return bad, bombs, lasers, colours
+
+
+def block(start, b, kind):
+    out = []
+    for pos in range(20):
+        t = pos / 19                      # within the block: 0 gentle, 1 the block's finale
+        g = b / 12                        # through the game
+        index = start + pos
+        fog = pos in FOG_POSITIONS
+        changing = "GCST_None" if kind in NO_CHANGING else CHANGING.get(pos, "GCST_None")
+        insect = pos % 4 == 3
+        insect_good = not (pos % 8 == 7 and b >= 3)
+        speed = lerp(20, 40, t) + 8 * g
+        hen = -(lerp(32, 48, t) + 8 * g)
+        if pos % 6 == 4:
+            hen = -hen                    # now and then ring and bird turn the same way
+        extra = {"hasFog": fog, "gameplayChangingSeedType": changing, "insectPresent": insect}
+        if insect and not insect_good:
+            extra["insectGood"] = False
+        if kind in ("Raspberry", "Cherry", "Pistachio", "Almond", "Blackberry", "Rotator"):
+            n = int(round(lerp(12, 22, t)))
+            bad, bombs, lasers, colours = ring_counts(t, n)
+            radius = lerp(1.6, 1.9, t)
+            fields = {"laserSeedsAmount": lasers}
+            if kind != "Blackberry":
+                fields["colorSeedsAmount"] = colours
+            if kind == "Raspberry":
+                fields.update(verticalAmplitude=r2(lerp(0.25, 0.7, t)), verticalPeriod=r2(lerp(6, 4, t)),
+                              horizontalAmplitude=r2(lerp(0.15, 0.5, t)), horizontalPeriod=r2(lerp(7, 5, t)))
+            if kind == "Cherry":
+                fields["speedMultiplicator"] = r2(lerp(1.4, 2.4, t))
+            if kind == "Rotator":
+                # The sectors show no laser picture, so the kiwi has none.
+                fields.update(laserSeedsAmount=0, topSpeed=r2(lerp(25, 60, t)),
+                              timeToStop=None if pos < 10 else r2(lerp(6, 3, t)),
+                              rotationSpeedStep=r2(lerp(6, 10, t)), layerDepth=0.45,
+                              goodColors=["#7fc241", "#93d14f", "#6aae34"],
+                              badColors=["#5a3b2e", "#6b4436", "#4d3027"])
+                lasers = 0
+                speed = 0
+            if kind == "Blackberry":
+                colours = 0
+                extra["turnsToRespawn"] = r2(lerp(2.2, 1.2, t))
+            if kind in ("Pistachio",):
+                speed = max(speed, 15)
+            good = n - max(bad, 2 * (bombs + lasers)) - bombs - lasers - colours
+            rec = base(index, kind, n, bad, bombs, radius, speed, hen, good, **fields)
+        elif kind in ("Apple", "Durian"):
+            n = [15, 15, 18, 18, 20, 20, 24][min(6, int(t * 7))]
+            bad, bombs, lasers, colours = ring_counts(t, n)
+            radius = lerp(1.7, 1.9, t)
+            fields = {"laserSeedsAmount": lasers, "colorSeedsAmount": colours}
+            if kind == "Apple":
+                fields["period"] = r2(lerp(8, 4, t))
+            else:
+                fields["detonatorsOnStart"] = int(round(lerp(3, 10, t)))
+            good = n - max(bad, 2 * (bombs + lasers)) - bombs - lasers - colours
+            rec = base(index, kind, n, bad, bombs, radius, speed, hen, good, **fields)
+            if kind == "Durian":
+                rec["timeFor3Stars"] = r2(rec["timeFor3Stars"] + 0.8 * fields["detonatorsOnStart"])
+                rec["timeFor2Stars"] = r2(2 * rec["timeFor3Stars"] + 4)
+        elif kind in ("Garnet", "Hazelnut"):
+            rings = 2 if t < 0.35 else (3 if t < 0.75 else 4)
+            outer = int(round(lerp(14, 18, t)))
+            seeds_on = [max(6, outer - 3 * i) for i in range(rings)]
+            bad_on = [int(round(lerp(0.15, 0.35, t) * s)) for s in seeds_on]
+            bombs_on = [1 if (t > 0.15 and i == 0) or (t > 0.6 and i == 1) else 0 for i in range(rings)]
+            lasers_on = [1 if t > 0.3 and i == rings - 1 else 0 for i in range(rings)]
+            colours_on = [1 if t > 0.5 and i == 0 else 0 for i in range(rings)]
+            radius = 2.0 if rings < 4 else 2.1
+            good = sum(seeds_on) - sum(bad_on) - 3 * sum(bombs_on) - 3 * sum(lasers_on) - sum(colours_on)
+            if kind == "Hazelnut":
+                speed = max(speed, 15)
+            rec = base(index, kind, outer, sum(bad_on), sum(bombs_on), radius, speed, hen, good,
+                       seedsOnRadiuses=seeds_on, badSeedsOnRadiuses=bad_on, bombsOnRadiuses=bombs_on,
+                       laserSeedsAmount=lasers_on, colorSeedsAmount=colours_on, radiusShift=0.35)
+        elif kind == "Watermelon":
+            rows = 2 if t < 0.35 else (3 if t < 0.75 else 4)
+            outer = int(round(lerp(8, 11, t)))
+            seeds_on = [max(4, outer - i) for i in range(rows)]
+            bad_on = [int(round(lerp(0.15, 0.35, t) * s)) for s in seeds_on]
+            bombs_on = [1 if t > 0.15 and i == 0 else 0 for i in range(rows)]
+            lasers_on = [0] * rows
+            colours_on = [1 if t > 0.5 and i == rows - 1 else 0 for i in range(rows)]
+            good = sum(seeds_on) - sum(bad_on) - 3 * sum(bombs_on) - sum(colours_on)
+            rec = base(index, kind, outer, sum(bad_on), sum(bombs_on), 2.4, lerp(20, 36, t), lerp(26, 44, t), good,
+                       seedsOnRadiuses=seeds_on, badSeedsOnRadiuses=bad_on, bombsOnRadiuses=bombs_on,
+                       laserSeedsAmount=lasers_on, colorSeedsAmount=colours_on,
+                       angleAmplitude=r2(lerp(40, 65, t)), seedHeight=r2(lerp(0.18, 0.14, t)),
+                       goodSeedsColors=["#e94b3c", "#f25f4c", "#d93a2b"],
+                       badSeedsColors=["#3b2a20", "#2e2018"])
+        elif kind == "Pea":
+            pods = 1 if t < 0.3 else (2 if t < 0.7 else 3)
+            per = int(round(lerp(8, 10, t)))
+            n = pods * per
+            bad = int(round(lerp(0.15, 0.35, t) * n))
+            bombs = 0 if t < 0.15 else (1 if t < 0.6 else 2)
+            good = n - bad - 3 * bombs
+            rec = base(index, kind, n, bad, bombs, 0, lerp(4, 12, t), lerp(1.0, 1.8, t), good,
+                       pods=pea_pods(pods), peaSpeed=r2(lerp(0.3, 0.8, t)))
+        else:
+            raise ValueError(kind)
+        rec.update(extra)
+        out.append(rec)
+    return out
+
+
+def pea_pods(count):
+    """`count` pods as arcs round the centre, leaving gaps the bird hops across."""
+    pods = []
+    span = 300.0 / count
+    for p in range(count):
+        a0 = 90 + p * 360.0 / count + 10
+        pts = []
+        for k in range(5):
+            a = math.radians(a0 + span * k / 4)
+            r = 1.7 + 0.15 * math.sin(k * math.pi / 4)
+            pts.append([r2(r * math.cos(a)), r2(r * math.sin(a))])
+        pods.append(pts)
+    return pods
+
+
+def main():
+    for b, kind in enumerate(BLOCKS):
+        start = 20 * b
+        records = corn_block(start) if kind == "Corn" else block(start, b, kind)
+        name = "levels_%03d-%03d_%s.json" % (start, start + 19, kind.lower())
+        with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
+            f.write('{\n  "levels": [\n')
+            f.write(",\n".join("    " + json.dumps(r, separators=(", ", ": ")) for r in records))
+            f.write("\n  ]\n}\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,173 @@
+// Corn levels played through the real level scene and level templates: a player that taps
+// only when a seed worth taking lies under the beak wins every corn level, and the laser's
+// win check comes after its second.
+
+#include "content/levels/level_templates.h"
+#include "content/scenes/game_content.h"
+#include "content/scenes/game_resources.h"
+#include "content/scenes/scene1_corn.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/clock.h"
+#include "engine/core/engine.h"
+#include "engine/store/prefs.h"
+#include "fruits/corn.h"
+#include "level/gameplay.h"
+#include "level/hen.h"
+#include "level/insect.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+class CornPlayTest : public ::testing::Test {
+ protected:
+  static constexpr double kDt = 0.125;
+
+  CornPlayTest()
+      : clock_(17),
+        scopedClock_(clock_),
+        engine_(Options()),
+        audio_(engine_, /*silent=*/true, [this](std::string_view n) { return resources_.sounds().Get(n); }) {
+    RegisterGameContent(engine_);
+  }
+
+  static engine::EngineOptions Options() {
+    engine::EngineOptions o;
+    o.fixedDeltaTime = kDt;
+    o.maxDeltaTime = kDt;
+    return o;
+  }
+
+  // Enters the level scene, chooses level `index` and runs until the bird has landed.
+  Gameplay& StartLevel(int index) {
+    engine_.LoadSceneNow("Scene1");
+    Gameplay* g = Gameplay::Instance();
+    EXPECT_NE(g, nullptr);
+    engine_.Step();
+    g->SetLevelNumber(index);
+    g->Play();
+    for (int i = 0; i < 80 && g->IsPaused(); ++i) engine_.Step();
+    EXPECT_FALSE(g->IsPaused()) << "the bird never landed";
+    return *g;
+  }
+
+  void Peck() {
+    engine_.input().QueueKeyDown(engine::Key::Space);
+    engine_.Step();
+    engine_.input().QueueKeyUp(engine::Key::Space);
+  }
+
+  // Whether a tap now would be a good one: a whole seed worth eating under the beak, or a
+  // good insect; never a closed bad seed or a bad insect.
+  static bool WorthPecking(Gameplay& g) {
+    Level* level = g.GetCurrentLevel();
+    Hen* hen = Hen::Instance();
+    if (!level || !hen) return false;
+    const engine::Vector3 beak = hen->transform().position() + hen->correction;
+    if (Insect* insect = level->GetInsect(); insect && insect->HowIsPointIn(beak) < 1)
+      return insect->IsGood();
+    Seed* chosen = nullptr;
+    float best = level->seedsWidth;
+    for (const engine::Ref<Seed>& s : level->GetAllSeeds()) {
+      if (!s || s->seedState == Seed::SeedState::Eaten || s->seedState == Seed::SeedState::Respawn) continue;
+      if (const float m = s->HowIsPointIn(beak); m < best) {
+        best = m;
+        chosen = s.get();
+      }
+    }
+    if (!chosen) return false;
+    return chosen->seedType != Seed::SeedType::Bad || chosen->seedState == Seed::SeedState::Worm;
+  }
+
+  int CountBeams() const {
+    int n = 0;
+    for (const auto& o : engine_.objects()) n += !o->isDestroying() && o->name() == kLaserBeamTemplate;
+    return n;
+  }
+
+  void InFrame(std::function<void()> fn) {
+    engine::GameObject::Create("(caller)")->AddComponent<Caller>([&](Caller& c) { c.fn = std::move(fn); });
+    engine_.Step();
+  }
+
+  struct Caller : engine::Component {
+    std::function<void()> fn;
+    void Update() override {
+      if (!fn) return;
+      auto call = std::move(fn);
+      fn = nullptr;
+      call();
+      engine::Destroy(gameObject());
+    }
+  };
+
+  engine::FixedClock clock_;
+  engine::ScopedClock scopedClock_;
+  engine::ScopedPrefs prefs_;
+  GameResources resources_;  // before the engine: its objects point into it
+  engine::Engine engine_;
+  engine::AudioSystem audio_;
+};
+
+TEST_F(CornPlayTest, EveryCornLevelIsWonByCarefulTaps) {
+  ASSERT_TRUE(resources_.errors().empty()) << resources_.errors().front();
+  for (int index = 0; index < 20; ++index) {
+    SCOPED_TRACE("level " + std::to_string(index));
+    ASSERT_TRUE(content::IsLevelPlayable(index));
+    Gameplay& g = StartLevel(index);
+    Level* level = g.GetCurrentLevel();
+    ASSERT_NE(dynamic_cast<Corn*>(level), nullptr);
+    EXPECT_EQ(level->seedsAmount, resources_.levels().Find(index)->seedsAmount);
+    EXPECT_GT(level->GoodSeedsOnStart(), 0);
+    int frames = 0;
+    while (g.GetStarsOnLevel(index) == 0 && frames < 4000) {
+      if (!g.IsPaused() && !g.IsTriumphSecond() && WorthPecking(g)) {
+        Peck();
+      } else {
+        engine_.Step();
+      }
+      ++frames;
+    }
+    EXPECT_GE(g.GetStarsOnLevel(index), 1) << "not won after " << frames << " frames";
+    EXPECT_GE(g.GetLastLevelUnlocked(), index + 1);
+  }
+}
+
+// The level run makes no win check after a laser; the laser makes its own when its second
+// is over, whether or not its beams found anything left to take.
+TEST_F(CornPlayTest, LaserChecksTheWinAfterItsSecond) {
+  for (bool goodLeft : {true, false}) {
+    SCOPED_TRACE(goodLeft ? "the last good seed eaten during the second" : "nothing left to aim at");
+    Gameplay& g = StartLevel(5);
+    auto* corn = dynamic_cast<Corn*>(g.GetCurrentLevel());
+    ASSERT_NE(corn, nullptr);
+    Seed* laser = nullptr;
+    Seed* last = nullptr;
+    for (const engine::Ref<Seed>& s : corn->seeds) {
+      if (!laser && s->seedType == Seed::SeedType::Laser) {
+        laser = s.get();
+      } else if (!last && goodLeft && s->seedType == Seed::SeedType::Good) {
+        last = s.get();
+      } else if (s->seedState == Seed::SeedState::Default) {
+        s->seedState = Seed::SeedState::Eaten;
+      }
+    }
+    ASSERT_NE(laser, nullptr);
+    corn->goodSeedCounter = last ? 1 : 0;
+    InFrame([&] { g.SeedPecked(laser); });
+    EXPECT_EQ(CountBeams(), last ? 1 : 0);
+    if (last) {
+      last->WasEaten();
+      corn->GoodSeedEaten();
+    }
+    engine_.RunFrames(7);
+    EXPECT_FALSE(g.IsTriumphSecond()) << "won before the laser's second was over";
+    engine_.RunFrames(1);
+    EXPECT_TRUE(g.IsTriumphSecond());
+  }
+}
+
+}  // namespace
