@@ -14,7 +14,7 @@
 
 class FinalScreen : public engine::Component {
  public:
-  static constexpr int32_t kShareReward = 10;  // coins, given once ever
+  static constexpr int32_t kShareReward = 10;       // coins, given once ever
   static constexpr double kStarShowDelay = 0.5025;  // seconds before the first new star
   static constexpr double kStarHalfStep = 0.3;      // seconds, twice per star
 

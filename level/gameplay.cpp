@@ -287,7 +287,8 @@ void Gameplay::Update() {
 // An interface button is where its rectangle's centre lands on screen; a plain object's
 // position is taken as screen pixels.
 engine::Vector2 Gameplay::PauseButtonOnScreen() const {
-  if (const auto* rect = pauseButton->GetComponent<engine::ui::RectTransform>()) return rect->screenRect().center();
+  if (const auto* rect = pauseButton->GetComponent<engine::ui::RectTransform>())
+    return rect->screenRect().center();
   return pauseButton->transform().position().xy();
 }
 

@@ -1,7 +1,6 @@
 #include "content/scenes/game_content.h"
 
 #include "content/scenes/scene1_interface.h"
-
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"

@@ -127,8 +127,8 @@ ui::Text* Readout(const char* name, GameObject* parent, const Box& box, int font
 
 // A pressable picture whose click calls `action` on the live component.
 template <class T>
-GameObject* MakeButton(const char* name, GameObject* parent, const Box& box, std::string_view sprite, T* owner,
-                       void (T::*action)(), bool active = true) {
+GameObject* MakeButton(const char* name, GameObject* parent, const Box& box, std::string_view sprite,
+                       T* owner, void (T::*action)(), bool active = true) {
   GameObject* o = Element(name, parent, box, active);
   // An empty sprite name gives a clear hit area over a picture drawn by a child.
   AddImage(o, sprite, sprite.empty() ? engine::Color{1, 1, 1, 0} : kLight);
@@ -141,8 +141,8 @@ GameObject* MakeButton(const char* name, GameObject* parent, const Box& box, std
 // A screen-space skeleton on an interface element; `scale` is canvas units per skeleton unit.
 engine::SkeletonAnimation* UiSkeleton(const char* name, GameObject* parent, const Box& box, const char* rig,
                                       float scale, bool active = true) {
-  return Element(name, parent, box, active)->AddComponent<engine::SkeletonAnimation>(
-      [&](engine::SkeletonAnimation& s) {
+  return Element(name, parent, box, active)
+      ->AddComponent<engine::SkeletonAnimation>([&](engine::SkeletonAnimation& s) {
         s.skeletonName = rig;
         s.screenSpace = true;
         s.scale = scale;
@@ -201,7 +201,8 @@ void BuildPauseMenu(GameObject* hudObject, Hud& hud) {
   hud.pauseMenu = menu;
   AddImage(menu, kPanelDark, {1, 1, 1, 0.92f});  // also stops taps reaching the play field
   MakeButton("Resume", menu, At(kCentre, {0, 180}, {300, 300}), kButtonPlay, &hud, &Hud::UnPause);
-  GameObject* birds = MakeButton("MyBirds", menu, At(kCentre, {-300, -260}, {220, 220}), "", &hud, &Hud::MyBirds);
+  GameObject* birds =
+      MakeButton("MyBirds", menu, At(kCentre, {-300, -260}, {220, 220}), "", &hud, &Hud::MyBirds);
   hud.birdButton = UiSkeleton("Bird", birds, Stretch(), "birds_button", 200);
   MakeButton("Levels", menu, At(kCentre, {0, -260}, {200, 200}), kButtonLevels, &hud, &Hud::Levels);
   MakeButton("Home", menu, At(kCentre, {300, -260}, {200, 200}), kButtonHome, &hud, &Hud::Home);
@@ -311,7 +312,8 @@ FinalScreen* BuildFinalScreen(Transform& canvas) {
   GameObject* skins =
       MakeButton("Skins", buttons, At(kBottom, {-170, 190}, {190, 190}), "", final, &FinalScreen::Skins);
   final->birdButton = UiSkeleton("Bird", skins, Stretch(), "birds_button", 180);
-  MakeButton("Menu", buttons, At(kBottom, {170, 190}, {170, 170}), kButtonLevels, final, &FinalScreen::MainMenu);
+  MakeButton("Menu", buttons, At(kBottom, {170, 190}, {170, 170}), kButtonLevels, final,
+             &FinalScreen::MainMenu);
 
   final->click = Sound("Click", screen, "click");
   final->blink = Sound("Blink", screen, "star_blink");
@@ -330,7 +332,8 @@ GamePassed* BuildGamePassed(Transform& canvas) {
   Picture("Star0", stars, At(kCentre, {-260, -20}, {220, 220}), kStarFull);
   Picture("Star1", stars, At(kCentre, {0, 30}, {260, 260}), kStarFull);
   Picture("Star2", stars, At(kCentre, {260, -20}, {220, 220}), kStarFull);
-  MakeButton("MainMenu", screen, At(kBottom, {0, 420}, {220, 220}), kButtonHome, passed, &GamePassed::MainMenu);
+  MakeButton("MainMenu", screen, At(kBottom, {0, 420}, {220, 220}), kButtonHome, passed,
+             &GamePassed::MainMenu);
   Label("HomeText", screen, At(kBottom, {0, 260}, {400, 80}), "HOME", 56, kDark);
   passed->click = Sound("Click", screen, "click");
   return passed;

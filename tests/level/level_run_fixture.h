@@ -70,7 +70,10 @@ class LevelRunTest : public ::testing::Test {
   void Frames(int n) { engine_.RunFrames(n); }
   // Where the pause button's centre is on screen, in pixels.
   engine::Vector2 PauseButtonCentre() {
-    return Gameplay::Instance()->pauseButton->GetComponent<engine::ui::RectTransform>()->screenRect().center();
+    return Gameplay::Instance()
+        ->pauseButton->GetComponent<engine::ui::RectTransform>()
+        ->screenRect()
+        .center();
   }
 
   // Runs `fn` inside the next frame's updates, as a button or the game would call it, and
