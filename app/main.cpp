@@ -1,7 +1,9 @@
 // The game executable: parses the command line, opens the stored settings in the
 // data folder, registers the game's scenes and runs the main loop.
 
+#include "app/autoplay.h"
 #include "app/driver.h"
+#include "app/game_driver.h"
 #include "app/options.h"
 #include "app/replay.h"
 #include "content/scenes/game_content.h"
@@ -117,8 +119,28 @@ int main(int argc, char** argv) {
     while (engine.frameCount() < replay->endFrame() && !engine.quitRequested()) engine.Step();
     replay->Detach();
     std::printf("replayed %llu frames\n", static_cast<unsigned long long>(engine.frameCount()));
+  } else if (!options.autoplay.empty()) {
+    std::string error;
+    const std::vector<int> levels = ParseLevelList(options.autoplay, error);
+    if (levels.empty()) return Fail(error);
+    if (options.fixedDt <= 0) engine.SetFixedDeltaTime(1.0 / 60);
+    Autoplay bot(engine);
+    const auto results = bot.Run(levels);
+    const std::string report = Autoplay::Report(results);
+    if (options.reportFile.empty()) {
+      std::fputs(report.c_str(), stdout);
+    } else if (FILE* f = std::fopen(options.reportFile.c_str(), "w")) {
+      std::fputs(report.c_str(), f);
+      std::fclose(f);
+    } else {
+      return Fail("cannot write the report " + options.reportFile);
+    }
+    for (const auto& r : results) {
+      if (r.playable && !r.won) return 1;
+    }
   } else if (options.driver) {
     Driver driver(engine);
+    AddGameOperations(driver, engine);
     driver.Serve(std::cin, std::cout);
   } else if (!options.screenshotFile.empty()) {
     const double dt = options.fixedDt > 0 ? options.fixedDt : 1.0 / 60;

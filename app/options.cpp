@@ -30,6 +30,8 @@ std::string AppUsage() {
          "  --after SECONDS      game seconds to run before the picture\n"
          "  --panel NAME         open a panel first (start, levels, skins, settings, modes, daily)\n"
          "  --level N            play level index N first\n"
+         "  --autoplay LEVELS    with --headless: a bot plays the levels (e.g. 0-19,25) and reports\n"
+         "  --report FILE        where --autoplay writes its report (default: standard output)\n"
          "  --record FILE        write every input to a replay file (with the seed, clock and frame time)\n"
          "  --replay FILE        play a replay file back headless and exit\n"
          "  --help               this text\n";
@@ -89,6 +91,10 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         r.error = "--level takes a level index from 0 to 259, not '" + v + "'";
         return r;
       }
+    } else if (flag == "--autoplay") {
+      if (!value(o.autoplay)) return r;
+    } else if (flag == "--report") {
+      if (!value(o.reportFile)) return r;
     } else if (flag == "--record") {
       if (!value(o.recordFile)) return r;
     } else if (flag == "--replay") {
@@ -123,6 +129,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
   if (o.driver && !o.headless) r.error = "--driver needs --headless";
   if (!o.panel.empty() && o.level >= 0) r.error = "--panel and --level cannot be used together";
   if (!o.screenshotFile.empty()) o.headless = true;
+  if (!o.autoplay.empty() && !o.headless) r.error = "--autoplay needs --headless";
   if (!o.recordFile.empty() && !o.replayFile.empty())
     r.error = "--record and --replay cannot be used together";
   return r;

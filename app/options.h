@@ -22,6 +22,8 @@ struct AppOptions {
   double after = 0;            // seconds of game time before the screenshot
   std::string panel;           // open this panel before the screenshot
   int level = -1;              // play this level index before the screenshot
+  std::string autoplay;        // level list for the bot, e.g. "0-19"
+  std::string reportFile;      // where the bot writes its report
   bool help = false;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // Everything the game loads from its content folder before a scene runs: the
-// skeletons, the animator motions and the sounds, installed where the engine's
+// art, the skeletons, the animator motions and the sounds, installed where the engine's
 // components look them up by name. It must outlive the engine, whose objects
 // point into it.
 

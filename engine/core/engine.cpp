@@ -60,12 +60,18 @@ void Engine::Step() {
   RunPhysics();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c->started_ && c->enabled_ && !c->dead_ && c->gameObject_->activeInHierarchy()) c->Update();
+    if (!(c->skip_ & Component::kSkipUpdate) && c->started_ && c->enabled_ && !c->dead_ &&
+        c->gameObject_->activeInHierarchy()) {
+      c->Update();
+    }
   }
   TickSequences(false);
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c->started_ && c->enabled_ && !c->dead_ && c->gameObject_->activeInHierarchy()) c->LateUpdate();
+    if (!(c->skip_ & Component::kSkipLateUpdate) && c->started_ && c->enabled_ && !c->dead_ &&
+        c->gameObject_->activeInHierarchy()) {
+      c->LateUpdate();
+    }
   }
   RunHooks(FramePhase::Late);
   RunHooks(FramePhase::Render);
@@ -128,7 +134,10 @@ void Engine::RunPhysics() {
     RunHooks(FramePhase::Physics);
     for (size_t i = 0; i < components_.size(); ++i) {
       Component* c = components_[i];
-      if (c->started_ && c->enabled_ && !c->dead_ && c->gameObject_->activeInHierarchy()) c->FixedUpdate();
+      if (!(c->skip_ & Component::kSkipFixedUpdate) && c->started_ && c->enabled_ && !c->dead_ &&
+          c->gameObject_->activeInHierarchy()) {
+        c->FixedUpdate();
+      }
     }
   }
   if (steps == 5) physicsAccumulator_ = 0;
@@ -165,8 +174,9 @@ void Engine::TickSequences(bool endOfFrame) {
   // Sequences started while this pass runs wait for the next frame.
   const size_t count = sequences_.size();
   for (size_t i = 0; i < count; ++i) {
+    if (!SequenceReady(*sequences_[i], endOfFrame)) continue;
+    // Held while it runs: the sequence may start others, which can move the list.
     std::shared_ptr<detail::SequenceRoot> root = sequences_[i];
-    if (!SequenceReady(*root, endOfFrame)) continue;
     root->wait = detail::WaitKind::None;
     root->predicate = nullptr;
     root->running = true;
@@ -217,6 +227,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
   if (parent) {
     o->transform_.parent_ = parent;
     parent->children_.push_back(&o->transform_);
+    o->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
   }
   return o;
 }

@@ -76,11 +76,10 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
   return Engine::Current().CreateObject(std::move(name), parent);
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent()) {
-    if (!t->gameObject()->activeSelf_) return false;
-  }
-  return true;
+void GameObject::CacheActive() {
+  const Transform* parent = transform_.parent();
+  activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+  for (const Transform* child : transform_.children_) child->gameObject()->CacheActive();
 }
 
 void GameObject::SetActive(bool active) {
@@ -91,6 +90,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::RefreshActive(bool wasActive) {
+  CacheActive();
   const bool now = activeInHierarchy();
   if (now == wasActive) return;
   Engine& engine = Engine::Current();

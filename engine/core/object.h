@@ -150,9 +150,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions only tell the loop that this class has no such step, so it
+  // stops calling them; an override must not call the base version.
+  virtual void FixedUpdate() { skip_ |= kSkipFixedUpdate; }
+  virtual void Update() { skip_ |= kSkipUpdate; }
+  virtual void LateUpdate() { skip_ |= kSkipLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -171,6 +173,8 @@ class Component : public Object {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
   bool started_ = false;
   bool startQueued_ = false;
+  static constexpr uint8_t kSkipFixedUpdate = 1, kSkipUpdate = 2, kSkipLateUpdate = 4;
+  uint8_t skip_ = 0;
   bool pending_ = false;  // waiting for its construction scope to close
   bool dead_ = false;     // swept: about to be deleted
 };
@@ -192,7 +196,7 @@ class GameObject final : public Object {
   const Transform& transform() const { return transform_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   // Adds a component. `init` runs before Awake, so a builder can set fields
@@ -244,13 +248,15 @@ class GameObject final : public Object {
   explicit GameObject(std::string name);
   void Attach(std::unique_ptr<Component> component);
   void RefreshActive(bool wasActive);
+  void CacheActive();  // recomputes activeInHierarchy_ for this object and its children
 
   std::string name_;
   std::string tag_ = "Untagged";
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
-  bool persistent_ = false;  // survives scene loads (roots only)
+  bool activeInHierarchy_ = true;  // activeSelf_ of this object and every parent
+  bool persistent_ = false;        // survives scene loads (roots only)
   bool dead_ = false;
 };
 

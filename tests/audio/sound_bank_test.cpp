@@ -142,9 +142,7 @@ TEST(SoundBank, UnknownNameIsReportedAndCachedClipsAreShared) {
 }
 
 TEST(SoundBank, ReadmeListsEverySound) {
-  const char* root = std::getenv("COORAVEL_SOURCE_DIR");
-  if (!root) GTEST_SKIP() << "COORAVEL_SOURCE_DIR is not set (ctest sets it)";
-  std::ifstream in(std::string(root) + "/content/sounds/README.md");
+  std::ifstream in(std::string(COORAVEL_SOURCE_DIR) + "/content/sounds/README.md");
   ASSERT_TRUE(in) << "content/sounds/README.md is missing";
   std::stringstream text;
   text << in.rdbuf();

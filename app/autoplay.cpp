@@ -1,0 +1,166 @@
+#include "app/autoplay.h"
+
+#include "app/game_driver.h"
+#include "engine/core/log.h"
+#include "frame/main_manager.h"
+#include "level/final_screen.h"
+#include "level/gameplay.h"
+#include "level/hen.h"
+#include "level/insect.h"
+#include "level/level.h"
+#include "level/seed.h"
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+constexpr double kMaxLevelSeconds = 180;  // game seconds before a try counts as stuck
+constexpr int kTries = 3;
+
+bool WorthPecking(const Seed& seed) {
+  switch (seed.seedType) {
+    case Seed::SeedType::Bad:
+      return seed.seedState == Seed::SeedState::Worm;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+std::vector<int> ParseLevelList(const std::string& text, std::string& error) {
+  std::vector<int> levels;
+  std::stringstream in(text);
+  std::string part;
+  while (std::getline(in, part, ',')) {
+    int a = -1, b = -1;
+    char dash = 0;
+    std::stringstream p(part);
+    if (!(p >> a) || a < 0 || a >= Gameplay::levelsCount) {
+      error = "level list: '" + part + "' is not a level index from 0 to 259";
+      return {};
+    }
+    b = a;
+    if (p >> dash) {
+      if (dash != '-' || !(p >> b) || b < a || b >= Gameplay::levelsCount) {
+        error = "level list: '" + part + "' is not a range like 0-19";
+        return {};
+      }
+    }
+    for (int i = a; i <= b; ++i) levels.push_back(i);
+  }
+  if (levels.empty()) error = "level list is empty";
+  return levels;
+}
+
+bool Autoplay::StepUntil(double maxGameSeconds, const std::function<bool()>& done) {
+  const double start = engine_.time();
+  while (!done()) {
+    if (engine_.quitRequested() || engine_.time() - start > maxGameSeconds) return false;
+    engine_.Step();
+  }
+  return true;
+}
+
+void Autoplay::PeckIfWorthIt() {
+  Gameplay* g = Gameplay::Instance();
+  if (!g || g->IsPaused() || g->IsTriumphSecond() || g->GetFireCounter() > 0) return;
+  Level* level = g->GetCurrentLevel();
+  Hen* hen = Hen::Instance();
+  if (!level || !hen) return;
+  const engine::Vector3 beak = hen->transform().position() + hen->correction;
+  // The level run looks at the insect first: a bad one under the beak means wait.
+  if (Insect* insect = level->GetInsect(); insect && insect->HowIsPointIn(beak) < 1) {
+    if (insect->IsGood()) engine_.input().QueueKeyDown(engine::Key::Space);
+    return;
+  }
+  if (level->HullPresent()) return;  // shells are left to a later, smarter bot
+  Seed* seed = SeedUnderBeak(*level);
+  if (seed && seed->IsOpened() && seed->seedState != Seed::SeedState::Hull && WorthPecking(*seed)) {
+    engine_.input().QueueKeyDown(engine::Key::Space);
+  }
+}
+
+bool Autoplay::PlayOnce(int level, AutoplayResult& result) {
+  Gameplay* g = Gameplay::Instance();
+  if (!g) return false;
+  g->SetLevelNumber(level);
+  g->Restart(RT_Gameplay);
+  // The scene reloads and the level starts at once; wait for the bird to land.
+  const engine::Ref<Gameplay> old = g;
+  StepUntil(15, [&] {
+    Gameplay* now = Gameplay::Instance();
+    return !old && now && now->GetCurrentLevel() && !now->IsPaused();
+  });
+  g = Gameplay::Instance();
+  if (!g || !g->GetCurrentLevel()) return false;
+  const float t3 = g->GetCurrentLevel()->GetTimeFor3Stars(), t2 = g->GetCurrentLevel()->GetTimeFor2Stars();
+  bool triumph = false;
+  const auto start = std::chrono::steady_clock::now();
+  const uint64_t firstFrame = engine_.frameCount();
+  const bool ended = StepUntil(kMaxLevelSeconds, [&] {
+    Gameplay* now = Gameplay::Instance();
+    if (!now) return true;
+    triumph = triumph || now->IsTriumphSecond();
+    if (now->finalScreen && now->finalScreen->gameObject()->activeInHierarchy()) return true;
+    engine_.input().QueueKeyUp(engine::Key::Space);
+    PeckIfWorthIt();
+    return false;
+  });
+  result.frames += static_cast<long long>(engine_.frameCount() - firstFrame);
+  result.wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.gameSeconds = g->GetTimer();
+  result.won = ended && triumph;
+  result.stars = result.won ? (result.gameSeconds <= t3 ? 3 : result.gameSeconds <= t2 ? 2 : 1) : 0;
+  return result.won;
+}
+
+std::vector<AutoplayResult> Autoplay::Run(const std::vector<int>& levels) {
+  std::vector<AutoplayResult> results;
+  // Reach the level scene first.
+  StepUntil(10, [] { return Gameplay::Instance() != nullptr; });
+  for (int level : levels) {
+    AutoplayResult r;
+    r.level = level;
+    Gameplay* g = Gameplay::Instance();
+    r.playable = g && engine_.HasTemplate(g->levels.at(static_cast<size_t>(level)));
+    while (r.playable && r.tries < kTries && !r.won) {
+      ++r.tries;
+      PlayOnce(level, r);
+    }
+    results.push_back(r);
+    engine::Log::Info("autoplay: level " + std::to_string(level) +
+                      (r.playable ? (r.won ? " won" : " failed") : " skipped"));
+  }
+  return results;
+}
+
+std::string Autoplay::Report(const std::vector<AutoplayResult>& results) {
+  std::ostringstream out;
+  int passed = 0, failed = 0, skipped = 0;
+  double game = 0, wall = 0;
+  out << "level  result   tries  stars  game_s  frames  wall_ms\n";
+  for (const auto& r : results) {
+    char line[128];
+    const char* what = !r.playable ? "skipped" : r.won ? "won" : "FAILED";
+    std::snprintf(line, sizeof line, "%5d  %-7s  %5d  %5d  %6.1f  %6lld  %7.1f\n", r.level, what, r.tries,
+                  r.stars, r.gameSeconds, r.frames, r.wallSeconds * 1000);
+    out << line;
+    if (!r.playable) {
+      ++skipped;
+    } else if (r.won) {
+      ++passed;
+    } else {
+      ++failed;
+    }
+    game += r.frames;
+    wall += r.wallSeconds;
+  }
+  if (wall > 0) out << "simulation: " << static_cast<long long>(game) << " frames in " << wall << " s\n";
+  out << "autoplay: " << passed << " passed, " << failed << " failed";
+  if (skipped) out << ", " << skipped << " skipped";
+  out << "\n";
+  return out.str();
+}

@@ -1,0 +1,169 @@
+#include "app/game_driver.h"
+
+#include "engine/anim/skeleton_animation.h"
+#include "engine/present/screenshot.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/pointer_dispatcher.h"
+#include "engine/ui/text.h"
+#include "frame/main_manager.h"
+#include "level/gameplay.h"
+#include "level/hen.h"
+#include "level/insect.h"
+#include "level/level.h"
+#include "level/seed.h"
+
+#include <cmath>
+#include <limits>
+
+using nlohmann::json;
+
+namespace {
+
+json Vec(engine::Vector3 v) { return json::array({v.x, v.y, v.z}); }
+
+// A measure that JSON can carry: an infinite distance reads as null.
+json Measure(float m) { return std::isfinite(m) ? json(m) : json(nullptr); }
+
+engine::Vector3 BeakPoint() {
+  Hen* hen = Hen::Instance();
+  return hen ? hen->transform().position() + hen->correction : engine::Vector3{};
+}
+
+json TracksOf(engine::SkeletonAnimation* body) {
+  json tracks = json::object();
+  if (!body) return tracks;
+  for (int t = 0; t < 4; ++t) {
+    const auto playing = body->Current(t);
+    if (!playing.name.empty()) tracks[std::to_string(t)] = std::string(playing.name);
+  }
+  return tracks;
+}
+
+json LevelState(Gameplay& g) {
+  json run = {{"levelNumber", g.GetLevelNumber()},
+              {"lastLevelUnlocked", g.GetLastLevelUnlocked()},
+              {"paused", g.IsPaused()},
+              {"triumph", g.IsTriumphSecond()},
+              {"timer", g.GetTimer()},
+              {"revived", g.IsRevived()}};
+  Level* level = g.GetCurrentLevel();
+  if (!level) return run;
+  run["fruitType"] = static_cast<int>(level->GetFruitType());
+  run["seedsLeft"] = level->SeedsLeft();
+  run["goodSeedsOnStart"] = level->GoodSeedsOnStart();
+  run["seedsWidth"] = level->seedsWidth;
+  const engine::Vector3 beak = BeakPoint();
+  Seed* target = SeedUnderBeak(*level);
+  json seeds = json::array();
+  int index = 0;
+  for (const auto& ref : level->GetAllSeeds()) {
+    Seed* s = ref.get();
+    if (!s) continue;
+    seeds.push_back({{"index", index++},
+                     {"type", static_cast<int>(s->seedType)},
+                     {"state", static_cast<int>(s->seedState)},
+                     {"position", Vec(s->transform().position())},
+                     {"measure", Measure(s->HowIsPointIn(beak))},
+                     {"accessible", level->IsSeedAccesible(s)},
+                     {"opened", s->IsOpened()},
+                     {"underBeak", s == target}});
+  }
+  run["seeds"] = std::move(seeds);
+  if (Insect* insect = level->GetInsect()) {
+    run["insect"] = {{"good", insect->IsGood()},
+                     {"eaten", insect->eaten},
+                     {"position", Vec(insect->transform().position())},
+                     {"measure", Measure(insect->HowIsPointIn(beak))}};
+  }
+  return run;
+}
+
+json ActivePanels(engine::Engine& engine) {
+  json panels = json::array();
+  engine::GameObject* canvas = engine.FindByPath("Canvas");
+  if (!canvas) return panels;
+  const engine::Transform& t = canvas->transform();
+  for (int i = 0; i < t.childCount(); ++i) {
+    engine::GameObject* child = t.GetChild(i)->gameObject();
+    if (child->activeInHierarchy()) panels.push_back(child->name());
+  }
+  return panels;
+}
+
+json HudTexts(engine::Engine& engine) {
+  json texts = json::object();
+  engine::GameObject* hud = engine.FindByPath("Canvas/Hud", false);
+  if (!hud) return texts;
+  for (auto* text : hud->GetComponentsInChildren<engine::ui::Text>())
+    texts[text->gameObject()->Path()] = text->text;
+  return texts;
+}
+
+}  // namespace
+
+Seed* SeedUnderBeak(Level& level) {
+  const engine::Vector3 beak = BeakPoint();
+  Seed* best = nullptr;
+  float bestMeasure = level.seedsWidth;
+  for (const auto& ref : level.GetAllSeeds()) {
+    Seed* s = ref.get();
+    if (!s || s->seedState == Seed::SeedState::Eaten || s->seedState == Seed::SeedState::Respawn) continue;
+    if (!level.IsSeedAccesible(s)) continue;
+    const float m = s->HowIsPointIn(beak);
+    if (m < bestMeasure) {
+      bestMeasure = m;
+      best = s;
+    }
+  }
+  return best;
+}
+
+void AddGameOperations(Driver& driver, engine::Engine& engine) {
+  driver.AddOperation("click", [&engine](const json& rq, json& rp) -> std::string {
+    const std::string path = rq.value("path", "");
+    engine::GameObject* target = engine.FindByPath(path, false);
+    if (!target) return "no active object at \"" + path + "\"";
+    if (!engine::ui::PointerDispatcher::Click(target)) return "\"" + path + "\" does not take a press";
+    rp["frame"] = engine.frameCount();
+    return {};
+  });
+  driver.AddOperation("type", [&engine](const json& rq, json&) -> std::string {
+    const std::string path = rq.value("path", "");
+    engine::GameObject* target = engine.FindByPath(path, false);
+    auto* field = target ? target->GetComponent<engine::ui::InputField>() : nullptr;
+    if (!field) return "no active input field at \"" + path + "\"";
+    field->ActivateInputField();
+    field->Insert(rq.value("text", ""));
+    return {};
+  });
+  driver.AddOperation("state", [&engine](const json&, json& rp) -> std::string {
+    rp["scene"] = engine.activeSceneName();
+    rp["frame"] = engine.frameCount();
+    rp["time"] = engine.time();
+    rp["timeScale"] = engine.timeScale();
+    rp["panels"] = ActivePanels(engine);
+    if (MainManager* main = MainManager::GetInstance()) rp["coins"] = main->GetCoins();
+    if (Gameplay* g = Gameplay::Instance()) {
+      rp["level"] = LevelState(*g);
+      std::string stars;
+      for (int i = 0; i < Gameplay::levelsCount; ++i) stars += static_cast<char>('0' + g->GetStarsOnLevel(i));
+      rp["stars"] = stars;
+      rp["effects"] = {{"freezeTimer", g->GetFreezeTimer()}, {"fireCounter", g->GetFireCounter()}};
+    }
+    if (Hen* hen = Hen::Instance()) {
+      rp["bird"] = {{"position", Vec(hen->transform().position())},
+                    {"tracks", TracksOf(hen->GetComponentInChildren<engine::SkeletonAnimation>(true))}};
+    }
+    rp["hud"] = HudTexts(engine);
+    return {};
+  });
+  driver.AddOperation("screenshot", [&engine](const json& rq, json& rp) -> std::string {
+    const std::string path = rq.value("path", "");
+    if (path.empty()) return "screenshot needs a \"path\"";
+    const int w = rq.value("width", engine.screenWidth()), h = rq.value("height", engine.screenHeight());
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) return "screenshot size must be 16 to 8192 pixels a side";
+    if (!engine::SaveScreenshot(engine, w, h, path)) return "could not write " + path;
+    rp["path"] = path;
+    return {};
+  });
+}
