@@ -99,7 +99,8 @@ void FinalScreen::Init(bool isFail, int32_t starsBefore, int32_t starsNow) {
     stars[i]->ResetSkeleton();
     const bool lit = !isFail && static_cast<int32_t>(i) < starsBefore;
     stars[i]->SetAnimation(0, lit ? "white" : "black", true);
-    if (glows[i]) glows[i]->ResetSkeleton();
+    // A glow shows only while its star lights up.
+    if (glows[i]) glows[i]->gameObject()->SetActive(false);
   }
 
   const int32_t n = engine::Random::Range(1, 6);
@@ -129,7 +130,11 @@ engine::Sequence FinalScreen::StarShow(int32_t from, int32_t to) {
   for (int32_t i = std::max(from, 0); i < to && i < static_cast<int32_t>(stars.size()); ++i) {
     const auto k = static_cast<size_t>(i);
     if (stars[k]) stars[k]->SetAnimation(0, "appear", false);
-    if (glows[k]) glows[k]->SetAnimation(0, "appear", false);
+    if (glows[k]) {
+      glows[k]->gameObject()->SetActive(true);
+      glows[k]->ResetSkeleton();
+      glows[k]->SetAnimation(0, "appear", false);
+    }
     co_await engine::Wait(kStarHalfStep);
     PlaySound(blink);
     co_await engine::Wait(kStarHalfStep);

@@ -1,5 +1,6 @@
 #include "content/scenes/scene1_interface.h"
 
+#include "content/art/sprite_names.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/animator.h"
@@ -29,35 +30,9 @@ using engine::Transform;
 using engine::Vector2;
 namespace ui = engine::ui;
 
-// ---- sprite names of the art library ------------------------------------------------
-constexpr std::string_view kButtonPlay = "ui.button.play";
-constexpr std::string_view kButtonPause = "ui.button.pause";
-constexpr std::string_view kButtonHome = "ui.button.home";
-constexpr std::string_view kButtonLevels = "ui.button.levels";
-constexpr std::string_view kButtonRestart = "ui.button.restart";
-constexpr std::string_view kButtonNext = "ui.button.next";
-constexpr std::string_view kButtonClose = "ui.button.close";
-constexpr std::string_view kButtonVideo = "ui.button.video";
-constexpr std::string_view kButtonSkip = "ui.button.skip";
-constexpr std::string_view kStarFull = "ui.star.full";
-constexpr std::string_view kStarEmpty = "ui.star.empty";
-constexpr std::string_view kStarClockBack = "ui.star_clock.back";
-constexpr std::string_view kPowerupFrame = "ui.powerup.frame";
-constexpr std::string_view kPowerupFillColor = "ui.powerup.fill_color";
-constexpr std::string_view kPowerupFillIce = "ui.powerup.fill_ice";
-constexpr std::string_view kPowerupFillFire = "ui.powerup.fill_fire";
-constexpr std::string_view kBannerCompleted = "ui.banner.completed";
-constexpr std::string_view kBannerFailed = "ui.banner.failed";
-constexpr std::string_view kPanel = "ui.panel";
-constexpr std::string_view kPanelDark = "ui.panel.dark";
-constexpr std::string_view kPanelWin = "ui.panel.win";
-constexpr std::string_view kPanelFail = "ui.panel.fail";
-constexpr std::string_view kTapHand = "ui.tap_hand";
-constexpr std::string_view kReviveBadge = "ui.revive_badge";
-
 const engine::Color kLight{1, 1, 1, 1};
 const engine::Color kDark{0.16f, 0.12f, 0.1f, 1};
-const engine::Color kGold{1, 0.84f, 0.3f, 1};
+const engine::Color kWarm{0.85f, 0.33f, 0.05f, 1};  // reads on the light win panel
 
 // Where an element sits in its parent: anchors, pivot, offset and size.
 struct Box {
@@ -166,28 +141,28 @@ ui::Animator* Animated(GameObject* o, const char* controller) {
 void BuildStarClock(GameObject* hudObject, Hud& hud) {
   GameObject* clock = Element("StarClock", hudObject, {{0, 1}, {0, 1}, {40, -40}, {420, 150}, {0, 1}});
   hud.starsAnimator = Animated(clock, "Stars");
-  Picture("Back", clock, Stretch(), kStarClockBack);
+  Picture("Back", clock, Stretch(), art::kStarClockBack);
   const float xs[] = {-130, 0, 130};
   const Box slot1 = At(kCentre, {xs[0], 0}, {115, 115});
   const Box slot2 = At(kCentre, {xs[1], 0}, {115, 115});
   const Box slot3 = At(kCentre, {xs[2], 0}, {115, 115});
-  Picture("Slot2", clock, slot2, kStarEmpty);
-  Picture("Slot3", clock, slot3, kStarEmpty);
-  Picture("Star1", clock, slot1, kStarFull);
-  hud.star2 = FilledPicture("Star2", clock, slot2, kStarFull, ui::FillMethod::Radial360);
-  hud.star3 = FilledPicture("Star3", clock, slot3, kStarFull, ui::FillMethod::Radial360);
+  Picture("Slot2", clock, slot2, art::kStarEmpty);
+  Picture("Slot3", clock, slot3, art::kStarEmpty);
+  Picture("Star1", clock, slot1, art::kStarFull);
+  hud.star2 = FilledPicture("Star2", clock, slot2, art::kStarFull, ui::FillMethod::Radial360);
+  hud.star3 = FilledPicture("Star3", clock, slot3, art::kStarFull, ui::FillMethod::Radial360);
 }
 
 void BuildPowerupBar(GameObject* hudObject, Hud& hud) {
-  GameObject* bar = Element("PowerupBar", hudObject, At(kTop, {0, -290}, {640, 90}), false);
+  GameObject* bar = Element("PowerupBar", hudObject, At(kTop, {0, -360}, {640, 90}), false);
   hud.powerupBar = bar;
-  Picture("Frame", bar, Stretch(), kPowerupFrame);
+  Picture("Frame", bar, Stretch(), art::kPowerupFrame);
   auto fill = [bar](const char* name, float x, std::string_view sprite) {
     return FilledPicture(name, bar, At(kCentre, {x, 0}, {180, 44}), sprite, ui::FillMethod::Horizontal);
   };
-  hud.color = fill("Color", -200, kPowerupFillColor);
-  hud.ice = fill("Ice", 0, kPowerupFillIce);
-  hud.fire = fill("Fire", 200, kPowerupFillFire);
+  hud.color = fill("Color", -200, art::kPowerupFillColor);
+  hud.ice = fill("Ice", 0, art::kPowerupFillIce);
+  hud.fire = fill("Fire", 200, art::kPowerupFillFire);
 }
 
 ui::Animator* Banner(const char* name, GameObject* hudObject, std::string_view sprite, const char* key) {
@@ -199,13 +174,13 @@ ui::Animator* Banner(const char* name, GameObject* hudObject, std::string_view s
 void BuildPauseMenu(GameObject* hudObject, Hud& hud) {
   GameObject* menu = Element("PauseMenu", hudObject, Stretch(), false);
   hud.pauseMenu = menu;
-  AddImage(menu, kPanelDark, {1, 1, 1, 0.92f});  // also stops taps reaching the play field
-  MakeButton("Resume", menu, At(kCentre, {0, 180}, {300, 300}), kButtonPlay, &hud, &Hud::UnPause);
+  AddImage(menu, art::kPanelDark, {1, 1, 1, 0.92f});  // also stops taps reaching the play field
+  MakeButton("Resume", menu, At(kCentre, {0, 180}, {300, 300}), art::kButtonPlay, &hud, &Hud::UnPause);
   GameObject* birds =
       MakeButton("MyBirds", menu, At(kCentre, {-300, -260}, {220, 220}), "", &hud, &Hud::MyBirds);
   hud.birdButton = UiSkeleton("Bird", birds, Stretch(), "birds_button", 200);
-  MakeButton("Levels", menu, At(kCentre, {0, -260}, {200, 200}), kButtonLevels, &hud, &Hud::Levels);
-  MakeButton("Home", menu, At(kCentre, {300, -260}, {200, 200}), kButtonHome, &hud, &Hud::Home);
+  MakeButton("Levels", menu, At(kCentre, {0, -260}, {200, 200}), art::kButtonLevels, &hud, &Hud::Levels);
+  MakeButton("Home", menu, At(kCentre, {300, -260}, {200, 200}), art::kButtonHome, &hud, &Hud::Home);
   Label("MyBirdsText", menu, At(kCentre, {-300, -420}, {280, 70}), "MY BIRDS", 44);
   Label("LevelsText", menu, At(kCentre, {0, -420}, {280, 70}), "LEVELS", 44);
   Label("HomeText", menu, At(kCentre, {300, -420}, {280, 70}), "HOME", 44);
@@ -214,12 +189,12 @@ void BuildPauseMenu(GameObject* hudObject, Hud& hud) {
 void BuildReviveOffer(GameObject* hudObject, Hud& hud) {
   GameObject* offer = Element("Revive", hudObject, Stretch(), false);
   hud.revive = offer;
-  AddImage(offer, kPanelDark, {1, 1, 1, 0.85f});
-  GameObject* panel = Picture("Panel", offer, At(kCentre, {0, 60}, {820, 940}), kPanel);
-  Picture("Badge", panel, At(kCentre, {0, 190}, {330, 330}), kReviveBadge);
+  AddImage(offer, art::kPanelDark, {1, 1, 1, 0.85f});
+  GameObject* panel = Picture("Panel", offer, At(kCentre, {0, 60}, {820, 940}), art::kPanel);
+  Picture("Badge", panel, At(kCentre, {0, 190}, {330, 330}), art::kReviveBadge);
   Label("Watch", panel, At(kCentre, {0, -60}, {700, 90}), "WATCH", 64, kDark);
-  MakeButton("Video", panel, At(kCentre, {0, -260}, {480, 180}), kButtonVideo, &hud, &Hud::Revive);
-  MakeButton("Close", panel, At({1, 1}, {-40, -40}, {120, 120}), kButtonClose, &hud, &Hud::SkipRevive);
+  MakeButton("Video", panel, At(kCentre, {0, -260}, {480, 180}), art::kButtonVideo, &hud, &Hud::Revive);
+  MakeButton("Close", panel, At({1, 1}, {-40, -40}, {120, 120}), art::kButtonClose, &hud, &Hud::SkipRevive);
 }
 
 void BuildTutorial(GameObject* hudObject, Hud& hud) {
@@ -238,20 +213,20 @@ Hud* BuildHud(Transform& canvas, GameObject*& pauseButton) {
   hudObject->SetActive(false);
   auto* hud = hudObject->AddComponent<Hud>();
 
-  hud->level = Readout("Level", hudObject, At(kTop, {0, -115}, {420, 100}), 64);
+  hud->level = Readout("Level", hudObject, At(kTop, {0, -245}, {420, 90}), 60);
   BuildStarClock(hudObject, *hud);
-  pauseButton = MakeButton("Pause", hudObject, {{1, 1}, {1, 1}, {-40, -40}, {150, 150}, {1, 1}}, kButtonPause,
-                           hud, &Hud::Pause);
+  pauseButton = MakeButton("Pause", hudObject, {{1, 1}, {1, 1}, {-40, -40}, {150, 150}, {1, 1}},
+                           art::kButtonPause, hud, &Hud::Pause);
   BuildPowerupBar(hudObject, *hud);
 
   GameObject* tap = Element("Tap", hudObject, At(kBottom, {0, 430}, {640, 330}), false);
-  Picture("Hand", tap, At(kTop, {0, -100}, {200, 200}), kTapHand);
+  Picture("Hand", tap, At(kTop, {0, -100}, {200, 200}), art::kTapHand);
   Label("Text", tap, At(kBottom, {0, 40}, {640, 90}), "TAP TO EAT", 60);
   hud->tap = tap;
 
   BuildTutorial(hudObject, *hud);
-  hud->completed = Banner("Completed", hudObject, kBannerCompleted, "COMPLETED!");
-  hud->failed = Banner("Failed", hudObject, kBannerFailed, "FAILED");
+  hud->completed = Banner("Completed", hudObject, art::kBannerCompleted, "COMPLETED!");
+  hud->failed = Banner("Failed", hudObject, art::kBannerFailed, "FAILED");
   BuildReviveOffer(hudObject, *hud);
   BuildPauseMenu(hudObject, *hud);
 
@@ -272,7 +247,7 @@ void BuildStarRow(GameObject* screen, FinalScreen& final) {
   const char* glowNames[] = {"Glow0", "Glow1", "Glow2"};
   const char* starNames[] = {"Star0", "Star1", "Star2"};
   for (size_t i = 0; i < 3; ++i) {
-    final.glows[i] = UiSkeleton(glowNames[i], row, At(kCentre, {xs[i], ys[i]}, {300, 300}), "shine", 260);
+    final.glows[i] = UiSkeleton(glowNames[i], row, At(kCentre, {xs[i], ys[i]}, {300, 300}), "shine", 170);
   }
   for (size_t i = 0; i < 3; ++i) {
     final.stars[i] = UiSkeleton(starNames[i], row, At(kCentre, {xs[i], ys[i]}, {220, 220}), "star", 220);
@@ -285,26 +260,28 @@ FinalScreen* BuildFinalScreen(Transform& canvas) {
   screen->AddComponent<ui::RectTransform>()->Stretch();
   auto* final = screen->AddComponent<FinalScreen>();
 
-  final->backWinner = Picture("BackWinner", screen, Stretch(), kPanelWin);
-  final->backLoser = Picture("BackLoser", screen, Stretch(), kPanelFail);
+  final->backWinner = Picture("BackWinner", screen, Stretch(), art::kPanelWin);
+  final->backLoser = Picture("BackLoser", screen, Stretch(), art::kPanelFail);
   final->levelCompleted = Readout("LevelCompleted", screen, At(kTop, {0, -250}, {900, 130}), 100, kDark);
-  final->completed = Label("Completed", screen, At(kTop, {0, -380}, {900, 110}), "COMPLETED!", 84, kGold);
+  final->completed = Label("Completed", screen, At(kTop, {0, -380}, {900, 110}), "COMPLETED!", 84, kWarm);
   final->levelFailed = Readout("LevelFailed", screen, At(kTop, {0, -250}, {900, 130}), 100, kLight);
   final->failed = Label("Failed", screen, At(kTop, {0, -380}, {900, 110}), "MISSION FAILED", 84, kLight);
   BuildStarRow(screen, *final);
-  final->bird = UiSkeleton("Bird", screen, At(kCentre, {0, -300}, {500, 500}), "bird", 430);
+  // The bird stands on the bottom edge of its box, which it fills when it dances.
+  final->bird = UiSkeleton("Bird", screen, {kCentre, kCentre, {0, -250}, {460, 400}, {0.5f, 0}}, "bird", 380);
 
   // The row of play buttons, then the row that leaves for other panels.
   GameObject* buttons = Element("Buttons", screen, At(kBottom, {0, 0}, {1080, 700}));
   buttons->GetComponent<ui::RectTransform>()->SetPivot({0.5f, 0});
   const Box wide = At(kBottom, {0, 420}, {440, 180});
-  final->continueButton = MakeButton("Continue", buttons, wide, kButtonNext, final, &FinalScreen::Continue);
+  final->continueButton =
+      MakeButton("Continue", buttons, wide, art::kButtonNext, final, &FinalScreen::Continue);
   final->restartButtonFail =
-      MakeButton("RestartFail", buttons, wide, kButtonRestart, final, &FinalScreen::Restart);
+      MakeButton("RestartFail", buttons, wide, art::kButtonRestart, final, &FinalScreen::Restart);
   final->restartButtonWin = MakeButton("RestartWin", buttons, At(kBottom, {-340, 420}, {170, 170}),
-                                       kButtonRestart, final, &FinalScreen::Restart);
-  final->skipButton = MakeButton("Skip", buttons, At(kBottom, {340, 420}, {170, 170}), kButtonSkip, final,
-                                 &FinalScreen::SkipTapped);
+                                       art::kButtonRestart, final, &FinalScreen::Restart);
+  final->skipButton = MakeButton("Skip", buttons, At(kBottom, {340, 420}, {170, 170}), art::kButtonSkip,
+                                 final, &FinalScreen::SkipTapped);
   GameObject* share =
       MakeButton("Share", buttons, At(kBottom, {340, 420}, {210, 110}), "", final, &FinalScreen::ShareTapped);
   final->shareButton = share;
@@ -312,7 +289,7 @@ FinalScreen* BuildFinalScreen(Transform& canvas) {
   GameObject* skins =
       MakeButton("Skins", buttons, At(kBottom, {-170, 190}, {190, 190}), "", final, &FinalScreen::Skins);
   final->birdButton = UiSkeleton("Bird", skins, Stretch(), "birds_button", 180);
-  MakeButton("Menu", buttons, At(kBottom, {170, 190}, {170, 170}), kButtonLevels, final,
+  MakeButton("Menu", buttons, At(kBottom, {170, 190}, {170, 170}), art::kButtonLevels, final,
              &FinalScreen::MainMenu);
 
   final->click = Sound("Click", screen, "click");
@@ -325,14 +302,14 @@ GamePassed* BuildGamePassed(Transform& canvas) {
   screen->SetActive(false);
   screen->AddComponent<ui::RectTransform>()->Stretch();
   auto* passed = screen->AddComponent<GamePassed>();
-  Picture("Back", screen, Stretch(), kPanelWin);
-  Label("Title", screen, At(kTop, {0, -330}, {960, 140}), "COMPLETED!", 110, kGold);
+  Picture("Back", screen, Stretch(), art::kPanelWin);
+  Label("Title", screen, At(kTop, {0, -330}, {960, 140}), "COMPLETED!", 110, kWarm);
   Label("Praise", screen, At(kTop, {0, -480}, {960, 110}), "UNBELIEVABLE", 80, kDark);
   GameObject* stars = Element("Stars", screen, At(kCentre, {0, 120}, {800, 300}));
-  Picture("Star0", stars, At(kCentre, {-260, -20}, {220, 220}), kStarFull);
-  Picture("Star1", stars, At(kCentre, {0, 30}, {260, 260}), kStarFull);
-  Picture("Star2", stars, At(kCentre, {260, -20}, {220, 220}), kStarFull);
-  MakeButton("MainMenu", screen, At(kBottom, {0, 420}, {220, 220}), kButtonHome, passed,
+  Picture("Star0", stars, At(kCentre, {-260, -20}, {220, 220}), art::kStarFull);
+  Picture("Star1", stars, At(kCentre, {0, 30}, {260, 260}), art::kStarFull);
+  Picture("Star2", stars, At(kCentre, {260, -20}, {220, 220}), art::kStarFull);
+  MakeButton("MainMenu", screen, At(kBottom, {0, 420}, {220, 220}), art::kButtonHome, passed,
              &GamePassed::MainMenu);
   Label("HomeText", screen, At(kBottom, {0, 260}, {400, 80}), "HOME", 56, kDark);
   passed->click = Sound("Click", screen, "click");
@@ -348,7 +325,7 @@ GameObject* BuildStartScreen(Transform& canvas) {
   auto* start = screen->AddComponent<StartScreen>();
   Readout("Title", screen, At(kTop, {0, -400}, {1000, 220}), 170, kLight)->text = "Cooravel";
   start->level = Readout("Level", screen, At(kTop, {0, -590}, {700, 110}), 76, kLight);
-  MakeButton("Play", screen, At(kBottom, {0, 560}, {460, 220}), kButtonPlay, start, &StartScreen::Play);
+  MakeButton("Play", screen, At(kBottom, {0, 560}, {460, 220}), art::kButtonPlay, start, &StartScreen::Play);
   Label("PlayText", screen, At(kBottom, {0, 390}, {600, 100}), "PLAY", 72);
   start->click = Sound("Click", screen, "click");
   return screen;
