@@ -4,5 +4,6 @@
 #include "level/gameplay.h"
 
 void GamePassed::MainMenu() {
+  if (click) click->Play();
   if (Gameplay* gameplay = Gameplay::Instance()) gameplay->Restart(RT_None);
 }

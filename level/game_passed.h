@@ -1,10 +1,13 @@
 #pragma once
-// The all-levels-passed screen. Minimal stand-in to be filled in (its click sound and
-// look): its one button already leaves for the start screen.
+// The screen shown after the last level is won, instead of a level 260: its one button
+// goes back to the start screen.
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 
 class GamePassed : public engine::Component {
  public:
+  engine::Ref<engine::AudioSource> click;
+
   void MainMenu();
 };

@@ -5,6 +5,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/ui/rect_transform.h"
 #include "frame/music_manager.h"
 #include "frame/saved_state.h"
 #include "frame/staged_instance.h"
@@ -283,13 +284,20 @@ void Gameplay::Update() {
   if (!trimphSecond) StarClock();
 }
 
+// An interface button is where its rectangle's centre lands on screen; a plain object's
+// position is taken as screen pixels.
+engine::Vector2 Gameplay::PauseButtonOnScreen() const {
+  if (const auto* rect = pauseButton->GetComponent<engine::ui::RectTransform>())
+    return rect->screenRect().center();
+  return pauseButton->transform().position().xy();
+}
+
 void Gameplay::ReadInput() {
   bool peck = false;
   if (engine::Input::GetMouseButtonDown(0) || engine::Input::GetKeyDown(engine::Key::B)) {
     const engine::Vector2 pointer = engine::Input::mousePosition().xy();
     const bool nearPause =
-        pauseButton &&
-        engine::Vector2::Distance(pointer, pauseButton->transform().position().xy()) <= kPauseButtonReach;
+        pauseButton && engine::Vector2::Distance(pointer, PauseButtonOnScreen()) <= kPauseButtonReach;
     peck = !nearPause;
   }
   if (engine::Input::GetKeyDown(engine::Key::Space)) peck = true;

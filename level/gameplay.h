@@ -44,7 +44,7 @@ class Gameplay : public BaseSceneManager<Gameplay> {
   engine::Ref<GamePassed> gamePassedScreen;
   engine::Ref<MoneyBar> moneyBar;
   engine::Ref<engine::SpriteRenderer> fade;  // full-screen black; its alpha is the fade
-  // Taps within 200 screen pixels of it are not pecks; its position is in screen pixels.
+  // Taps within 200 screen pixels of its centre on screen are not pecks.
   engine::Ref<engine::GameObject> pauseButton;
   engine::Ref<engine::AudioSource> wood;
   engine::Ref<engine::SkeletonAnimation> finalExplosion;
@@ -157,6 +157,7 @@ class Gameplay : public BaseSceneManager<Gameplay> {
   void SwapPanel(engine::Ref<engine::GameObject> panel, bool open);
   void PlayAction();
   void ReadInput();
+  engine::Vector2 PauseButtonOnScreen() const;
   void RunFire();
   void RecordPath();
   void UpdatePowerupBar();

@@ -5,6 +5,7 @@
 #include "content/scenes/scene1_bird.h"
 #include "content/scenes/scene1_corn.h"
 #include "content/scenes/scene1_effects.h"
+#include "content/scenes/scene1_interface.h"
 #include "content/scenes/scene1_sound.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
@@ -79,7 +80,7 @@ void BuildLevelScene() {
   canvas->AddComponent<engine::ui::CanvasScaler>();
   BuildInterfaceFrame(canvas);
   Transform* ui = &canvas->transform();
-  GameObject* startScreen = Make("StartScreen", ui, false);
+  GameObject* startScreen = scene1::BuildStartScreen(*ui);
   GameObject* levelScreen = Make("Levels", ui, false);
   GameObject* skins = Make("Skins", ui, false);
   GameObject* settings = BuildSettingsPanel(ui);
@@ -87,31 +88,11 @@ void BuildLevelScene() {
   GameObject* dailyBonus = Make("DailyBonus", ui, false);
   GameObject* updateScreen = Make("Update", ui, false);
 
-  GameObject* hudObject = Make("Hud", ui, false);
-  Transform* hudT = &hudObject->transform();
-  auto banner = [hudT](const char* name) {
-    return Make(name, hudT)->AddComponent<engine::ui::Animator>([](engine::ui::Animator& a) {
-      a.controller = "Banner";
-    });
-  };
-  auto* completed = banner("Completed");
-  auto* failed = banner("Failed");
-  GameObject* revive = Make("Revive", hudT, false);
-  GameObject* tap = Make("Tap", hudT, false);
-  GameObject* powerupBar = Make("PowerupBar", hudT, false);
-  auto* hud = hudObject->AddComponent<Hud>([&](Hud& h) {
-    h.completed = completed;
-    h.failed = failed;
-    h.revive = revive;
-    h.tap = tap;
-    h.powerupBar = powerupBar;
-  });
-  // The pause button sits in the top right corner; its position is in screen pixels.
-  GameObject* pauseButton = Make("PauseButton", hudT);
-  pauseButton->transform().SetPosition({1080 - 100, 1920 - 100, 0});
-
-  auto* finalScreen = MakeWith<FinalScreen>("FinalScreen", ui, false);
-  auto* gamePassed = MakeWith<GamePassed>("GamePassed", ui, false);
+  const scene1::LevelScreens screens = scene1::BuildLevelScreens(*ui);
+  Hud* hud = screens.hud;
+  GameObject* pauseButton = screens.pauseButton;
+  FinalScreen* finalScreen = screens.finalScreen;
+  GamePassed* gamePassed = screens.gamePassed;
   auto* moneyBar = BuildMoneyBar(ui);
   auto* photoLab = MakeWith<PhotoLab>("PhotoLab", ui, false);
   auto* fade = MakeWith<engine::SpriteRenderer>("Fade", ui, false);

@@ -25,7 +25,8 @@ bool Visible(const Component& c) {
 void SceneRenderer::DrawSkeleton(const SkeletonAnimation& anim, const Affine2& placement, float now) {
   if (!anim.valid()) return;
   const Skeleton& skeleton = const_cast<SkeletonAnimation&>(anim).skeleton();
-  canvas_.SetSorting(anim.sortingLayer, anim.sortingOrder);
+  // On a canvas the interface's own draw order places it; in the world its sorting layer does.
+  if (!anim.screenSpace) canvas_.SetSorting(anim.sortingLayer, anim.sortingOrder);
   const Affine2 root =
       placement * Affine2::Scale({anim.scale * skeleton.scale.x, anim.scale * skeleton.scale.y});
   const auto& slots = skeleton.Slots();

@@ -55,7 +55,7 @@ TEST_F(LevelFinish, WinHoldsOneSecondOfTriumphThenOpensTheEndScreen) {
   EXPECT_FALSE(g.finalScreen->gameObject()->activeSelf());
   Frames(1);
   EXPECT_TRUE(g.finalScreen->gameObject()->activeSelf());
-  EXPECT_FALSE(g.finalScreen->opened.isFailed);
+  EXPECT_FALSE(g.finalScreen->isFailScreen);
   EXPECT_FALSE(g.hud->gameObject()->activeSelf());
   Frames(1);
   EXPECT_EQ(g.GetCurrentLevel(), nullptr);
@@ -131,7 +131,7 @@ TEST_F(LevelFinish, ReviveContinuesOnceAndASecondFailureEndsTheLevel) {
   engine::LogCapture log;
   Frames(8 + 3);
   EXPECT_TRUE(g.finalScreen->gameObject()->activeSelf());
-  EXPECT_TRUE(g.finalScreen->opened.isFailed);
+  EXPECT_TRUE(g.finalScreen->isFailScreen);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "游戏结束------------------------True"));
 }
 
@@ -165,7 +165,7 @@ TEST_F(LevelFinish, StarsComeFromTheTimeAtTheWin) {
     Peck();
     Frames(8 + 3);
     EXPECT_EQ(g.GetStarsOnLevel(0), c.stars);
-    EXPECT_EQ(g.finalScreen->opened.starsNow, c.stars);
+    EXPECT_EQ(g.finalScreen->restartButtonWin->activeSelf(), c.stars < 3);
     EXPECT_EQ(engine::Prefs::GetString("stars").substr(0, 1), std::to_string(c.stars));
     EXPECT_EQ(g.GetLastLevelUnlocked(), 1);
   }
@@ -178,10 +178,10 @@ TEST_F(LevelFinish, StarClockDrainsTheThirdThenTheSecondStar) {
   Gameplay& g = StartLevel(config);
   Frames(4);
   EXPECT_EQ(g.hud->currentlyStars, 3);
-  EXPECT_FLOAT_EQ(g.hud->star3Fill, 0.5f);
+  EXPECT_FLOAT_EQ(g.hud->star3->fillAmount(), 0.5f);
   Frames(8);  // timer 1.5
   EXPECT_EQ(g.hud->currentlyStars, 2);
-  EXPECT_FLOAT_EQ(g.hud->star2Fill, 0.5f);
+  EXPECT_FLOAT_EQ(g.hud->star2->fillAmount(), 0.5f);
   Frames(8);
   EXPECT_EQ(g.hud->currentlyStars, 1);
   EXPECT_FLOAT_EQ(g.GetTimer(), 2.5f);

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/store/prefs.h"
+#include "engine/ui/rect_transform.h"
 #include "level/gameplay.h"
 #include "level/hen.h"
 #include "menus/skin_manager.h"
@@ -68,6 +69,13 @@ class LevelRunTest : public ::testing::Test {
     engine_.input().QueueKeyUp(engine::Key::Space);
   }
   void Frames(int n) { engine_.RunFrames(n); }
+  // Where the pause button's centre is on screen, in pixels.
+  engine::Vector2 PauseButtonCentre() {
+    return Gameplay::Instance()
+        ->pauseButton->GetComponent<engine::ui::RectTransform>()
+        ->screenRect()
+        .center();
+  }
 
   // Wears the first skin that carries `weapon`.
   void WearWeapon(WeaponType weapon) {

@@ -204,8 +204,8 @@ TEST_F(LevelPeck, TapsNearThePauseButtonAreNotPecks) {
     SCOPED_TRACE(c.what);
     TestRingConfig config;
     config.seeds = {{ST::Good, {0, 0}}, {ST::Good, {3, 3}}};
-    Gameplay& g = StartLevel(config);
-    const engine::Vector2 at = g.pauseButton->transform().position().xy() + c.fromPauseButton;
+    StartLevel(config);
+    const engine::Vector2 at = PauseButtonCentre() + c.fromPauseButton;
     engine_.input().QueuePointerMove(at);
     engine_.Step();
     if (c.bKey) {
@@ -224,7 +224,7 @@ TEST_F(LevelPeck, SpaceAlwaysPecksUnlessAFireRunOrTheTriumphBlocksIt) {
   TestRingConfig config;
   config.seeds = {{ST::Good, {0, 0}}, {ST::Good, {3, 3}}};
   Gameplay& g = StartLevel(config);
-  engine_.input().QueuePointerMove(g.pauseButton->transform().position().xy());
+  engine_.input().QueuePointerMove(PauseButtonCentre());
   g.StartFire();
   Peck();
   // The fire run ate the seed itself; the tap did nothing more.

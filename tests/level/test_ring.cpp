@@ -109,6 +109,7 @@ void RegisterTestRing(engine::Engine& engine) {
       ring.speed = TestRing::config.speed;
       ring.henSpeed = TestRing::config.henSpeed;
       ring.turnsToRespawn = TestRing::config.turnsToRespawn;
+      ring.tutorialType = TestRing::config.tutorialType;
     });
     return o;
   });

@@ -21,6 +21,7 @@ struct TestRingConfig {
   float timeFor3Stars = 10, timeFor2Stars = 20;
   float speed = 0, henSpeed = 0, turnsToRespawn = 1.8f;
   bool worms = false;
+  TutorialType tutorialType = TT_None;
   std::function<bool(Seed*)> accessible;
 };
 

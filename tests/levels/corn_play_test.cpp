@@ -49,7 +49,8 @@ class CornPlayTest : public ::testing::Test {
     engine_.Step();
     g->SetLevelNumber(index);
     g->Play();
-    for (int i = 0; i < 80 && g->IsPaused(); ++i) engine_.Step();
+    // Lesson levels show their tutorial first; it ends by itself within 8.267 s.
+    for (int i = 0; i < 200 && g->IsPaused(); ++i) engine_.Step();
     EXPECT_FALSE(g->IsPaused()) << "the bird never landed";
     return *g;
   }

@@ -1,0 +1,25 @@
+#pragma once
+// Builds the level scene's own interface panels under its canvas: the start screen's
+// play path, the level HUD, the level end screen and the all-levels-passed screen.
+
+#include "engine/core/object.h"
+
+class FinalScreen;
+class GamePassed;
+class Hud;
+
+namespace scene1 {
+
+// The start screen panel, "StartScreen", hidden until the level run shows it.
+engine::GameObject* BuildStartScreen(engine::Transform& canvas);
+
+struct LevelScreens {
+  Hud* hud = nullptr;
+  engine::GameObject* pauseButton = nullptr;  // taps near it are not pecks
+  FinalScreen* finalScreen = nullptr;
+  GamePassed* gamePassed = nullptr;
+};
+// "Hud", "FinalScreen" and "GamePassed", each hidden until the level run shows it.
+LevelScreens BuildLevelScreens(engine::Transform& canvas);
+
+}  // namespace scene1

@@ -1,0 +1,23 @@
+#pragma once
+// The main menu panel of the level scene. Minimal stand-in to be filled in (the bird
+// preview, the skins button's bird, the daily-prize icon, the quit dialog, the other
+// buttons): it shows the level that Play starts and starts it.
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/object.h"
+#include "engine/ui/text.h"
+
+class StartScreen : public engine::Component {
+ public:
+  engine::Ref<engine::ui::Text> level;
+  engine::Ref<engine::AudioSource> click;
+
+  void Play();
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  // Play fades out first; a second press during the fade would build a second level.
+  bool playPressed_ = false;
+};
