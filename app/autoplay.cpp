@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 
 #include "app/game_driver.h"
+#include "content/levels/level_templates.h"
 #include "engine/core/log.h"
 #include "frame/main_manager.h"
 #include "level/final_screen.h"
@@ -124,8 +125,7 @@ std::vector<AutoplayResult> Autoplay::Run(const std::vector<int>& levels) {
   for (int level : levels) {
     AutoplayResult r;
     r.level = level;
-    Gameplay* g = Gameplay::Instance();
-    r.playable = g && engine_.HasTemplate(g->levels.at(static_cast<size_t>(level)));
+    r.playable = content::IsLevelPlayable(level);
     while (r.playable && r.tries < kTries && !r.won) {
       ++r.tries;
       PlayOnce(level, r);

@@ -20,6 +20,9 @@
 #include "engine/store/prefs.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/pointer_dispatcher.h"
+#include "frame/main_manager.h"
+#include "frame/saved_state.h"
+#include "level/gameplay.h"
 #include "publisher/services.h"
 
 #include <cmath>
@@ -37,6 +40,23 @@ namespace {
 int Fail(const std::string& message) {
   std::fprintf(stderr, "cooravel: %s\n", message.c_str());
   return 1;
+}
+
+// Runs the scene's first frame and opens a panel of "Scene1" by its short name.
+bool OpenPanel(engine::Engine& engine, const std::string& name) {
+  const std::pair<const char*, void (Gameplay::*)()> panels[] = {{"levels", &Gameplay::OpenLevels},
+                                                                 {"skins", &Gameplay::OpenSkins},
+                                                                 {"settings", &Gameplay::OpenSettings},
+                                                                 {"modes", &Gameplay::OpenModes},
+                                                                 {"daily", &Gameplay::OpenDailyBonus}};
+  if (name == "start") return true;
+  for (const auto& [panel, open] : panels) {
+    if (name != panel) continue;
+    engine.Step();
+    if (Gameplay* g = Gameplay::Instance()) (g->*open)();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -129,7 +149,24 @@ int main(int argc, char** argv) {
   Services services(engine, std::move(config));
 
   RegisterGameContent(engine);
-  engine.LoadSceneNow(kIdentitySceneName);
+  // Players start at the identity check; the developer tools (a chosen level or
+  // panel, the bot) go straight to the level scene.
+  const bool direct = options.level >= 0 || !options.panel.empty() || !options.autoplay.empty();
+  if (!direct) {
+    engine.LoadSceneNow(kIdentitySceneName);
+  } else {
+    if (options.level >= 0) {
+      // As "continue" does: the level scene opens playing the stored level.
+      saved::Set(saved::currentLevelNumber, options.level);
+      if (MainManager* main = MainManager::GetInstance()) main->Restart(RT_Gameplay);
+      engine.Step();
+    } else {
+      engine.LoadSceneNow("Scene1");
+    }
+    if (!options.panel.empty() && !OpenPanel(engine, options.panel)) {
+      return Fail("unknown panel '" + options.panel + "' (start, levels, skins, settings, modes, daily)");
+    }
+  }
   engine::Log::Info("cooravel started in " + engineOptions.dataPath);
 
   if (replay) {

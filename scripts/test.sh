@@ -14,4 +14,10 @@ for preset in release asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
+  if [ "$preset" = release ]; then
+    echo "== autoplay report (every built level) =="
+    data=$(mktemp -d)
+    ./build/release/app/cooravel --headless --autoplay 0-259 --data-dir "$data" --seed 1 2>/dev/null
+    rm -rf "$data"
+  fi
 done
