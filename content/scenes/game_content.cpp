@@ -29,6 +29,7 @@
 #include "menus/photo_lab.h"
 #include "menus/skin_manager.h"
 #include "publisher/ads_manager.h"
+#include "publisher/ads_manager_info.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ void BuildLogoScene() { Make("Logos", nullptr)->AddComponent<Logos>(); }
 void BuildBootScene() { Make("EmptyStart", nullptr)->AddComponent<EmptyStart>(); }
 
 void BuildLevelScene() {
+  AdsManagerInfo::Ensure();  // the host bridge fills the label tables before the labels start
   GameObject* cameraObject = Make("Main Camera", nullptr);
   cameraObject->SetTag("MainCamera");
   auto* camera = cameraObject->AddComponent<engine::Camera>();

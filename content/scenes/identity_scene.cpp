@@ -9,6 +9,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "publisher/ads_manager_info.h"
 #include "publisher/id_verificantion.h"
 #include "publisher/timer_manager.h"
 
@@ -218,6 +219,7 @@ void BuildForm() {
 }  // namespace
 
 void BuildIdentityScene() {
+  AdsManagerInfo::Ensure();
   // The limits' manager first: the form hands over to it.
   BuildTimerManager();
   BuildForm();

@@ -179,7 +179,8 @@ GameObject* BuildSettingsPanel(Transform* canvas) {
 
 MoneyBar* BuildMoneyBar(Transform* canvas) {
   GameObject* bar = Make("MoneyBar", canvas, false);
-  Place(bar, {0, 1}, {40, -40}, {360, 120});
+  // Top right, left of the pause button, clear of the star clock.
+  Place(bar, {1, 1}, {-210, -50}, {360, 120});
   GameObject* coin = Make("Coin", &bar->transform());
   Place(coin, {0, 0.5f}, {0, 0}, {110, 110});
   AddImage(coin, kCoin)->raycastTarget = false;
