@@ -159,6 +159,15 @@ void WideButton(Pen& p, Vector2 h) {
               Alpha(Color::white(), 0.28f));
 }
 
+// A white writing field with a soft inner shadow, for typed text.
+void TextField(Pen& p, Vector2 h) {
+  const float r = std::min(h.y * 0.45f, h.x * 0.2f);
+  p.RoundRect({-h.x, -h.y, 2 * h.x, 2 * h.y}, r, Color::Hex(0xB9A58A));
+  const float b = h.y * 0.08f;
+  p.RoundRect({-h.x + b, -h.y + b, 2 * (h.x - b), 2 * (h.y - b)}, r - b, Color::Hex(0xE9E1D6),
+              Color::white());
+}
+
 struct ButtonDef {
   std::string_view name, what;
   unsigned face;
@@ -197,6 +206,9 @@ void AddButtons(Catalogue& out) {
   out.push_back(
       {{kButtonWide, "wide green pill button for a text label", "about 420 x 140 canvas units", {1, 0.33f}},
        InBox([](Pen& p, Vector2 h, const SpriteArgs&) { WideButton(p, h); })});
+  out.push_back(
+      {{kTextField, "white rounded writing field for typed text", "about 820 x 130 canvas units", {1, 0.16f}},
+       InBox([](Pen& p, Vector2 h, const SpriteArgs&) { TextField(p, h); })});
 }
 
 }  // namespace art

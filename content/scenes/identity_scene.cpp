@@ -22,7 +22,6 @@ using engine::Transform;
 using engine::Vector2;
 namespace ui = engine::ui;
 
-using art::kButtonBlank;
 using art::kButtonWide;
 using art::kPanel;
 using art::kPanelDark;
@@ -92,7 +91,7 @@ ui::Button* WideButton(const char* name, Transform* parent, Vector2 position, co
 
 // A field with its frame, its text and the hint shown while it is empty.
 ui::InputField* Field(const char* name, Transform* parent, Vector2 position, const char* hint, size_t limit) {
-  GameObject* o = Panel(name, parent, position, {820, 130}, kButtonBlank);
+  GameObject* o = Panel(name, parent, position, {820, 130}, art::kTextField);
   ui::Text* text =
       Label("Text", &o->transform(), {0, 0}, {760, 110}, "", 48, kInk, ui::TextAnchor::MiddleLeft);
   ui::Text* placeholder =

@@ -325,8 +325,8 @@ GameObject* BuildStartScreen(Transform& canvas) {
   auto* start = screen->AddComponent<StartScreen>();
   Readout("Title", screen, At(kTop, {0, -400}, {1000, 220}), 170, kLight)->text = "Cooravel";
   start->level = Readout("Level", screen, At(kTop, {0, -590}, {700, 110}), 76, kLight);
-  MakeButton("Play", screen, At(kBottom, {0, 560}, {460, 220}), art::kButtonPlay, start, &StartScreen::Play);
-  Label("PlayText", screen, At(kBottom, {0, 390}, {600, 100}), "PLAY", 72);
+  MakeButton("Play", screen, At(kBottom, {0, 760}, {460, 220}), art::kButtonPlay, start, &StartScreen::Play);
+  Label("PlayText", screen, At(kBottom, {0, 600}, {600, 100}), "PLAY", 72);
   start->click = Sound("Click", screen, "click");
   return screen;
 }
