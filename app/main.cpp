@@ -194,6 +194,8 @@ int main(int argc, char** argv) {
       if (r.playable && !r.won) return 1;
     }
   } else if (options.driver) {
+    // A driven run counts frames, not the wall clock, so scripts repeat exactly.
+    if (options.fixedDt <= 0) engine.SetFixedDeltaTime(1.0 / 60);
     Driver driver(engine);
     AddGameOperations(driver, engine);
     driver.Serve(std::cin, std::cout);
