@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "fruits/ring.h"
 #include "level/gameplay.h"
 #include "level/hen.h"
 #include "level/insect.h"
@@ -16,14 +17,8 @@ namespace {
 
 // Placement tries per kind of special seed; a crowded ring simply gets fewer.
 constexpr int kPlacementAttempts = 100;
-constexpr float kPlainWidth = 100;  // raw width of a special seed, before rescaling to 360
-constexpr int kBombReach = 2;       // seeds a bomb takes on each side
-constexpr float kPieceSpeed = 10;   // units per second, bombed pieces flying out
-constexpr float kExplodeLength = 1;
-constexpr int kLaserTargets = 5;
-constexpr float kLaserLength = 1;
-constexpr float kBurstLength = 0.5f;
-constexpr float kInsectArrival = 0.33f;
+constexpr float kPlainWidth = 100;        // raw width of a special seed, before rescaling to 360
+constexpr int kBombReach = 2;             // seeds a bomb takes on each side
 constexpr float kInsectRimFactor = 2.5f;  // the insect runs round the rim this much faster than the ring
 constexpr int kWorms = 3;
 
@@ -40,10 +35,6 @@ bool AnyNear(const std::vector<int32_t>& list, int32_t k, int32_t n) {
 
 int32_t Next(int32_t i, int32_t n) { return i + 1 == n ? 0 : i + 1; }
 int32_t Previous(int32_t i, int32_t n) { return i - 1 < 0 ? n - 1 : i - 1; }
-
-bool Gone(const Seed& s) {
-  return s.seedState == Seed::SeedState::Eaten || s.seedState == Seed::SeedState::Respawn;
-}
 
 }  // namespace
 
@@ -70,12 +61,7 @@ void Corn::Init() {
   layout_ = ChooseLayout({n, badSeedsAmount, bombsAmount, laserSeedsAmount, colorSeedsAmount,
                           gameplayChangingSeedType != GCST_None, GetFruitType() != FruitType::Pistachio});
   angleSizes = ChooseWidths(layout_, n, GetSizeRandomizationRange());
-  angles.clear();
-  for (int32_t i = 0; i < n; ++i) {
-    const auto at = static_cast<size_t>(i);
-    angles.push_back(i == 0 ? angleSizes[0] / 2
-                            : angles[at - 1] + angleSizes[at - 1] / 2 + angleSizes[at] / 2);
-  }
+  angles = ring::CentreAngles(angleSizes);
 
   for (int32_t i = 0; i < n; ++i) {
     engine::GameObject* copy = engine::Instantiate(seedPrefab, &seedHolder->transform());
@@ -86,7 +72,7 @@ void Corn::Init() {
       if (copy) engine::Destroy(copy);
       break;
     }
-    const Seed::SeedType kind = KindAt(i);
+    const Seed::SeedType kind = KindAt(layout_, i, gameplayChangingSeedType);
     seed->InitType(kind);
     if (kind == Seed::SeedType::Bad) badSeeds.push_back(seed);
     if (kind == Seed::SeedType::Good) ++goodSeedCounter;
@@ -148,7 +134,7 @@ Corn::Layout Corn::ChooseLayout(const RingCounts& counts) {
   return layout;
 }
 
-std::vector<float> Corn::ChooseWidths(const Layout& layout, int32_t seeds, float range) {
+std::vector<float> Corn::ChooseWidths(const Layout& layout, int32_t seeds, float range, float* rawSum) {
   std::vector<float> widths;
   float sum = 0;
   for (int32_t i = 0; i < seeds; ++i) {
@@ -160,14 +146,15 @@ std::vector<float> Corn::ChooseWidths(const Layout& layout, int32_t seeds, float
     sum += raw;
   }
   for (float& w : widths) w = w * 360.0f / sum;
+  if (rawSum) *rawSum = sum;
   return widths;
 }
 
-Seed::SeedType Corn::KindAt(int32_t i) const {
-  if (Contains(layout_.bad, i)) return Seed::SeedType::Bad;
-  if (Contains(layout_.bomb, i)) return Seed::SeedType::Bomb;
-  if (i == layout_.special) {
-    switch (gameplayChangingSeedType) {
+Seed::SeedType Corn::KindAt(const Layout& layout, int32_t i, GameplayChangingSeedType changing) {
+  if (Contains(layout.bad, i)) return Seed::SeedType::Bad;
+  if (Contains(layout.bomb, i)) return Seed::SeedType::Bomb;
+  if (i == layout.special) {
+    switch (changing) {
       case GCST_UFO:
         return Seed::SeedType::UFO;
       case GCST_Freeze:
@@ -178,21 +165,14 @@ Seed::SeedType Corn::KindAt(int32_t i) const {
         break;
     }
   }
-  if (Contains(layout_.laser, i)) return Seed::SeedType::Laser;
-  if (Contains(layout_.color, i)) return Seed::SeedType::Color;
+  if (Contains(layout.laser, i)) return Seed::SeedType::Laser;
+  if (Contains(layout.color, i)) return Seed::SeedType::Color;
   return Seed::SeedType::Good;
 }
 
 void Corn::SpecialSeedSetup(Seed* seed, int32_t n) {
-  const float theta = angles[static_cast<size_t>(n)];
-  const float w = angleSizes[static_cast<size_t>(n)];
-  engine::Transform& t = seed->transform();
-  t.SetLocalPosition(
-      {radius * std::sin(theta * engine::kDeg2Rad), radius * std::cos(theta * engine::kDeg2Rad), 0});
-  t.SetLocalRotation(-theta);
-  // A seed of the plain width 18 degrees on a ring of radius 1 has scale 1.
-  const float q = radius * w / 18.0f;
-  t.SetLocalScale({q, q, 1});
+  ring::PlaceSeed(seed->transform(), angles[static_cast<size_t>(n)], angleSizes[static_cast<size_t>(n)],
+                  radius);
 }
 
 // ---- movement and the bird --------------------------------------------------------------
@@ -206,26 +186,13 @@ void Corn::UpdateMovement() {
   const float dt = engine::Time::deltaTime();
   if (seedHolder) seedHolder->transform().Rotate(speed * speedMultiplicator * dt);
   if (henHolder && henHolder->transform().parent()) henHolder->transform().parent()->Rotate(henSpeed * dt);
-  if (Insect* bug = insect.get()) {
-    engine::Transform& t = bug->transform();
-    const float a = t.rotation() + dt * speed * kInsectRimFactor;
-    t.SetPosition(transform().position() + engine::Vector3{radius * std::cos(a * engine::kDeg2Rad),
-                                                           radius * std::sin(a * engine::kDeg2Rad), 0});
-    t.SetRotation(a);
-  }
+  if (Insect* bug = insect.get())
+    ring::RunInsectRound(*bug, transform().position(), radius, dt * speed * kInsectRimFactor);
 }
 
 engine::Transform* Corn::GetHenHolder(engine::Vector3 initialPosition) {
   if (!henHolder) return &transform();
-  engine::Transform& holder = henHolder->transform();
-  holder.SetLocalPosition({0, -radius, 0});
-  if (engine::Transform* pivot = holder.parent()) {
-    const engine::Vector3 v = initialPosition - pivot->position();
-    const float phi = std::atan2(v.y, v.x) * engine::kRad2Deg;
-    // The holder hangs at -90 degrees from its pivot; this turns it to face the bird.
-    pivot->SetLocalRotation(phi - 270.0f);
-  }
-  return &holder;
+  return &ring::AimHolderAtBird(henHolder->transform(), radius, initialPosition);
 }
 
 engine::Transform* Corn::GetSeedHolder() { return seedHolder ? &seedHolder->transform() : nullptr; }
@@ -241,18 +208,7 @@ int32_t Corn::IndexOf(const Seed* seed) const {
   return -1;
 }
 
-Seed* Corn::GetNextComboSeed(Seed* seed) {
-  const int32_t i = IndexOf(seed);
-  const auto n = static_cast<int32_t>(seeds.size());
-  if (i < 0) return nullptr;
-  for (int32_t step = 1; step < n; ++step) {
-    Seed* candidate = seeds[static_cast<size_t>((i + step) % n)].get();
-    if (candidate && candidate->seedType == Seed::SeedType::Good &&
-        candidate->seedState == Seed::SeedState::Default)
-      return candidate;
-  }
-  return nullptr;
-}
+Seed* Corn::GetNextComboSeed(Seed* seed) { return ring::NextWholeGoodSeed(seeds, seed); }
 
 // ---- bomb ---------------------------------------------------------------------------------------
 
@@ -269,7 +225,7 @@ void Corn::BombExplode(Seed* bomb) {
   std::vector<int32_t> taken;
   for (int32_t k : visit) {
     Seed* s = seeds[static_cast<size_t>(k)].get();
-    if (k == i || Contains(taken, k) || !s || Gone(*s)) continue;
+    if (k == i || Contains(taken, k) || !s || ring::IsGone(*s)) continue;
     taken.push_back(k);
     neighbours.push_back(s);
   }
@@ -290,45 +246,14 @@ engine::Sequence Corn::ExplodeSequence(std::vector<engine::Ref<Seed>> neighbours
     if (!s) continue;
     if (engine::GameObject* piece = s->TakeSeed()) pieces.push_back(piece);
   }
-  float elapsed = 0;
-  while (elapsed < kExplodeLength) {
-    co_await engine::NextFrame();
-    const float dt = engine::Time::deltaTime();
-    elapsed = std::min(kExplodeLength, elapsed + dt);
-    for (const engine::Ref<engine::GameObject>& piece : pieces) {
-      if (!piece) continue;
-      engine::Transform& t = piece->transform();
-      // Along the piece's own up axis, which points away from the fruit's centre.
-      const float zeta = t.rotation() * engine::kDeg2Rad;
-      t.SetPosition(t.position() + engine::Vector3{std::sin(-zeta), std::cos(-zeta), 0} * (dt * kPieceSpeed));
-    }
-  }
-  for (const engine::Ref<engine::GameObject>& piece : pieces) {
-    if (piece) engine::Destroy(piece.get());
-  }
+  co_await ring::FlyOutward(std::move(pieces));
 }
 
 // ---- laser --------------------------------------------------------------------------------------
 
 int32_t Corn::LaserHuyak(Seed* laser) {
-  int32_t closed = 0;
-  std::vector<engine::Ref<Seed>> pool;
-  for (const engine::Ref<Seed>& s : seeds) {
-    if (!s) continue;
-    if ((s->seedType == Seed::SeedType::Good || s->seedType == Seed::SeedType::Bad) &&
-        s->seedState == Seed::SeedState::Default)
-      ++closed;
-    if (!Gone(*s)) pool.push_back(s);  // any type, the laser itself included
-  }
-  const auto m = static_cast<size_t>(std::min(kLaserTargets, closed));
-  std::vector<engine::Ref<Seed>> targets;
   int32_t worth = 0;
-  while (targets.size() < m && !pool.empty()) {
-    const auto pick = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pool.size())));
-    worth += pool[pick]->seedType == Seed::SeedType::Bad ? 3 : 1;
-    targets.push_back(pool[pick]);
-    pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
-  }
+  std::vector<engine::Ref<Seed>> targets = ring::PickLaserTargets(seeds, worth);
   const engine::Vector3 from = laser ? laser->transform().position() : transform().position();
   StartSequence(LaserExplodeSequence(from, std::move(targets)));
   return worth;
@@ -336,55 +261,8 @@ int32_t Corn::LaserHuyak(Seed* laser) {
 
 engine::Sequence Corn::LaserExplodeSequence(engine::Vector3 laserPosition,
                                             std::vector<engine::Ref<Seed>> targets) {
-  engine::Transform* holder = GetSeedHolder();
-  std::vector<engine::Ref<engine::GameObject>> beams;
-  for (const engine::Ref<Seed>& target : targets) {
-    const engine::Vector3 at = target->transform().position();
-    const engine::Vector3 d = laserPosition - at;
-    engine::GameObject* beam = engine::Instantiate(laserPrefab, holder);
-    if (!beam) continue;
-    beam->transform().SetPosition(at + d / 2);
-    beam->transform().SetRotation(std::atan2(d.y, d.x) * engine::kRad2Deg);
-    const float length = d.Length() * 0.25f;
-    beam->transform().SetLocalScale({length, length, 1});
-    beams.push_back(beam);
-  }
-  co_await engine::Wait(kLaserLength);
-
-  // Counted only now, and only what is still whole: a seed the bird ate meanwhile was
-  // counted by the bird.
-  for (const engine::Ref<Seed>& target : targets) {
-    if (!target) continue;
-    if (target->seedState == Seed::SeedState::Default &&
-        (target->seedType == Seed::SeedType::Good || target->seedType == Seed::SeedType::Respawn)) {
-      GoodSeedEaten();
-    } else if (target->seedType == Seed::SeedType::Bad && target->seedState == Seed::SeedState::Worm) {
-      WormEaten(target->wormSize);
-    }
-  }
-  if (SeedsLeft() <= 0) {
-    if (Gameplay* gameplay = Gameplay::Instance()) gameplay->Finish(false);
-  }
-  std::vector<engine::Ref<engine::GameObject>> bursts;
-  for (const engine::Ref<Seed>& target : targets) {
-    if (!target) continue;
-    const engine::Vector3 at = target->transform().position();
-    // A target already eaten (the laser seed itself, or one the bird took) would only
-    // replay its eating effects.
-    if (target->seedState != Seed::SeedState::Eaten) target->WasEaten();
-    if (engine::GameObject* burst = engine::Instantiate(laserPrefabBoom, holder)) {
-      burst->transform().SetPosition(at);
-      burst->transform().SetRotation(0);
-      bursts.push_back(burst);
-    }
-  }
-  for (const engine::Ref<engine::GameObject>& beam : beams) {
-    if (beam) engine::Destroy(beam.get());
-  }
-  co_await engine::Wait(kBurstLength);
-  for (const engine::Ref<engine::GameObject>& burst : bursts) {
-    if (burst) engine::Destroy(burst.get());
-  }
+  return ring::LaserSequence(*this, {laserPrefab, laserPrefabBoom, GetSeedHolder()}, laserPosition,
+                             std::move(targets), nullptr);
 }
 
 // ---- worms and the insect ------------------------------------------------------------------------
@@ -412,28 +290,5 @@ engine::Sequence Corn::WormSequence() {
 
 engine::Sequence Corn::InsectAppearSequence() {
   if (HullPresent()) co_await engine::WaitUntil([this] { return !HullPresent(); });
-  const engine::Vector3 fruit = transform().position();
-  const engine::Vector3 start = fruit + engine::Vector3{0, 3, 0};
-  // x is 0 in scene coordinates whatever the fruit's x: the rim's top on the screen axis.
-  const engine::Vector3 target{0, fruit.y + radius, 0};
-  engine::GameObject* copy = engine::Instantiate(insectPrefab, nullptr);
-  Insect* bug = copy ? copy->GetComponent<Insect>() : nullptr;
-  if (!bug) {
-    engine::Log::Error("corn level \"" + gameObject()->name() + "\": insect template \"" + insectPrefab +
-                       "\" is missing or carries no Insect; the level goes on without it");
-    if (copy) engine::Destroy(copy);
-    co_return;
-  }
-  engine::Ref<Insect> arriving = bug;
-  copy->transform().SetPosition(start);
-  copy->transform().SetRotation(90);
-  float timer = 0;
-  while (timer < kInsectArrival) {
-    co_await engine::NextFrame();
-    if (!arriving) co_return;
-    timer = std::min(kInsectArrival, timer + engine::Time::deltaTime());
-    arriving->transform().SetPosition(start + (target - start) * (timer / kInsectArrival));
-  }
-  co_await engine::NextFrame();
-  insect = arriving;
+  co_await ring::InsectArrival(*this, insectPrefab, radius);
 }

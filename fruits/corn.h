@@ -66,15 +66,19 @@ class Corn : public Level {
   // Chooses the indices with the shared generator, as seeded by the caller; each kind gets
   // at most 100 draws, so a crowded ring simply gets fewer.
   static Layout ChooseLayout(const RingCounts& counts);
-  // Raw widths (100 for specials, else drawn within +-range of 100) rescaled to sum to 360.
-  static std::vector<float> ChooseWidths(const Layout& layout, int32_t seeds, float range);
+  // Raw widths (100 for specials, else drawn within +-range of 100) rescaled to sum to 360;
+  // `rawSum`, if given, gets the sum before rescaling.
+  static std::vector<float> ChooseWidths(const Layout& layout, int32_t seeds, float range,
+                                         float* rawSum = nullptr);
+  // The kind of seed `i` by the first matching rule: flanking or drawn bad seed, bomb, the
+  // game-changing seed, laser, colour seed, else good.
+  static Seed::SeedType KindAt(const Layout& layout, int32_t i, GameplayChangingSeedType changing);
   const Layout& layout() const { return layout_; }
 
  protected:
   void Update() override;
 
  private:
-  Seed::SeedType KindAt(int32_t i) const;
   engine::Sequence WormSequence();
   engine::Sequence InsectAppearSequence();
   // Beams from the laser to each target for 1 s, then the targets go; several may run.

@@ -121,6 +121,10 @@ def block(start, b, kind):
         changing = "GCST_None" if kind in NO_CHANGING else CHANGING.get(pos, "GCST_None")
         insect = pos % 4 == 3
         insect_good = not (pos % 8 == 7 and b >= 3)
+        if kind == "Cherry":
+            # The cherry's insect runs on the shrinking rim: once the ring is nearly gone it
+            # never leaves the beak, so one to avoid could make the last seeds unreachable.
+            insect_good = True
         speed = lerp(20, 40, t) + 8 * g
         hen = -(lerp(32, 48, t) + 8 * g)
         if pos % 6 == 4:

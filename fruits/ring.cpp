@@ -1,0 +1,202 @@
+#include "fruits/ring.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "level/gameplay.h"
+#include "level/insect.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ring {
+
+namespace {
+
+constexpr float kPieceSpeed = 10;  // units per second, bombed pieces flying out
+constexpr float kExplodeLength = 1;
+constexpr int kLaserTargets = 5;
+constexpr float kLaserLength = 1;
+constexpr float kBurstLength = 0.5f;
+constexpr float kInsectArrival = 0.33f;
+
+}  // namespace
+
+bool IsGone(const Seed& seed) {
+  return seed.seedState == Seed::SeedState::Eaten || seed.seedState == Seed::SeedState::Respawn;
+}
+
+std::vector<float> CentreAngles(const std::vector<float>& widths) {
+  std::vector<float> angles;
+  angles.reserve(widths.size());
+  for (size_t i = 0; i < widths.size(); ++i) {
+    angles.push_back(i == 0 ? widths[0] / 2 : angles[i - 1] + widths[i - 1] / 2 + widths[i] / 2);
+  }
+  return angles;
+}
+
+void PlaceSeed(engine::Transform& seed, float theta, float width, float radius) {
+  seed.SetLocalPosition(
+      {radius * std::sin(theta * engine::kDeg2Rad), radius * std::cos(theta * engine::kDeg2Rad), 0});
+  seed.SetLocalRotation(-theta);
+  const float q = SeedScale(radius, width);
+  seed.SetLocalScale({q, q, 1});
+}
+
+engine::Transform& AimHolderAtBird(engine::Transform& holder, float radius, engine::Vector3 bird) {
+  holder.SetLocalPosition({0, -radius, 0});
+  if (engine::Transform* pivot = holder.parent()) {
+    const engine::Vector3 v = bird - pivot->position();
+    const float phi = std::atan2(v.y, v.x) * engine::kRad2Deg;
+    // The holder hangs at -90 degrees from its pivot; this turns it to face the bird.
+    pivot->SetLocalRotation(phi - 270.0f);
+  }
+  return holder;
+}
+
+Seed* NextWholeGoodSeed(const std::vector<engine::Ref<Seed>>& seeds, const Seed* seed) {
+  const auto n = static_cast<int32_t>(seeds.size());
+  int32_t i = -1;
+  for (int32_t k = 0; k < n; ++k) {
+    if (seeds[static_cast<size_t>(k)].get() == seed) i = k;
+  }
+  if (i < 0) return nullptr;
+  for (int32_t step = 1; step < n; ++step) {
+    Seed* candidate = seeds[static_cast<size_t>((i + step) % n)].get();
+    if (candidate && candidate->seedType == Seed::SeedType::Good &&
+        candidate->seedState == Seed::SeedState::Default)
+      return candidate;
+  }
+  return nullptr;
+}
+
+void RunInsectRound(Insect& insect, engine::Vector3 centre, float radius, float degrees) {
+  engine::Transform& t = insect.transform();
+  const float a = t.rotation() + degrees;
+  t.SetPosition(centre + engine::Vector3{radius * std::cos(a * engine::kDeg2Rad),
+                                         radius * std::sin(a * engine::kDeg2Rad), 0});
+  t.SetRotation(a);
+}
+
+engine::Sequence InsectArrival(Level& level, std::string insectTemplate, float radius) {
+  const engine::Vector3 fruit = level.transform().position();
+  const engine::Vector3 start = fruit + engine::Vector3{0, 3, 0};
+  // x is 0 in scene coordinates whatever the fruit's x: the rim's top on the screen axis.
+  const engine::Vector3 target{0, fruit.y + radius, 0};
+  engine::GameObject* copy = engine::Instantiate(insectTemplate, nullptr);
+  Insect* bug = copy ? copy->GetComponent<Insect>() : nullptr;
+  if (!bug) {
+    engine::Log::Error("level \"" + level.gameObject()->name() + "\": insect template \"" + insectTemplate +
+                       "\" is missing or carries no Insect; the level goes on without it");
+    if (copy) engine::Destroy(copy);
+    co_return;
+  }
+  engine::Ref<Insect> arriving = bug;
+  copy->transform().SetPosition(start);
+  copy->transform().SetRotation(90);
+  float timer = 0;
+  while (timer < kInsectArrival) {
+    co_await engine::NextFrame();
+    if (!arriving) co_return;
+    timer = std::min(kInsectArrival, timer + engine::Time::deltaTime());
+    arriving->transform().SetPosition(start + (target - start) * (timer / kInsectArrival));
+  }
+  co_await engine::NextFrame();
+  level.insect = arriving;
+}
+
+engine::Sequence FlyOutward(std::vector<engine::Ref<engine::GameObject>> pieces) {
+  float elapsed = 0;
+  while (elapsed < kExplodeLength) {
+    co_await engine::NextFrame();
+    const float dt = engine::Time::deltaTime();
+    elapsed = std::min(kExplodeLength, elapsed + dt);
+    for (const engine::Ref<engine::GameObject>& piece : pieces) {
+      if (!piece) continue;
+      engine::Transform& t = piece->transform();
+      // Along the piece's own up axis, which points away from the fruit's centre.
+      const float zeta = t.rotation() * engine::kDeg2Rad;
+      t.SetPosition(t.position() + engine::Vector3{std::sin(-zeta), std::cos(-zeta), 0} * (dt * kPieceSpeed));
+    }
+  }
+  for (const engine::Ref<engine::GameObject>& piece : pieces) {
+    if (piece) engine::Destroy(piece.get());
+  }
+}
+
+std::vector<engine::Ref<Seed>> PickLaserTargets(const std::vector<engine::Ref<Seed>>& seeds, int32_t& worth) {
+  int32_t closed = 0;
+  std::vector<engine::Ref<Seed>> pool;
+  for (const engine::Ref<Seed>& s : seeds) {
+    if (!s) continue;
+    if ((s->seedType == Seed::SeedType::Good || s->seedType == Seed::SeedType::Bad) &&
+        s->seedState == Seed::SeedState::Default)
+      ++closed;
+    if (!IsGone(*s)) pool.push_back(s);
+  }
+  const auto m = static_cast<size_t>(std::min(kLaserTargets, closed));
+  std::vector<engine::Ref<Seed>> targets;
+  worth = 0;
+  while (targets.size() < m && !pool.empty()) {
+    const auto pick = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pool.size())));
+    worth += pool[pick]->seedType == Seed::SeedType::Bad ? 3 : 1;
+    targets.push_back(pool[pick]);
+    pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
+  }
+  return targets;
+}
+
+engine::Sequence LaserSequence(Level& level, LaserLooks looks, engine::Vector3 from,
+                               std::vector<engine::Ref<Seed>> targets, std::function<void(Seed&)> afterHit) {
+  std::vector<engine::Ref<engine::GameObject>> beams;
+  for (const engine::Ref<Seed>& target : targets) {
+    const engine::Vector3 at = target->transform().position();
+    const engine::Vector3 d = from - at;
+    engine::GameObject* beam = engine::Instantiate(looks.beam, looks.holder);
+    if (!beam) continue;
+    beam->transform().SetPosition(at + d / 2);
+    beam->transform().SetRotation(std::atan2(d.y, d.x) * engine::kRad2Deg);
+    const float length = d.Length() * 0.25f;
+    beam->transform().SetLocalScale({length, length, 1});
+    beams.push_back(beam);
+  }
+  co_await engine::Wait(kLaserLength);
+
+  // Counted only now, and only what is still whole: a seed the bird ate meanwhile was
+  // counted by the bird.
+  for (const engine::Ref<Seed>& target : targets) {
+    if (!target) continue;
+    if (target->seedState == Seed::SeedState::Default &&
+        (target->seedType == Seed::SeedType::Good || target->seedType == Seed::SeedType::Respawn)) {
+      level.GoodSeedEaten();
+    } else if (target->seedType == Seed::SeedType::Bad && target->seedState == Seed::SeedState::Worm) {
+      level.WormEaten(target->wormSize);
+    }
+  }
+  if (level.SeedsLeft() <= 0) {
+    if (Gameplay* gameplay = Gameplay::Instance()) gameplay->Finish(false);
+  }
+  std::vector<engine::Ref<engine::GameObject>> bursts;
+  for (const engine::Ref<Seed>& target : targets) {
+    if (!target) continue;
+    const engine::Vector3 at = target->transform().position();
+    // A target already eaten (the laser seed itself, or one the bird took) would only
+    // replay its eating effects.
+    if (target->seedState != Seed::SeedState::Eaten) target->WasEaten();
+    if (engine::GameObject* burst = engine::Instantiate(looks.burst, looks.holder)) {
+      burst->transform().SetPosition(at);
+      burst->transform().SetRotation(0);
+      bursts.push_back(burst);
+    }
+    if (afterHit) afterHit(*target);
+  }
+  for (const engine::Ref<engine::GameObject>& beam : beams) {
+    if (beam) engine::Destroy(beam.get());
+  }
+  co_await engine::Wait(kBurstLength);
+  for (const engine::Ref<engine::GameObject>& burst : bursts) {
+    if (burst) engine::Destroy(burst.get());
+  }
+}
+
+}  // namespace ring

@@ -1,0 +1,71 @@
+#pragma once
+// Pieces every one-ring fruit shares: seed placement on the circle, the bird's holder, the
+// insect's arrival and run round the rim, bombed pieces flying out and the laser's second.
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/sequence.h"
+#include "level/level.h"
+#include "level/seed.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class Insect;
+
+namespace ring {
+
+// Eaten or growing back: no longer a target for pecks, bombs or beams.
+bool IsGone(const Seed& seed);
+
+// Centre angles (clockwise from up, degrees) of seeds laid side by side with these widths,
+// the first starting at the top.
+std::vector<float> CentreAngles(const std::vector<float>& widths);
+
+// Uniform scale of a seed of angular width `width` on a ring of `radius`: a seed of the
+// plain width 18 degrees on a ring of radius 1 has scale 1.
+inline float SeedScale(float radius, float width) { return radius * width / 18.0f; }
+
+// Puts a seed (a child of the seed holder) at centre angle `theta` on the ring, its own up
+// axis pointing away from the centre.
+void PlaceSeed(engine::Transform& seed, float theta, float width, float radius);
+
+// Sets the bird's holder on the rim, (0, -radius) from its pivot, and turns the pivot so
+// that the holder is the point of the rim nearest `bird`. Returns the holder.
+engine::Transform& AimHolderAtBird(engine::Transform& holder, float radius, engine::Vector3 bird);
+
+// The first seed after `seed` in ring order (wrapping, `seed` itself excluded) that is a
+// whole good seed; none if there is none or `seed` is not in the list.
+Seed* NextWholeGoodSeed(const std::vector<engine::Ref<Seed>>& seeds, const Seed* seed);
+
+// One frame of the insect's run round the rim of a ring of `radius` about `centre`: it
+// turns `degrees` further and stands on the rim at its new angle.
+void RunInsectRound(Insect& insect, engine::Vector3 centre, float radius, float degrees);
+
+// Brings a copy of the insect template in from above the fruit to the top of its rim over
+// 0.33 s; the frame after it arrives it becomes the level's insect.
+engine::Sequence InsectArrival(Level& level, std::string insectTemplate, float radius);
+
+// Loose pieces fly along their own up axis (away from the centre) at 10 units per second
+// for 1 s of game time, then go.
+engine::Sequence FlyOutward(std::vector<engine::Ref<engine::GameObject>> pieces);
+
+// Up to five distinct targets drawn among the seeds not gone (any type, a laser itself
+// included), no more than the whole good and bad seeds there are. `worth` gets 3 for each
+// bad target and 1 for any other.
+std::vector<engine::Ref<Seed>> PickLaserTargets(const std::vector<engine::Ref<Seed>>& seeds, int32_t& worth);
+
+struct LaserLooks {
+  std::string beam;                     // template of one beam, 4 units long along x at scale 1
+  std::string burst;                    // template of the burst on a hit seed
+  engine::Transform* holder = nullptr;  // parent of beams and bursts (the seed holder)
+};
+// Beams from `from` to each target for 1 s of game time; then each whole good target and
+// each worm out of a bad one is counted, the win is checked, every target is eaten (then
+// `afterHit` runs on it, if given) and shows a burst for 0.5 s.
+engine::Sequence LaserSequence(Level& level, LaserLooks looks, engine::Vector3 from,
+                               std::vector<engine::Ref<Seed>> targets, std::function<void(Seed&)> afterHit);
+
+}  // namespace ring
