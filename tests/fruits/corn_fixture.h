@@ -46,17 +46,17 @@ class CornTest : public ::testing::Test {
   }
 
   // Gives the seeds these types (all whole) and recounts, as if the ring had been laid out so.
-  static void Arrange(Corn& corn, const std::vector<Seed::SeedType>& types) {
-    corn.badSeeds.clear();
-    corn.goodSeedCounter = 0;
+  static void Arrange(Level& fruit, const std::vector<Seed::SeedType>& types) {
+    fruit.badSeeds.clear();
+    fruit.goodSeedCounter = 0;
     for (size_t i = 0; i < types.size(); ++i) {
-      Seed& s = *corn.seeds.at(i);
+      Seed& s = *fruit.seeds.at(i);
       s.seedState = Seed::SeedState::Default;
       s.InitType(types[i]);
-      if (types[i] == Seed::SeedType::Bad) corn.badSeeds.push_back(&s);
-      if (types[i] == Seed::SeedType::Good) ++corn.goodSeedCounter;
+      if (types[i] == Seed::SeedType::Bad) fruit.badSeeds.push_back(&s);
+      if (types[i] == Seed::SeedType::Good) ++fruit.goodSeedCounter;
     }
-    corn.goodSeedsOnStart = corn.goodSeedCounter;
+    fruit.goodSeedsOnStart = fruit.goodSeedCounter;
   }
 
   // A still ring of `seeds` good seeds whose seed 0 is of kind `first`.

@@ -1,6 +1,6 @@
-// Corn levels played through the real level scene and level templates: a player that taps
-// only when a seed worth taking lies under the beak wins every corn level, and the laser's
-// win check comes after its second.
+// Ring levels played through the real level scene and level templates: a player that taps
+// only when a seed worth taking lies under the beak wins every level of the corn and the
+// shrinking cherry, and the laser's win check comes after its second.
 
 #include "content/levels/level_templates.h"
 #include "content/scenes/game_content.h"
@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/store/prefs.h"
 #include "fruits/corn.h"
+#include "fruits/shrink.h"
 #include "level/gameplay.h"
 #include "level/hen.h"
 #include "level/insect.h"
@@ -113,61 +114,82 @@ class CornPlayTest : public ::testing::Test {
   engine::AudioSystem audio_;
 };
 
-TEST_F(CornPlayTest, EveryCornLevelIsWonByCarefulTaps) {
+// Each ring kind's block, its first index and the fruit class it must build.
+struct RingBlock {
+  const char* kind;
+  int first;
+  std::function<bool(Level*)> isBuilt;
+};
+
+template <class T>
+bool Is(Level* level) {
+  return dynamic_cast<T*>(level) != nullptr;
+}
+
+TEST_F(CornPlayTest, EveryRingLevelIsWonByCarefulTaps) {
   ASSERT_TRUE(resources_.errors().empty()) << resources_.errors().front();
-  for (int index = 0; index < 20; ++index) {
-    SCOPED_TRACE("level " + std::to_string(index));
-    ASSERT_TRUE(content::IsLevelPlayable(index));
-    Gameplay& g = StartLevel(index);
-    Level* level = g.GetCurrentLevel();
-    ASSERT_NE(dynamic_cast<Corn*>(level), nullptr);
-    EXPECT_EQ(level->seedsAmount, resources_.levels().Find(index)->seedsAmount);
-    EXPECT_GT(level->GoodSeedsOnStart(), 0);
-    int frames = 0;
-    while (g.GetStarsOnLevel(index) == 0 && frames < 4000) {
-      if (!g.IsPaused() && !g.IsTriumphSecond() && WorthPecking(g)) {
-        Peck();
-      } else {
-        engine_.Step();
+  const RingBlock blocks[] = {
+      {"corn", 0, [](Level* l) { return Is<Corn>(l) && l->GetFruitType() == Level::FruitType::Corn; }},
+      {"cherry", 60, Is<Shrink>},
+  };
+  for (const RingBlock& block : blocks) {
+    for (int index = block.first; index < block.first + 20; ++index) {
+      SCOPED_TRACE(std::string(block.kind) + " level " + std::to_string(index));
+      ASSERT_TRUE(content::IsLevelPlayable(index));
+      Gameplay& g = StartLevel(index);
+      Level* level = g.GetCurrentLevel();
+      ASSERT_TRUE(block.isBuilt(level));
+      EXPECT_EQ(level->seedsAmount, resources_.levels().Find(index)->seedsAmount);
+      EXPECT_GT(level->GoodSeedsOnStart(), 0);
+      int frames = 0;
+      while (g.GetStarsOnLevel(index) == 0 && frames < 4000) {
+        if (!g.IsPaused() && !g.IsTriumphSecond() && WorthPecking(g)) {
+          Peck();
+        } else {
+          engine_.Step();
+        }
+        ++frames;
       }
-      ++frames;
+      EXPECT_GE(g.GetStarsOnLevel(index), 1) << "not won after " << frames << " frames";
+      EXPECT_GE(g.GetLastLevelUnlocked(), index + 1);
     }
-    EXPECT_GE(g.GetStarsOnLevel(index), 1) << "not won after " << frames << " frames";
-    EXPECT_GE(g.GetLastLevelUnlocked(), index + 1);
   }
 }
 
 // The level run makes no win check after a laser; the laser makes its own when its second
 // is over, whether or not its beams found anything left to take.
 TEST_F(CornPlayTest, LaserChecksTheWinAfterItsSecond) {
-  for (bool goodLeft : {true, false}) {
-    SCOPED_TRACE(goodLeft ? "the last good seed eaten during the second" : "nothing left to aim at");
-    Gameplay& g = StartLevel(5);
-    auto* corn = dynamic_cast<Corn*>(g.GetCurrentLevel());
-    ASSERT_NE(corn, nullptr);
-    Seed* laser = nullptr;
-    Seed* last = nullptr;
-    for (const engine::Ref<Seed>& s : corn->seeds) {
-      if (!laser && s->seedType == Seed::SeedType::Laser) {
-        laser = s.get();
-      } else if (!last && goodLeft && s->seedType == Seed::SeedType::Good) {
-        last = s.get();
-      } else if (s->seedState == Seed::SeedState::Default) {
-        s->seedState = Seed::SeedState::Eaten;
+  for (auto [kind, index] : {std::pair{"corn", 5}, std::pair{"cherry", 66}}) {
+    for (bool goodLeft : {true, false}) {
+      SCOPED_TRACE(std::string(kind) +
+                   (goodLeft ? ": the last good seed eaten during the second" : ": nothing left to aim at"));
+      Gameplay& g = StartLevel(index);
+      Level* fruit = g.GetCurrentLevel();
+      ASSERT_NE(fruit, nullptr);
+      Seed* laser = nullptr;
+      Seed* last = nullptr;
+      for (const engine::Ref<Seed>& s : fruit->seeds) {
+        if (!laser && s->seedType == Seed::SeedType::Laser) {
+          laser = s.get();
+        } else if (!last && goodLeft && s->seedType == Seed::SeedType::Good) {
+          last = s.get();
+        } else if (s->seedState == Seed::SeedState::Default) {
+          s->seedState = Seed::SeedState::Eaten;
+        }
       }
+      ASSERT_NE(laser, nullptr);
+      fruit->goodSeedCounter = last ? 1 : 0;
+      InFrame([&] { g.SeedPecked(laser); });
+      EXPECT_EQ(CountBeams(), last ? 1 : 0);
+      if (last) {
+        last->WasEaten();
+        fruit->GoodSeedEaten();
+      }
+      engine_.RunFrames(7);
+      EXPECT_FALSE(g.IsTriumphSecond()) << "won before the laser's second was over";
+      engine_.RunFrames(1);
+      EXPECT_TRUE(g.IsTriumphSecond());
     }
-    ASSERT_NE(laser, nullptr);
-    corn->goodSeedCounter = last ? 1 : 0;
-    InFrame([&] { g.SeedPecked(laser); });
-    EXPECT_EQ(CountBeams(), last ? 1 : 0);
-    if (last) {
-      last->WasEaten();
-      corn->GoodSeedEaten();
-    }
-    engine_.RunFrames(7);
-    EXPECT_FALSE(g.IsTriumphSecond()) << "won before the laser's second was over";
-    engine_.RunFrames(1);
-    EXPECT_TRUE(g.IsTriumphSecond());
   }
 }
 
