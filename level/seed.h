@@ -97,6 +97,8 @@ class Seed : public engine::Component {
   engine::SkeletonAnimation* TakeUFO();
 
   bool IsWormRunning() const { return wormSequence_.IsRunning(); }
+  // Ends a worm coming out or going back in; the seed keeps its state.
+  void StopWormSequence() { wormSequence_.Stop(); }
   bool IsGrowingBack() const { return respawnSequence_.IsRunning(); }
 
  private:
