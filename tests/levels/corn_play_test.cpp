@@ -160,6 +160,33 @@ TEST_F(CornPlayTest, EveryRingLevelIsWonByCarefulTaps) {
   }
 }
 
+// The ring of a rotator level stands still until the player taps; every tap adds its step.
+TEST_F(CornPlayTest, RotatorTurnsFromTheLevelRunsTaps) {
+  Gameplay& g = StartLevel(140);
+  auto* rotator = dynamic_cast<Rotator*>(g.GetCurrentLevel());
+  ASSERT_NE(rotator, nullptr);
+  engine::Transform& ring = rotator->seedHolder->transform();
+  const float still = ring.localRotation();
+  engine_.RunFrames(16);
+  EXPECT_FLOAT_EQ(ring.localRotation(), still);
+  EXPECT_FLOAT_EQ(rotator->currentRotationSpeed, 0);
+  // The first block level's extra speed never decays, so two taps give exactly two steps.
+  ASSERT_FALSE(resources_.levels().Find(140)->timeToStop.has_value());
+  int taps = 0;
+  for (int i = 0; i < 400 && taps < 2; ++i) {
+    if (WorthPecking(g)) {
+      Peck();
+      ++taps;
+    } else {
+      engine_.Step();
+    }
+  }
+  ASSERT_EQ(taps, 2);
+  EXPECT_GT(rotator->rotationSpeedStep, 0);
+  EXPECT_FLOAT_EQ(rotator->currentRotationSpeed, 2 * rotator->rotationSpeedStep);
+  EXPECT_NE(ring.localRotation(), still);
+}
+
 // The level run makes no win check after a laser; the laser makes its own when its second
 // is over, whether or not its beams found anything left to take.
 TEST_F(CornPlayTest, LaserChecksTheWinAfterItsSecond) {
