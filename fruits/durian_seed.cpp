@@ -1,7 +1,5 @@
 #include "fruits/durian_seed.h"
 
-#include "frame/object_copy.h"
-
 #include <numbers>
 
 std::string DurianSeed::SkinFor(SeedType type, int32_t randomSeedValue) {
@@ -68,11 +66,7 @@ engine::GameObject* DurianSeed::TakeSeed() {
     StopWorm();
     return piece;
   }
-  const engine::Transform& from = body->transform();
-  engine::GameObject* copy = CopyObject(*body->gameObject(), nullptr);
-  copy->transform().SetPosition(from.position());
-  copy->transform().SetRotation(from.rotation());
-  copy->transform().SetLocalScale(from.lossyScale());
+  engine::GameObject* copy = LooseCopy(*body->gameObject(), true);
   if (auto* rig = copy->GetComponent<engine::SkeletonAnimation>()) {
     // Pieces fly out in the bad seed's look whatever the seed was.
     rig->SetSkin("bad");

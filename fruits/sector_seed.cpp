@@ -1,7 +1,5 @@
 #include "fruits/sector_seed.h"
 
-#include "frame/object_copy.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -141,14 +139,7 @@ engine::GameObject* SectorSeed::TakeSeed() {
   } else if (flat) {
     piece = flat->gameObject();
   }
-  engine::GameObject* copy = nullptr;
-  if (piece) {
-    const engine::Transform& from = piece->transform();
-    copy = CopyObject(*piece, nullptr);
-    copy->transform().SetPosition(from.position());
-    copy->transform().SetRotation(from.rotation());
-    copy->transform().SetLocalScale(from.lossyScale());
-  }
+  engine::GameObject* copy = piece ? LooseCopy(*piece, true) : nullptr;
   UpdateVisual();
   return copy;
 }

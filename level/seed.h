@@ -101,6 +101,11 @@ class Seed : public engine::Component {
   void StopWormSequence() { wormSequence_.Stop(); }
   bool IsGrowingBack() const { return respawnSequence_.IsRunning(); }
 
+ protected:
+  // A free copy of `piece` at its scene place and rotation; with `sceneScale` it also takes
+  // the size it had on the fruit.
+  static engine::GameObject* LooseCopy(const engine::GameObject& piece, bool sceneScale);
+
  private:
   engine::Sequence RespawnSequence(float seconds);
   engine::Sequence WormSequence();
