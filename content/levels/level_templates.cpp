@@ -3,6 +3,7 @@
 #include "content/levels/level_catalog.h"
 #include "content/scenes/game_content.h"
 #include "content/scenes/scene1_corn.h"
+#include "content/scenes/scene1_variants.h"
 #include "engine/core/log.h"
 
 #include <string>
@@ -33,6 +34,12 @@ engine::GameObject* BuildLevel(const LevelRecord& record, engine::Transform* par
   switch (record.fruitType) {
     case Level::FruitType::Corn:
       return BuildCornLevel(record, parent);
+    case Level::FruitType::Raspberry:
+      return BuildMovingCornLevel(record, parent);
+    case Level::FruitType::Rotator:
+      return BuildRotatorLevel(record, parent);
+    case Level::FruitType::Apple:
+      return BuildAppleLevel(record, parent);
     default:
       return BuildUnbuilt(record, parent);
   }
@@ -40,7 +47,17 @@ engine::GameObject* BuildLevel(const LevelRecord& record, engine::Transform* par
 
 }  // namespace
 
-bool IsFruitKindBuilt(Level::FruitType kind) { return kind == Level::FruitType::Corn; }
+bool IsFruitKindBuilt(Level::FruitType kind) {
+  switch (kind) {
+    case Level::FruitType::Corn:
+    case Level::FruitType::Raspberry:
+    case Level::FruitType::Rotator:
+    case Level::FruitType::Apple:
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool IsLevelPlayable(int index) {
   const LevelCatalog* catalog = LevelCatalog::Current();

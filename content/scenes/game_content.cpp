@@ -7,6 +7,7 @@
 #include "content/scenes/scene1_effects.h"
 #include "content/scenes/scene1_interface.h"
 #include "content/scenes/scene1_sound.h"
+#include "content/scenes/scene1_variants.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
@@ -162,5 +163,6 @@ void RegisterGameContent(engine::Engine& engine) {
   engine.RegisterScene("LogoScene", kLogoSceneIndex, BuildLogoScene);
   engine.RegisterScene("Scene1", kLevelSceneIndex, BuildLevelScene);
   RegisterCornTemplates(engine);
+  RegisterVariantTemplates(engine);
   content::RegisterLevelTemplates(engine);
 }

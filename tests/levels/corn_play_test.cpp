@@ -1,6 +1,6 @@
-// Corn levels played through the real level scene and level templates: a player that taps
-// only when a seed worth taking lies under the beak wins every corn level, and the laser's
-// win check comes after its second.
+// Ring levels played through the real level scene and level templates: a player that taps
+// only when a seed worth taking lies under the beak wins every level of the corn, drifting,
+// peck-driven and reversing rings, and the laser's win check comes after its second.
 
 #include "content/levels/level_templates.h"
 #include "content/scenes/game_content.h"
@@ -10,7 +10,10 @@
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/store/prefs.h"
+#include "fruits/apple.h"
 #include "fruits/corn.h"
+#include "fruits/moving_corn.h"
+#include "fruits/rotator.h"
 #include "level/gameplay.h"
 #include "level/hen.h"
 #include "level/insect.h"
@@ -113,28 +116,75 @@ class CornPlayTest : public ::testing::Test {
   engine::AudioSystem audio_;
 };
 
-TEST_F(CornPlayTest, EveryCornLevelIsWonByCarefulTaps) {
+// Each ring kind's block, its first index and the fruit class it must build.
+struct RingBlock {
+  const char* kind;
+  int first;
+  std::function<bool(Level*)> isBuilt;
+};
+
+template <class T>
+bool Is(Level* level) {
+  return dynamic_cast<T*>(level) != nullptr;
+}
+
+TEST_F(CornPlayTest, EveryRingLevelIsWonByCarefulTaps) {
   ASSERT_TRUE(resources_.errors().empty()) << resources_.errors().front();
-  for (int index = 0; index < 20; ++index) {
-    SCOPED_TRACE("level " + std::to_string(index));
-    ASSERT_TRUE(content::IsLevelPlayable(index));
-    Gameplay& g = StartLevel(index);
-    Level* level = g.GetCurrentLevel();
-    ASSERT_NE(dynamic_cast<Corn*>(level), nullptr);
-    EXPECT_EQ(level->seedsAmount, resources_.levels().Find(index)->seedsAmount);
-    EXPECT_GT(level->GoodSeedsOnStart(), 0);
-    int frames = 0;
-    while (g.GetStarsOnLevel(index) == 0 && frames < 4000) {
-      if (!g.IsPaused() && !g.IsTriumphSecond() && WorthPecking(g)) {
-        Peck();
-      } else {
-        engine_.Step();
+  const RingBlock blocks[] = {
+      {"corn", 0, [](Level* l) { return Is<Corn>(l) && l->GetFruitType() == Level::FruitType::Corn; }},
+      {"raspberry", 20, Is<MovingCorn>},
+      {"rotator", 140, Is<Rotator>},
+      {"apple", 180, Is<Apple>},
+  };
+  for (const RingBlock& block : blocks) {
+    for (int index = block.first; index < block.first + 20; ++index) {
+      SCOPED_TRACE(std::string(block.kind) + " level " + std::to_string(index));
+      ASSERT_TRUE(content::IsLevelPlayable(index));
+      Gameplay& g = StartLevel(index);
+      Level* level = g.GetCurrentLevel();
+      ASSERT_TRUE(block.isBuilt(level));
+      EXPECT_EQ(level->seedsAmount, resources_.levels().Find(index)->seedsAmount);
+      EXPECT_GT(level->GoodSeedsOnStart(), 0);
+      int frames = 0;
+      while (g.GetStarsOnLevel(index) == 0 && frames < 4000) {
+        if (!g.IsPaused() && !g.IsTriumphSecond() && WorthPecking(g)) {
+          Peck();
+        } else {
+          engine_.Step();
+        }
+        ++frames;
       }
-      ++frames;
+      EXPECT_GE(g.GetStarsOnLevel(index), 1) << "not won after " << frames << " frames";
+      EXPECT_GE(g.GetLastLevelUnlocked(), index + 1);
     }
-    EXPECT_GE(g.GetStarsOnLevel(index), 1) << "not won after " << frames << " frames";
-    EXPECT_GE(g.GetLastLevelUnlocked(), index + 1);
   }
+}
+
+// The ring of a rotator level stands still until the player taps; every tap adds its step.
+TEST_F(CornPlayTest, RotatorTurnsFromTheLevelRunsTaps) {
+  Gameplay& g = StartLevel(140);
+  auto* rotator = dynamic_cast<Rotator*>(g.GetCurrentLevel());
+  ASSERT_NE(rotator, nullptr);
+  engine::Transform& ring = rotator->seedHolder->transform();
+  const float still = ring.localRotation();
+  engine_.RunFrames(16);
+  EXPECT_FLOAT_EQ(ring.localRotation(), still);
+  EXPECT_FLOAT_EQ(rotator->currentRotationSpeed, 0);
+  // The first block level's extra speed never decays, so two taps give exactly two steps.
+  ASSERT_FALSE(resources_.levels().Find(140)->timeToStop.has_value());
+  int taps = 0;
+  for (int i = 0; i < 400 && taps < 2; ++i) {
+    if (WorthPecking(g)) {
+      Peck();
+      ++taps;
+    } else {
+      engine_.Step();
+    }
+  }
+  ASSERT_EQ(taps, 2);
+  EXPECT_GT(rotator->rotationSpeedStep, 0);
+  EXPECT_FLOAT_EQ(rotator->currentRotationSpeed, 2 * rotator->rotationSpeedStep);
+  EXPECT_NE(ring.localRotation(), still);
 }
 
 // The level run makes no win check after a laser; the laser makes its own when its second
