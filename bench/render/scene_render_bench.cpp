@@ -3,6 +3,7 @@
 // plain SDL calls. The scene frame should stay within 1.5x of the plain one.
 
 #include "bench/level/bench_world.h"
+#include "bench/render/captured_frame.h"
 
 #include "engine/present/scene_renderer.h"
 #include "engine/render/canvas.h"
@@ -32,13 +33,7 @@ struct Fixture {
   std::unique_ptr<engine::Canvas> canvas;
   std::unique_ptr<engine::SceneRenderer> renderer;
   int level = BenchWorld::BusiestLevel(Level::FruitType::Corn);
-  std::vector<SDL_Vertex> vertices;
-  struct Call {
-    SDL_Texture* texture;
-    bool blend;
-    std::vector<int> indices;
-  };
-  std::vector<Call> calls;
+  bench::CapturedFrame baseline;
   engine::FrameStats stats;
 
   Fixture() {
@@ -52,11 +47,7 @@ struct Fixture {
     canvas = std::make_unique<engine::Canvas>(*target);
     renderer = std::make_unique<engine::SceneRenderer>(*canvas);
     renderer->Render(world.engine());
-    const engine::DrawList& list = canvas->Frame();
-    vertices.assign(list.Vertices().begin(), list.Vertices().end());
-    for (const engine::DrawList::Batch& b : list.Batches()) {
-      calls.push_back({b.texture, b.blend, std::vector<int>(b.indices, b.indices + b.indexCount)});
-    }
+    baseline.Capture(canvas->Frame());
     stats = canvas->LastFrameStats();
     // With COORAVEL_SHOT_DIR set, the measured picture is written there to look at.
     engine::RgbaImage picture;
@@ -98,19 +89,9 @@ void BM_ScenePlainSdlFrame(benchmark::State& state) {
     state.SkipWithError(f.error.c_str());
     return;
   }
-  SDL_Renderer* r = f.target->Renderer();
-  for (auto _ : state) {
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    for (const auto& call : f.calls) {
-      SDL_SetRenderDrawBlendMode(r, call.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-      SDL_RenderGeometry(r, call.texture, f.vertices.data(), static_cast<int>(f.vertices.size()),
-                         call.indices.data(), static_cast<int>(call.indices.size()));
-    }
-    SDL_RenderFlush(r);
-  }
+  for (auto _ : state) f.baseline.Draw(f.target->Renderer());
   state.counters["triangles"] = static_cast<double>(f.stats.triangles);
-  state.counters["sdl_calls"] = static_cast<double>(f.calls.size());
+  state.counters["sdl_calls"] = static_cast<double>(f.baseline.calls.size());
 }
 BENCHMARK(BM_ScenePlainSdlFrame)->Unit(benchmark::kMillisecond);
 
