@@ -2,6 +2,8 @@
 // only when a seed worth taking lies under the beak wins every level of the corn, drifting,
 // peck-driven and reversing rings, and the laser's win check comes after its second.
 
+#include "tests/support/in_frame.h"
+
 #include "content/levels/level_templates.h"
 #include "content/scenes/game_content.h"
 #include "content/scenes/game_resources.h"
@@ -92,21 +94,7 @@ class CornPlayTest : public ::testing::Test {
     return n;
   }
 
-  void InFrame(std::function<void()> fn) {
-    engine::GameObject::Create("(caller)")->AddComponent<Caller>([&](Caller& c) { c.fn = std::move(fn); });
-    engine_.Step();
-  }
-
-  struct Caller : engine::Component {
-    std::function<void()> fn;
-    void Update() override {
-      if (!fn) return;
-      auto call = std::move(fn);
-      fn = nullptr;
-      call();
-      engine::Destroy(gameObject());
-    }
-  };
+  void InFrame(std::function<void()> fn) { test_support::InFrame(engine_, std::move(fn)); }
 
   engine::FixedClock clock_;
   engine::ScopedClock scopedClock_;
