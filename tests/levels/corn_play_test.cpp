@@ -1,6 +1,6 @@
-// Corn levels played through the real level scene and level templates: a player that taps
-// only when a seed worth taking lies under the beak wins every corn level, and the laser's
-// win check comes after its second.
+// Ring levels played through the real level scene and level templates: a player that taps
+// only when a seed worth taking lies under the beak wins every level of the corn and the
+// regrowing blackberry, and the laser's win check comes after its second.
 
 #include "content/levels/level_templates.h"
 #include "content/scenes/game_content.h"
@@ -10,6 +10,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/store/prefs.h"
+#include "fruits/black_berry.h"
 #include "fruits/corn.h"
 #include "level/gameplay.h"
 #include "level/hen.h"
@@ -113,27 +114,45 @@ class CornPlayTest : public ::testing::Test {
   engine::AudioSystem audio_;
 };
 
-TEST_F(CornPlayTest, EveryCornLevelIsWonByCarefulTaps) {
+// Each ring kind's block, its first index and the fruit class it must build.
+struct RingBlock {
+  const char* kind;
+  int first;
+  std::function<bool(Level*)> isBuilt;
+};
+
+template <class T>
+bool Is(Level* level) {
+  return dynamic_cast<T*>(level) != nullptr;
+}
+
+TEST_F(CornPlayTest, EveryRingLevelIsWonByCarefulTaps) {
   ASSERT_TRUE(resources_.errors().empty()) << resources_.errors().front();
-  for (int index = 0; index < 20; ++index) {
-    SCOPED_TRACE("level " + std::to_string(index));
-    ASSERT_TRUE(content::IsLevelPlayable(index));
-    Gameplay& g = StartLevel(index);
-    Level* level = g.GetCurrentLevel();
-    ASSERT_NE(dynamic_cast<Corn*>(level), nullptr);
-    EXPECT_EQ(level->seedsAmount, resources_.levels().Find(index)->seedsAmount);
-    EXPECT_GT(level->GoodSeedsOnStart(), 0);
-    int frames = 0;
-    while (g.GetStarsOnLevel(index) == 0 && frames < 4000) {
-      if (!g.IsPaused() && !g.IsTriumphSecond() && WorthPecking(g)) {
-        Peck();
-      } else {
-        engine_.Step();
+  const RingBlock blocks[] = {
+      {"corn", 0, [](Level* l) { return Is<Corn>(l) && l->GetFruitType() == Level::FruitType::Corn; }},
+      {"blackberry", 160, Is<BlackBerry>},
+  };
+  for (const RingBlock& block : blocks) {
+    for (int index = block.first; index < block.first + 20; ++index) {
+      SCOPED_TRACE(std::string(block.kind) + " level " + std::to_string(index));
+      ASSERT_TRUE(content::IsLevelPlayable(index));
+      Gameplay& g = StartLevel(index);
+      Level* level = g.GetCurrentLevel();
+      ASSERT_TRUE(block.isBuilt(level));
+      EXPECT_EQ(level->seedsAmount, resources_.levels().Find(index)->seedsAmount);
+      EXPECT_GT(level->GoodSeedsOnStart(), 0);
+      int frames = 0;
+      while (g.GetStarsOnLevel(index) == 0 && frames < 4000) {
+        if (!g.IsPaused() && !g.IsTriumphSecond() && WorthPecking(g)) {
+          Peck();
+        } else {
+          engine_.Step();
+        }
+        ++frames;
       }
-      ++frames;
+      EXPECT_GE(g.GetStarsOnLevel(index), 1) << "not won after " << frames << " frames";
+      EXPECT_GE(g.GetLastLevelUnlocked(), index + 1);
     }
-    EXPECT_GE(g.GetStarsOnLevel(index), 1) << "not won after " << frames << " frames";
-    EXPECT_GE(g.GetLastLevelUnlocked(), index + 1);
   }
 }
 
