@@ -226,7 +226,7 @@ TEST(LevelTemplates, BuildWhatTheRecordsSay) {
     EXPECT_EQ(level->GetTutorialType(), r.tutorialType);
     EXPECT_FLOAT_EQ(level->GetTimeFor3Stars(), r.timeFor3Stars);
     EXPECT_EQ(level->gameplayChangingSeedType, r.gameplayChangingSeedType);
-    EXPECT_EQ(content::IsLevelPlayable(i), r.fruitType == Kind::Corn);
+    EXPECT_EQ(content::IsLevelPlayable(i), r.fruitType == Kind::Corn || r.fruitType == Kind::Blackberry);
   }
   EXPECT_FALSE(content::IsLevelPlayable(-1));
   EXPECT_FALSE(content::IsLevelPlayable(content::kLevelCount));
