@@ -2,6 +2,7 @@
 
 #include "content/levels/level_catalog.h"
 #include "content/scenes/game_content.h"
+#include "content/scenes/scene1_blackberry.h"
 #include "content/scenes/scene1_corn.h"
 #include "content/scenes/scene1_variants.h"
 #include "engine/core/log.h"
@@ -40,6 +41,8 @@ engine::GameObject* BuildLevel(const LevelRecord& record, engine::Transform* par
       return BuildRotatorLevel(record, parent);
     case Level::FruitType::Apple:
       return BuildAppleLevel(record, parent);
+    case Level::FruitType::Blackberry:
+      return BuildBlackBerryLevel(record, parent);
     default:
       return BuildUnbuilt(record, parent);
   }
@@ -53,6 +56,7 @@ bool IsFruitKindBuilt(Level::FruitType kind) {
     case Level::FruitType::Raspberry:
     case Level::FruitType::Rotator:
     case Level::FruitType::Apple:
+    case Level::FruitType::Blackberry:
       return true;
     default:
       return false;

@@ -3,6 +3,7 @@
 #include "content/levels/level_templates.h"
 #include "content/scenes/identity_scene.h"
 #include "content/scenes/scene1_bird.h"
+#include "content/scenes/scene1_blackberry.h"
 #include "content/scenes/scene1_corn.h"
 #include "content/scenes/scene1_effects.h"
 #include "content/scenes/scene1_interface.h"
@@ -164,5 +165,6 @@ void RegisterGameContent(engine::Engine& engine) {
   engine.RegisterScene("Scene1", kLevelSceneIndex, BuildLevelScene);
   RegisterCornTemplates(engine);
   RegisterVariantTemplates(engine);
+  RegisterBlackBerryTemplates(engine);
   content::RegisterLevelTemplates(engine);
 }

@@ -1,6 +1,6 @@
 // Ring levels played through the real level scene and level templates: a player that taps
 // only when a seed worth taking lies under the beak wins every level of the corn, drifting,
-// peck-driven and reversing rings, and the laser's win check comes after its second.
+// peck-driven, reversing and regrowing rings, and the laser's win check comes after its second.
 
 #include "tests/support/in_frame.h"
 
@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/store/prefs.h"
 #include "fruits/apple.h"
+#include "fruits/black_berry.h"
 #include "fruits/corn.h"
 #include "fruits/moving_corn.h"
 #include "fruits/rotator.h"
@@ -123,6 +124,7 @@ TEST_F(CornPlayTest, EveryRingLevelIsWonByCarefulTaps) {
       {"raspberry", 20, Is<MovingCorn>},
       {"rotator", 140, Is<Rotator>},
       {"apple", 180, Is<Apple>},
+      {"blackberry", 160, Is<BlackBerry>},
   };
   for (const RingBlock& block : blocks) {
     for (int index = block.first; index < block.first + 20; ++index) {
