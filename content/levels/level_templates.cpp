@@ -2,8 +2,10 @@
 
 #include "content/levels/level_catalog.h"
 #include "content/scenes/game_content.h"
+#include "content/scenes/scene1_blackberry.h"
 #include "content/scenes/scene1_corn.h"
 #include "content/scenes/scene1_shrink.h"
+#include "content/scenes/scene1_variants.h"
 #include "engine/core/log.h"
 
 #include <string>
@@ -36,6 +38,14 @@ engine::GameObject* BuildLevel(const LevelRecord& record, engine::Transform* par
       return BuildCornLevel(record, parent);
     case Level::FruitType::Cherry:
       return BuildShrinkLevel(record, parent);
+    case Level::FruitType::Raspberry:
+      return BuildMovingCornLevel(record, parent);
+    case Level::FruitType::Rotator:
+      return BuildRotatorLevel(record, parent);
+    case Level::FruitType::Apple:
+      return BuildAppleLevel(record, parent);
+    case Level::FruitType::Blackberry:
+      return BuildBlackBerryLevel(record, parent);
     default:
       return BuildUnbuilt(record, parent);
   }
@@ -47,6 +57,10 @@ bool IsFruitKindBuilt(Level::FruitType kind) {
   switch (kind) {
     case Level::FruitType::Corn:
     case Level::FruitType::Cherry:
+    case Level::FruitType::Raspberry:
+    case Level::FruitType::Rotator:
+    case Level::FruitType::Apple:
+    case Level::FruitType::Blackberry:
       return true;
     default:
       return false;

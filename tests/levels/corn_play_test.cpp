@@ -1,6 +1,9 @@
 // Ring levels played through the real level scene and level templates: a player that taps
-// only when a seed worth taking lies under the beak wins every level of the corn and the
-// shrinking cherry, and the laser's win check comes after its second.
+// only when a seed worth taking lies under the beak wins every level of the corn, drifting,
+// peck-driven, reversing, regrowing and shrinking rings, and the laser's win check comes
+// after its second.
+
+#include "tests/support/in_frame.h"
 
 #include "content/levels/level_templates.h"
 #include "content/scenes/game_content.h"
@@ -10,7 +13,11 @@
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/store/prefs.h"
+#include "fruits/apple.h"
+#include "fruits/black_berry.h"
 #include "fruits/corn.h"
+#include "fruits/moving_corn.h"
+#include "fruits/rotator.h"
 #include "fruits/shrink.h"
 #include "level/gameplay.h"
 #include "level/hen.h"
@@ -90,21 +97,7 @@ class CornPlayTest : public ::testing::Test {
     return n;
   }
 
-  void InFrame(std::function<void()> fn) {
-    engine::GameObject::Create("(caller)")->AddComponent<Caller>([&](Caller& c) { c.fn = std::move(fn); });
-    engine_.Step();
-  }
-
-  struct Caller : engine::Component {
-    std::function<void()> fn;
-    void Update() override {
-      if (!fn) return;
-      auto call = std::move(fn);
-      fn = nullptr;
-      call();
-      engine::Destroy(gameObject());
-    }
-  };
+  void InFrame(std::function<void()> fn) { test_support::InFrame(engine_, std::move(fn)); }
 
   engine::FixedClock clock_;
   engine::ScopedClock scopedClock_;
@@ -130,6 +123,10 @@ TEST_F(CornPlayTest, EveryRingLevelIsWonByCarefulTaps) {
   ASSERT_TRUE(resources_.errors().empty()) << resources_.errors().front();
   const RingBlock blocks[] = {
       {"corn", 0, [](Level* l) { return Is<Corn>(l) && l->GetFruitType() == Level::FruitType::Corn; }},
+      {"raspberry", 20, Is<MovingCorn>},
+      {"rotator", 140, Is<Rotator>},
+      {"apple", 180, Is<Apple>},
+      {"blackberry", 160, Is<BlackBerry>},
       {"cherry", 60, Is<Shrink>},
   };
   for (const RingBlock& block : blocks) {
@@ -154,6 +151,33 @@ TEST_F(CornPlayTest, EveryRingLevelIsWonByCarefulTaps) {
       EXPECT_GE(g.GetLastLevelUnlocked(), index + 1);
     }
   }
+}
+
+// The ring of a rotator level stands still until the player taps; every tap adds its step.
+TEST_F(CornPlayTest, RotatorTurnsFromTheLevelRunsTaps) {
+  Gameplay& g = StartLevel(140);
+  auto* rotator = dynamic_cast<Rotator*>(g.GetCurrentLevel());
+  ASSERT_NE(rotator, nullptr);
+  engine::Transform& ring = rotator->seedHolder->transform();
+  const float still = ring.localRotation();
+  engine_.RunFrames(16);
+  EXPECT_FLOAT_EQ(ring.localRotation(), still);
+  EXPECT_FLOAT_EQ(rotator->currentRotationSpeed, 0);
+  // The first block level's extra speed never decays, so two taps give exactly two steps.
+  ASSERT_FALSE(resources_.levels().Find(140)->timeToStop.has_value());
+  int taps = 0;
+  for (int i = 0; i < 400 && taps < 2; ++i) {
+    if (WorthPecking(g)) {
+      Peck();
+      ++taps;
+    } else {
+      engine_.Step();
+    }
+  }
+  ASSERT_EQ(taps, 2);
+  EXPECT_GT(rotator->rotationSpeedStep, 0);
+  EXPECT_FLOAT_EQ(rotator->currentRotationSpeed, 2 * rotator->rotationSpeedStep);
+  EXPECT_NE(ring.localRotation(), still);
 }
 
 // The level run makes no win check after a laser; the laser makes its own when its second
