@@ -1,5 +1,6 @@
 #include "fruits/ring.h"
 
+#include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -21,6 +22,11 @@ constexpr float kBurstLength = 0.5f;
 constexpr float kInsectArrival = 0.33f;
 
 }  // namespace
+
+void SeedFromClock() {
+  const engine::LocalTime now = engine::Clock::Current().Now();
+  engine::Random::InitState(static_cast<int32_t>(std::lround(now.second * 1000.0)));
+}
 
 bool IsGone(const Seed& seed) {
   return seed.seedState == Seed::SeedState::Eaten || seed.seedState == Seed::SeedState::Respawn;
@@ -105,7 +111,24 @@ engine::Sequence InsectArrival(Level& level, std::string insectTemplate, float r
   level.insect = arriving;
 }
 
-engine::Sequence FlyOutward(std::vector<engine::Ref<engine::GameObject>> pieces) {
+void BookBombed(Level& level, const std::vector<engine::Ref<Seed>>& taken) {
+  for (const engine::Ref<Seed>& s : taken) {
+    if (!s) continue;
+    if (s->seedType == Seed::SeedType::Good || s->seedType == Seed::SeedType::Respawn) {
+      level.GoodSeedEaten();
+    } else if (s->seedType == Seed::SeedType::Bad && s->seedState == Seed::SeedState::Worm) {
+      level.WormEaten(s->wormSize);
+    }
+  }
+}
+
+engine::Sequence ExplodeOutward(std::vector<engine::Ref<Seed>> taken, std::function<void(Seed&)> afterTake) {
+  std::vector<engine::Ref<engine::GameObject>> pieces;
+  for (const engine::Ref<Seed>& s : taken) {
+    if (!s) continue;
+    if (engine::GameObject* piece = s->TakeSeed()) pieces.push_back(piece);
+    if (afterTake) afterTake(*s);
+  }
   float elapsed = 0;
   while (elapsed < kExplodeLength) {
     co_await engine::NextFrame();

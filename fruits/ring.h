@@ -17,6 +17,10 @@ class Insect;
 
 namespace ring {
 
+// Seeds the shared generator with the wall clock's second of the minute times 1000, so
+// layouts differ from play to play; a test fixes the clock to fix the layout.
+void SeedFromClock();
+
 // Eaten or growing back: no longer a target for pecks, bombs or beams.
 bool IsGone(const Seed& seed);
 
@@ -48,9 +52,14 @@ void RunInsectRound(Insect& insect, engine::Vector3 centre, float radius, float 
 // 0.33 s; the frame after it arrives it becomes the level's insect.
 engine::Sequence InsectArrival(Level& level, std::string insectTemplate, float radius);
 
-// Loose pieces fly along their own up axis (away from the centre) at 10 units per second
-// for 1 s of game time, then go.
-engine::Sequence FlyOutward(std::vector<engine::Ref<engine::GameObject>> pieces);
+// Books what a bomb takes: each good or respawn seed as eaten, each worm out of a bad seed
+// as taken. Specials among them are only removed; their own effects do not fire.
+void BookBombed(Level& level, const std::vector<engine::Ref<Seed>>& taken);
+
+// Each taken seed gives a loose copy of its picture (which marks it eaten; then `afterTake`
+// runs on it, if given); the copies fly along their own up axis, away from the centre, at
+// 10 units per second for 1 s of game time, then go.
+engine::Sequence ExplodeOutward(std::vector<engine::Ref<Seed>> taken, std::function<void(Seed&)> afterTake);
 
 // Up to five distinct targets drawn among the seeds not gone (any type, a laser itself
 // included), no more than the whole good and bad seeds there are. `worth` gets 3 for each

@@ -1,6 +1,5 @@
 #include "fruits/shrink.h"
 
-#include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -32,10 +31,7 @@ void Shrink::Init() {
   if (middle) middle->transform().SetLocalScale({2 * radius, 2 * radius, 1});
   if (Hen* hen = Hen::Instance()) hen->correction = {};
 
-  // Seeded from the wall clock's second so layouts differ from play to play; a test fixes
-  // the clock to fix the layout.
-  const engine::LocalTime now = engine::Clock::Current().Now();
-  engine::Random::InitState(static_cast<int32_t>(std::lround(now.second * 1000.0)));
+  ring::SeedFromClock();
 
   const int32_t n = seedsAmount;
   if (n < 1 || !seedHolder) {
@@ -197,25 +193,13 @@ void Shrink::BombExplode(Seed* bomb) {
       continue;
     neighbours.push_back(s);
   }
-  for (const engine::Ref<Seed>& s : neighbours) {
-    // Specials among them are only removed; their own effects do not fire.
-    if (s->seedType == Seed::SeedType::Good || s->seedType == Seed::SeedType::Respawn) {
-      GoodSeedEaten();
-    } else if (s->seedType == Seed::SeedType::Bad && s->seedState == Seed::SeedState::Worm) {
-      WormEaten(s->wormSize);
-    }
-  }
+  ring::BookBombed(*this, neighbours);
   StartSequence(ExplodeSequence(std::move(neighbours)));
 }
 
 engine::Sequence Shrink::ExplodeSequence(std::vector<engine::Ref<Seed>> neighbours) {
-  std::vector<engine::Ref<engine::GameObject>> pieces;
-  for (const engine::Ref<Seed>& s : neighbours) {
-    if (!s) continue;
-    if (engine::GameObject* piece = s->TakeSeed()) pieces.push_back(piece);
-    ShrinkFruit(s.get());
-  }
-  co_await ring::FlyOutward(std::move(pieces));
+  // Each taken seed leaves the ring as it goes.
+  return ring::ExplodeOutward(std::move(neighbours), [this](Seed& s) { ShrinkFruit(&s); });
 }
 
 // ---- laser --------------------------------------------------------------------------------------
