@@ -3,6 +3,7 @@
 #include "content/levels/level_catalog.h"
 #include "content/scenes/game_content.h"
 #include "content/scenes/scene1_corn.h"
+#include "content/scenes/scene1_garnet.h"
 #include "engine/core/log.h"
 
 #include <string>
@@ -33,6 +34,8 @@ engine::GameObject* BuildLevel(const LevelRecord& record, engine::Transform* par
   switch (record.fruitType) {
     case Level::FruitType::Corn:
       return BuildCornLevel(record, parent);
+    case Level::FruitType::Garnet:
+      return BuildGarnetLevel(record, parent);
     default:
       return BuildUnbuilt(record, parent);
   }
@@ -40,7 +43,15 @@ engine::GameObject* BuildLevel(const LevelRecord& record, engine::Transform* par
 
 }  // namespace
 
-bool IsFruitKindBuilt(Level::FruitType kind) { return kind == Level::FruitType::Corn; }
+bool IsFruitKindBuilt(Level::FruitType kind) {
+  switch (kind) {
+    case Level::FruitType::Corn:
+    case Level::FruitType::Garnet:
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool IsLevelPlayable(int index) {
   const LevelCatalog* catalog = LevelCatalog::Current();

@@ -5,6 +5,7 @@
 #include "content/scenes/scene1_bird.h"
 #include "content/scenes/scene1_corn.h"
 #include "content/scenes/scene1_effects.h"
+#include "content/scenes/scene1_garnet.h"
 #include "content/scenes/scene1_interface.h"
 #include "content/scenes/scene1_sound.h"
 #include "engine/anim/skeleton_animation.h"
@@ -159,5 +160,6 @@ void RegisterGameContent(engine::Engine& engine) {
   engine.RegisterScene("LogoScene", kLogoSceneIndex, BuildLogoScene);
   engine.RegisterScene("Scene1", kLevelSceneIndex, BuildLevelScene);
   RegisterCornTemplates(engine);
+  RegisterGarnetTemplates(engine);
   content::RegisterLevelTemplates(engine);
 }
