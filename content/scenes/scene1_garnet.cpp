@@ -18,9 +18,9 @@ using engine::GameObject;
 using engine::Transform;
 
 constexpr auto kGarnetKind = static_cast<size_t>(Level::FruitType::Garnet);
-// Garnet seeds are flatter than a ring seed so that neighbouring rings, 0.45 units apart on
+// Garnet seeds are flatter than a ring seed so that neighbouring rings, 0.5 units apart on
 // the level files' garnets, overlap only at their edges.
-constexpr float kFlatten = 0.65f;
+constexpr float kFlatten = 0.8f;
 
 // A garnet seed is the ring seed with every part it carries (remains, specials, worm, bursts,
 // sounds), drawn in the garnet's own good and bad looks.

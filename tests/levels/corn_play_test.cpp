@@ -1,6 +1,6 @@
-// Corn levels played through the real level scene and level templates: a player that taps
-// only when a seed worth taking lies under the beak wins every corn level, and the laser's
-// win check comes after its second.
+// Ring levels played through the real level scene and level templates: a player that taps
+// only when a seed worth taking lies under the beak wins every level of the corn and garnet
+// blocks, and the laser's win check comes after its second.
 
 #include "content/levels/level_templates.h"
 #include "content/scenes/game_content.h"
@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/store/prefs.h"
 #include "fruits/corn.h"
+#include "fruits/garnet.h"
 #include "level/gameplay.h"
 #include "level/hen.h"
 #include "level/insect.h"
@@ -113,27 +114,63 @@ class CornPlayTest : public ::testing::Test {
   engine::AudioSystem audio_;
 };
 
-TEST_F(CornPlayTest, EveryCornLevelIsWonByCarefulTaps) {
-  ASSERT_TRUE(resources_.errors().empty()) << resources_.errors().front();
-  for (int index = 0; index < 20; ++index) {
-    SCOPED_TRACE("level " + std::to_string(index));
-    ASSERT_TRUE(content::IsLevelPlayable(index));
-    Gameplay& g = StartLevel(index);
-    Level* level = g.GetCurrentLevel();
-    ASSERT_NE(dynamic_cast<Corn*>(level), nullptr);
-    EXPECT_EQ(level->seedsAmount, resources_.levels().Find(index)->seedsAmount);
-    EXPECT_GT(level->GoodSeedsOnStart(), 0);
-    int frames = 0;
-    while (g.GetStarsOnLevel(index) == 0 && frames < 4000) {
-      if (!g.IsPaused() && !g.IsTriumphSecond() && WorthPecking(g)) {
-        Peck();
-      } else {
-        engine_.Step();
-      }
-      ++frames;
+// Each block's first index and the fruit class its levels must build.
+struct Block {
+  const char* kind;
+  int first;
+  bool (*isBuilt)(Level*);
+};
+
+template <class T>
+bool Is(Level* level) {
+  return dynamic_cast<T*>(level) != nullptr;
+}
+
+// What is left of a garnet, for a level that was not won.
+std::string GarnetState(Level* level) {
+  auto* garnet = dynamic_cast<Garnet*>(level);
+  if (!garnet) return "";
+  std::string out = "; ring " + std::to_string(garnet->currentRow) + ", booked/whole good per ring:";
+  for (int32_t i = 0; i < garnet->RingCount(); ++i) {
+    int whole = 0;
+    for (int32_t x = garnet->RingStart(i); x < garnet->RingEnd(i); ++x) {
+      const Seed& s = *garnet->seeds[static_cast<size_t>(x)];
+      whole += s.seedType == Seed::SeedType::Good && s.seedState == Seed::SeedState::Default;
     }
-    EXPECT_GE(g.GetStarsOnLevel(index), 1) << "not won after " << frames << " frames";
-    EXPECT_GE(g.GetLastLevelUnlocked(), index + 1);
+    out += " " + std::to_string(garnet->goodSeedsOnRadiuses[static_cast<size_t>(i)]) + "/" +
+           std::to_string(whole);
+  }
+  return out + ", counter " + std::to_string(garnet->SeedsLeft());
+}
+
+TEST_F(CornPlayTest, EveryRingLevelIsWonByCarefulTaps) {
+  ASSERT_TRUE(resources_.errors().empty()) << resources_.errors().front();
+  const Block blocks[] = {
+      {"corn", 0, [](Level* l) { return Is<Corn>(l) && l->GetFruitType() == Level::FruitType::Corn; }},
+      {"garnet", 40, [](Level* l) { return Is<Garnet>(l) && l->GetFruitType() == Level::FruitType::Garnet; }},
+  };
+  for (const Block& block : blocks) {
+    for (int index = block.first; index < block.first + 20; ++index) {
+      SCOPED_TRACE(std::string(block.kind) + " level " + std::to_string(index));
+      ASSERT_TRUE(content::IsLevelPlayable(index));
+      Gameplay& g = StartLevel(index);
+      Level* level = g.GetCurrentLevel();
+      ASSERT_TRUE(block.isBuilt(level));
+      EXPECT_EQ(level->seedsAmount, resources_.levels().Find(index)->seedsAmount);
+      EXPECT_GT(level->GoodSeedsOnStart(), 0);
+      int frames = 0;
+      while (g.GetStarsOnLevel(index) == 0 && frames < 4000) {
+        if (!g.IsPaused() && !g.IsTriumphSecond() && WorthPecking(g)) {
+          Peck();
+        } else {
+          engine_.Step();
+        }
+        ++frames;
+      }
+      EXPECT_GE(g.GetStarsOnLevel(index), 1)
+          << "not won after " << frames << " frames" << GarnetState(g.GetCurrentLevel());
+      EXPECT_GE(g.GetLastLevelUnlocked(), index + 1);
+    }
   }
 }
 

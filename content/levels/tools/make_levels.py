@@ -112,14 +112,15 @@ def ring_counts(t, n):
 
 
 def garnet_rings(rings, radius, shift):
-    """Seeds per concentric ring, outermost first. A peck takes the seed nearest the beak, and
-    a seed's reach grows with its arc, so each inner ring gets enough seeds that, from where
-    the bird stands, the ring it eats always lies nearer than the next ring in."""
+    """Seeds per concentric ring, outermost first. A peck takes the seed nearest the beak if
+    it is within reach (measure below seedsWidth, 1.1), and a seed reaches about 0.78 of its
+    arc at the widest. Where the ring the bird eats has a gap, the next ring in must still be
+    out of reach, so each inner ring gets at most the bird's distance to it as its arc."""
     counts = []
     for i in range(rings):
         r = radius - i * shift
         gap = shift * (1 - 0.1 * max(0, i - 1))     # the bird's distance to ring i from ring i - 1
-        arc = 0.6 if i == 0 else min(0.6, 1.4 * gap)  # scene units of ring per seed
+        arc = 0.6 if i == 0 else min(0.6, gap)      # scene units of ring per seed
         counts.append(max(6, int(math.ceil(2 * math.pi * r / arc))))
     return counts
 
@@ -189,7 +190,7 @@ def block(start, b, kind):
             seeds_on = [max(6, outer - 3 * i) for i in range(rings)]
             shift = 0.35
             if kind == "Garnet":
-                shift = 0.45
+                shift = 0.5
                 seeds_on = garnet_rings(rings, 2.0 if rings < 4 else 2.1, shift)
                 outer = seeds_on[0]
             bad_on = [int(round(lerp(0.15, 0.35, t) * s)) for s in seeds_on]
