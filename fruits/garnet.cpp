@@ -249,15 +249,13 @@ void Garnet::Update() {
   }
 }
 
-engine::Transform* Garnet::GetHenHolder(engine::Vector3 /*initialPosition*/) {
+engine::Transform* Garnet::GetHenHolder(engine::Vector3 initialPosition) {
   if (!henHolder) return &transform();
   engine::Transform& holder = henHolder->transform();
   holder.SetLocalPosition({0, -radius, 0});
   if (engine::Transform* pivot = holder.parent()) {
-    // Measured from where the bird is now, which is where it starts its flight in.
-    Hen* hen = Hen::Instance();
-    const engine::Vector3 bird = hen ? hen->transform().position() : pivot->position();
-    const engine::Vector3 d = bird - pivot->position();
+    // The level run passes the bird's position as it starts to fly in.
+    const engine::Vector3 d = initialPosition - pivot->position();
     // The holder hangs at -90 degrees from its pivot; this turns it to face the bird.
     pivot->SetLocalRotation(std::atan2(d.y, d.x) * engine::kRad2Deg - 270.0f);
   }
