@@ -209,3 +209,81 @@ TEST_F(CornPlayTest, LaserChecksTheWinAfterItsSecond) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whole good seeds of a garnet ring, eaten by the level run's own bookkeeping.
+void EatRing(Garnet& garnet, int32_t ring) {
+  for (int32_t x = garnet.RingStart(ring); x < garnet.RingEnd(ring); ++x) {
+    Seed& s = *garnet.seeds[static_cast<size_t>(x)];
+    if (s.seedType != Seed::SeedType::Good || s.seedState != Seed::SeedState::Default) continue;
+    s.WasEaten();
+    garnet.GoodSeedEaten();
+  }
+}
+
+// On an inner ring everything turns faster by (radius + 1) / (bird's distance + 1), and the
+// bird glides in to its new, smaller circle.
+TEST_F(CornPlayTest, GarnetSpinsFasterOnInnerRings) {
+  Gameplay& g = StartLevel(40);
+  auto* garnet = dynamic_cast<Garnet*>(g.GetCurrentLevel());
+  ASSERT_NE(garnet, nullptr);
+  engine::Transform& ring = garnet->seedHolder->transform();
+  engine::Transform& pivot = *garnet->henHolder->transform().parent();
+  for (int32_t row : {0, 1}) {
+    SCOPED_TRACE("ring " + std::to_string(row));
+    if (row > 0) InFrame([&] { EatRing(*garnet, 0); });
+    ASSERT_EQ(garnet->currentRow, row);
+    engine_.RunFrames(4);  // the bird glides in
+    const float rho = garnet->radius - static_cast<float>(row) * 1.1f * garnet->radiusShift;
+    const float k = (garnet->radius + 1) / (rho + 1);
+    const float ring0 = ring.localRotation(), pivot0 = pivot.localRotation();
+    engine_.RunFrames(8);
+    EXPECT_NEAR(ring.localRotation() - ring0, garnet->speed * k * 8 * kDt, 1e-2f);
+    EXPECT_NEAR(pivot.localRotation() - pivot0, garnet->henSpeed * k * 8 * kDt, 1e-2f);
+    const engine::Vector3 bird = Hen::Instance()->transform().position() - garnet->transform().position();
+    EXPECT_NEAR(bird.Length(), rho, 1e-3f);
+  }
+}
+
+// The garnet's laser makes its own win check when its second is over, whether or not its
+// beams found anything left to take on the last ring.
+TEST_F(CornPlayTest, GarnetLaserChecksTheWinAfterItsSecond) {
+  for (bool goodLeft : {true, false}) {
+    SCOPED_TRACE(goodLeft ? "the last good seed eaten during the second" : "nothing left to aim at");
+    Gameplay& g = StartLevel(46);
+    auto* garnet = dynamic_cast<Garnet*>(g.GetCurrentLevel());
+    ASSERT_NE(garnet, nullptr);
+    const int32_t last = garnet->RingCount() - 1;
+    InFrame([&] {
+      for (int32_t r = 0; r < last; ++r) EatRing(*garnet, r);
+    });
+    ASSERT_EQ(garnet->currentRow, last);
+    Seed* laser = nullptr;
+    Seed* lastGood = nullptr;
+    for (int32_t x = garnet->RingStart(last); x < garnet->RingEnd(last); ++x) {
+      Seed* s = garnet->seeds[static_cast<size_t>(x)].get();
+      if (!laser && s->seedType == Seed::SeedType::Laser) {
+        laser = s;
+      } else if (!lastGood && goodLeft && s->seedType == Seed::SeedType::Good) {
+        lastGood = s;
+      } else if (s->seedState == Seed::SeedState::Default) {
+        s->seedState = Seed::SeedState::Eaten;
+      }
+    }
+    ASSERT_NE(laser, nullptr);
+    garnet->goodSeedCounter = garnet->goodSeedsOnRadiuses[static_cast<size_t>(last)] = lastGood ? 1 : 0;
+    InFrame([&] { g.SeedPecked(laser); });
+    EXPECT_EQ(CountBeams(), lastGood ? 1 : 0);
+    if (lastGood) {
+      lastGood->WasEaten();
+      garnet->GoodSeedEaten();
+    }
+    engine_.RunFrames(7);
+    EXPECT_FALSE(g.IsTriumphSecond()) << "won before the laser's second was over";
+    engine_.RunFrames(1);
+    EXPECT_TRUE(g.IsTriumphSecond());
+  }
+}
+
+}  // namespace
