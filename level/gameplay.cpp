@@ -9,6 +9,7 @@
 #include "frame/music_manager.h"
 #include "frame/saved_state.h"
 #include "frame/staged_instance.h"
+#include "fruits/rotator.h"
 #include "level/background_switcher.h"
 #include "level/camera_behavior.h"
 #include "level/hen.h"
@@ -358,6 +359,10 @@ void Gameplay::Attack() {
       Finish(true);
     }
     return;
+  }
+  // Every tap spins the rotator, hit or miss.
+  if (level->GetFruitType() == Level::FruitType::Rotator) {
+    if (auto* rotator = dynamic_cast<Rotator*>(level)) rotator->Pecked();
   }
   if (level->HullPresent()) {
     if (!level->HullPecked(bird)) {

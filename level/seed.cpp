@@ -253,16 +253,18 @@ engine::GameObject* Seed::TakeSeed() {
       piece = objectOf(good);
       break;
   }
-  engine::GameObject* copy = nullptr;
-  if (piece) {
-    const engine::Transform& from = piece->transform();
-    copy = CopyObject(*piece, nullptr);
-    copy->transform().SetPosition(from.position());
-    copy->transform().SetRotation(from.rotation());
-    // The good picture keeps its own scale; the others take the size they had on the fruit.
-    if (piece != objectOf(good)) copy->transform().SetLocalScale(from.lossyScale());
-  }
+  // The good picture keeps its own scale; the others take the size they had on the fruit.
+  engine::GameObject* copy = piece ? LooseCopy(*piece, piece != objectOf(good)) : nullptr;
   UpdateVisual();
+  return copy;
+}
+
+engine::GameObject* Seed::LooseCopy(const engine::GameObject& piece, bool sceneScale) {
+  const engine::Transform& from = piece.transform();
+  engine::GameObject* copy = CopyObject(piece, nullptr);
+  copy->transform().SetPosition(from.position());
+  copy->transform().SetRotation(from.rotation());
+  if (sceneScale) copy->transform().SetLocalScale(from.lossyScale());
   return copy;
 }
 

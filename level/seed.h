@@ -97,7 +97,14 @@ class Seed : public engine::Component {
   engine::SkeletonAnimation* TakeUFO();
 
   bool IsWormRunning() const { return wormSequence_.IsRunning(); }
+  // Ends a worm coming out or going back in; the seed keeps its state.
+  void StopWormSequence() { wormSequence_.Stop(); }
   bool IsGrowingBack() const { return respawnSequence_.IsRunning(); }
+
+ protected:
+  // A free copy of `piece` at its scene place and rotation; with `sceneScale` it also takes
+  // the size it had on the fruit.
+  static engine::GameObject* LooseCopy(const engine::GameObject& piece, bool sceneScale);
 
  private:
   engine::Sequence RespawnSequence(float seconds);

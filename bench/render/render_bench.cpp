@@ -2,6 +2,8 @@
 // the canvas, next to the same triangles sent as prebuilt arrays with plain SDL calls.
 // The canvas frame should stay within 1.5x of the plain one.
 
+#include "bench/render/captured_frame.h"
+
 #include "engine/render/canvas.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/offscreen_target.h"
@@ -116,22 +118,11 @@ struct Fixture {
   std::unique_ptr<OffscreenTarget> target = OffscreenTarget::Create(kWidth, kHeight);
   std::unique_ptr<Canvas> canvas = std::make_unique<Canvas>(*target);
   Scene scene = MakeScene();
-  // The baseline's prebuilt arrays: a copy of what the canvas sent for this scene.
-  std::vector<SDL_Vertex> vertices;
-  struct Call {
-    SDL_Texture* texture;
-    bool blend;
-    std::vector<int> indices;
-  };
-  std::vector<Call> calls;
+  bench::CapturedFrame baseline;  // what the canvas sent for this scene
 
   Fixture() {
     DrawScene(*canvas, scene);
-    const DrawList& list = canvas->Frame();
-    vertices.assign(list.Vertices().begin(), list.Vertices().end());
-    for (const DrawList::Batch& b : list.Batches()) {
-      calls.push_back({b.texture, b.blend, std::vector<int>(b.indices, b.indices + b.indexCount)});
-    }
+    baseline.Capture(canvas->Frame());
   }
 };
 
@@ -154,21 +145,9 @@ BENCHMARK(BM_CanvasFrame)->Unit(benchmark::kMillisecond);
 
 void BM_PlainSdlFrame(benchmark::State& state) {
   Fixture& f = Shared();
-  SDL_Renderer* r = f.target->Renderer();
-  std::size_t triangles = 0;
-  for (const auto& call : f.calls) triangles += call.indices.size() / 3;
-  for (auto _ : state) {
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    for (const auto& call : f.calls) {
-      SDL_SetRenderDrawBlendMode(r, call.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-      SDL_RenderGeometry(r, call.texture, f.vertices.data(), static_cast<int>(f.vertices.size()),
-                         call.indices.data(), static_cast<int>(call.indices.size()));
-    }
-    SDL_RenderFlush(r);
-  }
-  state.counters["triangles"] = static_cast<double>(triangles);
-  state.counters["sdl_calls"] = static_cast<double>(f.calls.size());
+  for (auto _ : state) f.baseline.Draw(f.target->Renderer());
+  state.counters["triangles"] = static_cast<double>(f.baseline.Triangles());
+  state.counters["sdl_calls"] = static_cast<double>(f.baseline.calls.size());
 }
 BENCHMARK(BM_PlainSdlFrame)->Unit(benchmark::kMillisecond);
 

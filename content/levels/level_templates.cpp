@@ -2,8 +2,10 @@
 
 #include "content/levels/level_catalog.h"
 #include "content/scenes/game_content.h"
+#include "content/scenes/scene1_blackberry.h"
 #include "content/scenes/scene1_corn.h"
 #include "content/scenes/scene1_garnet.h"
+#include "content/scenes/scene1_variants.h"
 #include "engine/core/log.h"
 
 #include <string>
@@ -34,6 +36,14 @@ engine::GameObject* BuildLevel(const LevelRecord& record, engine::Transform* par
   switch (record.fruitType) {
     case Level::FruitType::Corn:
       return BuildCornLevel(record, parent);
+    case Level::FruitType::Raspberry:
+      return BuildMovingCornLevel(record, parent);
+    case Level::FruitType::Rotator:
+      return BuildRotatorLevel(record, parent);
+    case Level::FruitType::Apple:
+      return BuildAppleLevel(record, parent);
+    case Level::FruitType::Blackberry:
+      return BuildBlackBerryLevel(record, parent);
     case Level::FruitType::Garnet:
       return BuildGarnetLevel(record, parent);
     default:
@@ -46,6 +56,10 @@ engine::GameObject* BuildLevel(const LevelRecord& record, engine::Transform* par
 bool IsFruitKindBuilt(Level::FruitType kind) {
   switch (kind) {
     case Level::FruitType::Corn:
+    case Level::FruitType::Raspberry:
+    case Level::FruitType::Rotator:
+    case Level::FruitType::Apple:
+    case Level::FruitType::Blackberry:
     case Level::FruitType::Garnet:
       return true;
     default:

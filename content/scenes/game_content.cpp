@@ -3,11 +3,13 @@
 #include "content/levels/level_templates.h"
 #include "content/scenes/identity_scene.h"
 #include "content/scenes/scene1_bird.h"
+#include "content/scenes/scene1_blackberry.h"
 #include "content/scenes/scene1_corn.h"
 #include "content/scenes/scene1_effects.h"
 #include "content/scenes/scene1_garnet.h"
 #include "content/scenes/scene1_interface.h"
 #include "content/scenes/scene1_sound.h"
+#include "content/scenes/scene1_variants.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
@@ -114,14 +116,17 @@ void BuildLevelScene() {
 
   GameObject* sounds = Make("Sounds", nullptr);
   Transform* sfx = &sounds->transform();
-  auto sound = [sfx](const char* name) { return MakeWith<engine::AudioSource>(name, sfx); };
+  auto sound = [sfx](const char* name, const char* clip) {
+    return Make(name, sfx)->AddComponent<engine::AudioSource>(
+        [clip](engine::AudioSource& a) { a.clip = clip; });
+  };
   const Scene1Effects specialEffects = BuildScene1Effects(fx, &cameraObject->transform(), sfx);
 
   GameObject* gameplayObject = Make("Gameplay", nullptr);
   gameplayObject->AddComponent<Gameplay>([&](Gameplay& g) {
     g.levels.reserve(Gameplay::levelsCount);
     for (int i = 0; i < Gameplay::levelsCount; ++i) g.levels.push_back(LevelTemplateName(i));
-    g.eatSounds = {sound("Eat1"), sound("Eat2"), sound("Eat3")};
+    g.eatSounds = {sound("Eat1", "eat"), sound("Eat2", "worm_taken"), sound("Eat3", "coin")};
     g.startScreen = startScreen;
     g.levelScreen = levelScreen;
     g.skins = skins;
@@ -135,9 +140,9 @@ void BuildLevelScene() {
     g.moneyBar = moneyBar;
     g.fade = fade;
     g.pauseButton = pauseButton;
-    g.wood = sound("Wood");
+    g.wood = sound("Wood", "wood");
     g.finalExplosion = finalExplosion;
-    g.finalExplosionSound = sound("FinalExplosion");
+    g.finalExplosionSound = sound("FinalExplosion", "final_explosion");
     g.fruitParts = fruitParts;
     g.fruitParts2 = fruitParts2;
     specialEffects.AssignTo(g);
@@ -160,6 +165,8 @@ void RegisterGameContent(engine::Engine& engine) {
   engine.RegisterScene("LogoScene", kLogoSceneIndex, BuildLogoScene);
   engine.RegisterScene("Scene1", kLevelSceneIndex, BuildLevelScene);
   RegisterCornTemplates(engine);
+  RegisterVariantTemplates(engine);
+  RegisterBlackBerryTemplates(engine);
   RegisterGarnetTemplates(engine);
   content::RegisterLevelTemplates(engine);
 }

@@ -12,6 +12,7 @@
 #include "level/insect.h"
 #include "level/seed.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -85,10 +86,14 @@ engine::ParticleSystem* Burst(const char* name, GameObject* parent, engine::Colo
   });
 }
 
-GameObject* BuildCornSeed(Transform* parent) {
-  GameObject* o = GameObject::Create(std::string(kCornSeedTemplate), parent);
+}  // namespace
+
+GameObject* BuildRingSeed(std::string_view name, Transform* parent, const RingSeedLook& look,
+                          const std::function<Seed*(GameObject*)>& addSeed) {
+  GameObject* o = GameObject::Create(std::string(name), parent);
   const int seedLayer = engine::sorting::kSeeds;
-  auto* good = Sprite("Good", o, kSeedGoodCorn, seedLayer);
+  const std::string goodSprite(look.good), badSprite(look.bad);
+  auto* good = Sprite("Good", o, goodSprite.c_str(), seedLayer, look.size);
   GameObject* eatenGood = Child("EatenGood", o);
   eatenGood->AddComponent<engine::SpriteRenderer>([&](engine::SpriteRenderer& s) {
     s.sprite = kSeedEatenGood;
@@ -102,7 +107,7 @@ GameObject* BuildCornSeed(Transform* parent) {
     s.sortingLayer = engine::sorting::kSeeds;
   });
   GameObject* eatenGoodMiddle = Sprite("EatenGoodMiddle", o, kSeedEatenGoodMiddle, seedLayer)->gameObject();
-  auto* bad = Sprite("Bad", o, kSeedBadCorn, seedLayer);
+  auto* bad = Sprite("Bad", o, badSprite.c_str(), seedLayer, look.size);
   auto* eatenBad = Sprite("EatenBad", o, kSeedEatenBad, seedLayer);
   auto* eatenBadMiddle = Sprite("EatenBadMiddle", o, kSeedEatenBadMiddle, seedLayer);
   auto* detonator = Sprite("Detonator", o, kSeedDetonator, seedLayer + 1);
@@ -128,7 +133,10 @@ GameObject* BuildCornSeed(Transform* parent) {
   auto* wormChvak = Sound("WormChvak", o, "worm_taken");
   auto* hello = Sound("WormHello", o, "worm_hello");
   auto* goldHello = Sound("WormHelloGold", o, "worm_hello_gold");
-  o->AddComponent<Seed>([&](Seed& s) {
+  Seed* seed = addSeed(o);
+  if (!seed) return o;
+  {
+    Seed& s = *seed;
     s.good = good;
     s.eatenGood = eatenGood;
     s.eatenGoodMiddle = eatenGoodMiddle;
@@ -152,8 +160,15 @@ GameObject* BuildCornSeed(Transform* parent) {
     s.wormHelloSounds = {hello, goldHello};
     s.UFO = ufo;
     s.tutorArrow = arrow->gameObject();
-  });
+  }
   return o;
+}
+
+namespace {
+
+GameObject* BuildCornSeed(Transform* parent) {
+  return BuildRingSeed(kCornSeedTemplate, parent, {kSeedGoodCorn, kSeedBadCorn, kSeedSize},
+                       [](GameObject* o) { return o->AddComponent<Seed>(); });
 }
 
 GameObject* BuildInsect(Transform* parent, bool isGood) {
@@ -210,23 +225,32 @@ void RegisterCornTemplates(engine::Engine& engine) {
   engine.RegisterTemplate(std::string(kLaserBurstTemplate), BuildLaserBurst);
 }
 
-GameObject* BuildCornLevel(const content::LevelRecord& record, Transform* parent) {
+GameObject* BuildRingLevel(const content::LevelRecord& record, Transform* parent,
+                           std::string_view fruitSprite, std::string_view seedTemplate,
+                           const std::function<Corn*(GameObject*)>& addFruit) {
+  // The fruit's Init reads the wiring below, so it waits until the tree is complete.
+  engine::Engine::ConstructionScope scope;
   GameObject* o = GameObject::Create(LevelTemplateName(record.index), parent);
-  auto* back = Sprite("Back", o, kFruitCorn, engine::sorting::kFruit, {1, 1}, true);
+  auto* back = Sprite("Back", o, std::string(fruitSprite).c_str(), engine::sorting::kFruit, {1, 1}, true);
   GameObject* seedHolder = Child("Seeds", o, true);
   GameObject* henPivot = Child("HenPivot", o, true);
   GameObject* henHolder = Child("HenHolder", henPivot, true);
-  o->AddComponent<Corn>([&](Corn& corn) {
-    content::ApplyLevelFields(record, corn);
-    corn.laserSeedsAmount = record.laserSeedsAmount;
-    corn.colorSeedsAmount = record.colorSeedsAmount;
-    corn.seedPrefab = std::string(kCornSeedTemplate);
-    corn.insectPrefab = std::string(record.insectGood ? kGoodInsectTemplate : kBadInsectTemplate);
-    corn.laserPrefab = std::string(kLaserBeamTemplate);
-    corn.laserPrefabBoom = std::string(kLaserBurstTemplate);
-    corn.seedHolder = seedHolder;
-    corn.henHolder = henHolder;
-    corn.back = back;
-  });
+  Corn* corn = addFruit(o);
+  if (!corn) return o;
+  content::ApplyLevelFields(record, *corn);
+  corn->laserSeedsAmount = record.laserSeedsAmount;
+  corn->colorSeedsAmount = record.colorSeedsAmount;
+  corn->seedPrefab = std::string(seedTemplate);
+  corn->insectPrefab = std::string(record.insectGood ? kGoodInsectTemplate : kBadInsectTemplate);
+  corn->laserPrefab = std::string(kLaserBeamTemplate);
+  corn->laserPrefabBoom = std::string(kLaserBurstTemplate);
+  corn->seedHolder = seedHolder;
+  corn->henHolder = henHolder;
+  corn->back = back;
   return o;
+}
+
+GameObject* BuildCornLevel(const content::LevelRecord& record, Transform* parent) {
+  return BuildRingLevel(record, parent, kFruitCorn, kCornSeedTemplate,
+                        [](GameObject* o) { return o->AddComponent<Corn>(); });
 }

@@ -3,13 +3,17 @@
 // object built from a level record (the level templates call it for corn records).
 
 #include "engine/core/engine.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 
+#include <functional>
 #include <string_view>
 
 namespace content {
 struct LevelRecord;
 }
+class Corn;
+class Seed;
 
 // Template names of the corn's pieces.
 inline constexpr std::string_view kCornSeedTemplate = "CornSeed";
@@ -22,3 +26,20 @@ void RegisterCornTemplates(engine::Engine& engine);
 
 // The corn level of `record`, under `parent`; its Init runs when the object wakes.
 engine::GameObject* BuildCornLevel(const content::LevelRecord& record, engine::Transform* parent);
+
+// The pictures of a ring seed's good and bad looks and their size in scene units at scale 1.
+struct RingSeedLook {
+  std::string_view good, bad;
+  engine::Vector2 size;
+};
+// A ring seed template's object with every part a ring seed carries (pictures, rigs, bursts,
+// sounds). `addSeed` adds the seed component, a Seed or one of its kinds, which is then
+// given the parts.
+engine::GameObject* BuildRingSeed(std::string_view name, engine::Transform* parent, const RingSeedLook& look,
+                                  const std::function<Seed*(engine::GameObject*)>& addSeed);
+// A ring fruit's level object: the fruit picture, seed holder and bird holder. `addFruit`
+// adds the fruit component (with its own fields); it is then given the record's ring values
+// and the wiring, and its Init runs once the tree is complete.
+engine::GameObject* BuildRingLevel(const content::LevelRecord& record, engine::Transform* parent,
+                                   std::string_view fruitSprite, std::string_view seedTemplate,
+                                   const std::function<Corn*(engine::GameObject*)>& addFruit);

@@ -5,7 +5,6 @@
 #include "content/levels/level_templates.h"
 #include "content/scenes/game_content.h"
 #include "content/scenes/scene1_corn.h"
-#include "engine/core/log.h"
 #include "engine/gfx/renderers.h"
 #include "fruits/garnet.h"
 #include "level/seed.h"
@@ -18,28 +17,9 @@ using engine::GameObject;
 using engine::Transform;
 
 constexpr auto kGarnetKind = static_cast<size_t>(Level::FruitType::Garnet);
-// Garnet seeds are flatter than a ring seed so that neighbouring rings, 0.5 units apart on
-// the level files' garnets, overlap only at their edges.
-constexpr float kFlatten = 0.8f;
-
-// A garnet seed is the ring seed with every part it carries (remains, specials, worm, bursts,
-// sounds), drawn in the garnet's own good and bad looks.
-GameObject* BuildGarnetSeed(Transform* parent) {
-  GameObject* o = engine::Instantiate(kCornSeedTemplate, parent);
-  Seed* seed = o ? o->GetComponent<Seed>() : nullptr;
-  if (!seed) {
-    engine::Log::Error("garnet seed: the ring seed template \"" + std::string(kCornSeedTemplate) +
-                       "\" is missing or carries no Seed");
-    return o;
-  }
-  o->SetName(std::string(kGarnetSeedTemplate));
-  if (seed->good) seed->good->sprite = std::string(art::kSeedGoodByKind[kGarnetKind]);
-  if (seed->bad) seed->bad->sprite = std::string(art::kSeedBadByKind[kGarnetKind]);
-  for (engine::SpriteRenderer* picture : o->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
-    if (picture->gameObject() != seed->tutorArrow.get()) picture->size.y *= kFlatten;
-  }
-  return o;
-}
+// Flatter than a corn seed (0.32 x 0.4) so that neighbouring rings, 0.5 units apart on the
+// level files' garnets, overlap only at their edges.
+constexpr engine::Vector2 kGarnetSeedSize{0.32f, 0.32f};
 
 GameObject* Child(const char* name, GameObject* parent) {
   return GameObject::Create(name, &parent->transform());
@@ -48,7 +28,12 @@ GameObject* Child(const char* name, GameObject* parent) {
 }  // namespace
 
 void RegisterGarnetTemplates(engine::Engine& engine) {
-  engine.RegisterTemplate(std::string(kGarnetSeedTemplate), BuildGarnetSeed);
+  engine.RegisterTemplate(std::string(kGarnetSeedTemplate), [](Transform* parent) {
+    return BuildRingSeed(
+        kGarnetSeedTemplate, parent,
+        {art::kSeedGoodByKind[kGarnetKind], art::kSeedBadByKind[kGarnetKind], kGarnetSeedSize},
+        [](GameObject* o) { return o->AddComponent<Seed>(); });
+  });
 }
 
 GameObject* BuildGarnetLevel(const content::LevelRecord& record, Transform* parent) {

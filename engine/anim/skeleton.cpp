@@ -53,6 +53,7 @@ Skeleton& Skeleton::operator=(const Skeleton& other) {
     const std::string name(other.slots_[i].attachmentName_);
     slots_[i].attachmentName_ = {};
     slots_[i].attachment_ = nullptr;
+    slots_[i].atSetupAttachment_ = false;
     SetAttachment(static_cast<int>(i), name);
   }
   return *this;
@@ -105,6 +106,7 @@ void Skeleton::ResolveAttachments() {
     const std::string name(slots_[i].attachmentName_);
     slots_[i].attachmentName_ = {};
     slots_[i].attachment_ = nullptr;
+    slots_[i].atSetupAttachment_ = false;
     SetAttachment(static_cast<int>(i), name);
   }
 }
@@ -113,6 +115,7 @@ void Skeleton::SetAttachment(int slot, std::string_view name) {
   if (slot < 0 || slot >= static_cast<int>(slots_.size())) return;
   Slot& s = slots_[slot];
   if (name == s.attachmentName_ && (s.attachment_ != nullptr || name.empty())) return;
+  s.atSetupAttachment_ = false;
   s.attachment_ = nullptr;
   s.attachmentName_ = {};
   if (name.empty()) return;
@@ -145,8 +148,11 @@ void Skeleton::SetBonesToSetupPose() {
 
 void Skeleton::SetSlotsToSetupPose() {
   for (size_t i = 0; i < slots_.size(); ++i) {
-    slots_[i].color = slots_[i].data_->color;
-    SetAttachment(static_cast<int>(i), slots_[i].data_->attachment);
+    Slot& slot = slots_[i];
+    slot.color = slot.data_->color;
+    if (slot.atSetupAttachment_) continue;
+    SetAttachment(static_cast<int>(i), slot.data_->attachment);
+    slot.atSetupAttachment_ = true;
   }
 }
 

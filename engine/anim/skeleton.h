@@ -57,6 +57,10 @@ class Slot {
   // Views into strings owned by the SkeletonData, so posing never allocates.
   std::string_view attachmentName_;
   const Attachment* attachment_ = nullptr;
+  // The attachment is what the setup pose resolves to under the current skin, so the
+  // per-frame return to the setup pose has nothing to look up (set by
+  // SetSlotsToSetupPose, cleared by every change of the attachment).
+  bool atSetupAttachment_ = false;
 };
 
 // The data must outlive every skeleton made from it (a library keeps it for the run).

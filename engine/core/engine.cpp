@@ -31,6 +31,9 @@ Engine::~Engine() {
     if (!o->transform().parent() && !o->dead_) DestroyTreeNow(o.get());
   }
   components_.clear();
+  updating_.clear();
+  lateUpdating_.clear();
+  fixedUpdating_.clear();
   startQueue_.clear();
   objects_.clear();
   g_current = nullptr;
@@ -58,21 +61,9 @@ void Engine::Step() {
   AdvanceTime();
   RunStarts();
   RunPhysics();
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!(c->skip_ & Component::kSkipUpdate) && c->started_ && c->enabled_ && !c->dead_ &&
-        c->gameObject_->activeInHierarchy()) {
-      c->Update();
-    }
-  }
+  RunStep(updating_, Component::kSkipUpdate, &Component::Update);
   TickSequences(false);
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!(c->skip_ & Component::kSkipLateUpdate) && c->started_ && c->enabled_ && !c->dead_ &&
-        c->gameObject_->activeInHierarchy()) {
-      c->LateUpdate();
-    }
-  }
+  RunStep(lateUpdating_, Component::kSkipLateUpdate, &Component::LateUpdate);
   RunHooks(FramePhase::Late);
   RunHooks(FramePhase::Render);
   TickSequences(true);
@@ -132,15 +123,28 @@ void Engine::RunPhysics() {
     physicsAccumulator_ -= options_.physicsStep;
     ++steps;
     RunHooks(FramePhase::Physics);
-    for (size_t i = 0; i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (!(c->skip_ & Component::kSkipFixedUpdate) && c->started_ && c->enabled_ && !c->dead_ &&
-          c->gameObject_->activeInHierarchy()) {
-        c->FixedUpdate();
-      }
-    }
+    RunStep(fixedUpdating_, Component::kSkipFixedUpdate, &Component::FixedUpdate);
   }
   if (steps == 5) physicsAccumulator_ = 0;
+}
+
+// Calls one per-frame step on every component in `list` that is started,
+// enabled and active. A component whose class turns out not to have the step
+// leaves the list, so steady frames only visit components that do work.
+void Engine::RunStep(std::vector<Component*>& list, uint8_t skipFlag, void (Component::*step)()) {
+  bool prune = false;
+  for (size_t i = 0; i < list.size(); ++i) {  // index loop: the step may add components
+    Component* c = list[i];
+    if (c->skip_ & skipFlag) {
+      prune = true;
+      continue;
+    }
+    if (c->started_ && c->enabled_ && !c->dead_ && c->gameObject_->activeInHierarchy()) {
+      (c->*step)();
+      if (c->skip_ & skipFlag) prune = true;
+    }
+  }
+  if (prune) std::erase_if(list, [skipFlag](Component* c) { return (c->skip_ & skipFlag) != 0; });
 }
 
 bool Engine::SequenceReady(detail::SequenceRoot& root, bool endOfFrame) const {
@@ -235,6 +239,9 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 void Engine::ComponentAdded(Component* c) {
   c->id_ = nextId_++;
   components_.push_back(c);
+  updating_.push_back(c);
+  lateUpdating_.push_back(c);
+  fixedUpdating_.push_back(c);
   if (constructionDepth_ > 0) {
     c->pending_ = true;
     pendingConstruction_.push_back(c);
@@ -359,7 +366,11 @@ void Engine::Sweep() {
     }
   }
   sweepNeeded_ = false;
-  std::erase_if(components_, [](Component* c) { return c->dead_ || c->gameObject_->dead_; });
+  const auto gone = [](Component* c) { return c->dead_ || c->gameObject_->dead_; };
+  std::erase_if(components_, gone);
+  std::erase_if(updating_, gone);
+  std::erase_if(lateUpdating_, gone);
+  std::erase_if(fixedUpdating_, gone);
   std::erase_if(startQueue_, [](Component* c) { return c->dead_ || c->gameObject_->dead_; });
   std::erase_if(pendingConstruction_, [](Component* c) { return c->dead_ || c->gameObject_->dead_; });
   // Unlink dead subtrees from live parents, then delete.

@@ -187,6 +187,7 @@ class Engine {
   void AdvanceTime();
   void RunStarts();
   void RunPhysics();
+  void RunStep(std::vector<Component*>& list, uint8_t skipFlag, void (Component::*step)());
   void TickSequences(bool endOfFrame);
   bool SequenceReady(detail::SequenceRoot& root, bool endOfFrame) const;
   void RunHooks(FramePhase phase);
@@ -197,6 +198,8 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
+  // The components each per-frame step still visits, in creation order.
+  std::vector<Component*> updating_, lateUpdating_, fixedUpdating_;
   std::vector<Component*> startQueue_;
   std::vector<Object*> destroyQueue_;
   std::vector<std::shared_ptr<detail::SequenceRoot>> sequences_;

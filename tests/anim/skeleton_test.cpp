@@ -103,4 +103,29 @@ TEST(Skeleton, HiddenSlotAndUnknownAttachmentShowNothing) {
   EXPECT_EQ(sk.Slots()[head].AttachmentName(), "head");
 }
 
+// The setup pose is taken every frame; whatever changed the slots in between (a skin, a
+// hidden slot, a copy) must show in the next one.
+TEST(Skeleton, SetupPoseFollowsEveryChangeBetweenFrames) {
+  auto data = anim_test::LoadRig();
+  Skeleton sk(*data);
+  const int body = data->FindSlotIndex("body"), head = data->FindSlotIndex("head");
+  sk.SetToSetupPose();
+  sk.SetToSetupPose();
+  EXPECT_EQ(sk.Slots()[body].GetAttachment()->image, "");
+  ASSERT_TRUE(sk.SetSkin("pigeon"));
+  sk.SetToSetupPose();
+  EXPECT_EQ(sk.Slots()[body].GetAttachment()->image, "body_pigeon");
+  sk.SetAttachment(head, "");
+  sk.SetAttachment(body, "no_such_attachment");
+  sk.SetToSetupPose();
+  ASSERT_NE(sk.Slots()[head].GetAttachment(), nullptr);
+  EXPECT_EQ(sk.Slots()[body].GetAttachment()->image, "body_pigeon");
+  Skeleton copy = sk;
+  ASSERT_TRUE(sk.SetSkin("default"));
+  sk.SetToSetupPose();
+  copy.SetToSetupPose();
+  EXPECT_EQ(sk.Slots()[body].GetAttachment()->image, "");
+  EXPECT_EQ(copy.Slots()[body].GetAttachment()->image, "body_pigeon");
+}
+
 }  // namespace

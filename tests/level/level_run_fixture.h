@@ -3,6 +3,7 @@
 // thresholds) with the test fruit at every level index.
 
 #include "test_ring.h"
+#include "tests/support/in_frame.h"
 
 #include "content/scenes/game_content.h"
 #include "content/scenes/game_resources.h"
@@ -91,23 +92,8 @@ class LevelRunTest : public ::testing::Test {
   }
 
   // Runs `fn` inside the next frame's updates, as a button or the game would call it, and
-  // finishes that frame. (A sequence started between frames would sit out one frame.)
-  void InFrame(std::function<void()> fn) {
-    engine::GameObject::Create("(caller)")->AddComponent<Caller>([&](Caller& c) { c.fn = std::move(fn); });
-    engine_.Step();
-  }
-
- private:
-  struct Caller : engine::Component {
-    std::function<void()> fn;
-    void Update() override {
-      if (!fn) return;
-      auto call = std::move(fn);
-      fn = nullptr;
-      call();
-      engine::Destroy(gameObject());
-    }
-  };
+  // finishes that frame.
+  void InFrame(std::function<void()> fn) { test_support::InFrame(engine_, std::move(fn)); }
 
  protected:
   engine::ScopedPrefs prefs_;

@@ -1,6 +1,9 @@
 // Ring levels played through the real level scene and level templates: a player that taps
-// only when a seed worth taking lies under the beak wins every level of the corn and garnet
-// blocks, and the laser's win check comes after its second.
+// only when a seed worth taking lies under the beak wins every level of the corn, drifting,
+// peck-driven, reversing and regrowing rings and of the garnet's concentric rings, and the
+// laser's win check comes after its second.
+
+#include "tests/support/in_frame.h"
 
 #include "content/levels/level_templates.h"
 #include "content/scenes/game_content.h"
@@ -10,8 +13,12 @@
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/store/prefs.h"
+#include "fruits/apple.h"
+#include "fruits/black_berry.h"
 #include "fruits/corn.h"
 #include "fruits/garnet.h"
+#include "fruits/moving_corn.h"
+#include "fruits/rotator.h"
 #include "level/gameplay.h"
 #include "level/hen.h"
 #include "level/insect.h"
@@ -90,21 +97,7 @@ class CornPlayTest : public ::testing::Test {
     return n;
   }
 
-  void InFrame(std::function<void()> fn) {
-    engine::GameObject::Create("(caller)")->AddComponent<Caller>([&](Caller& c) { c.fn = std::move(fn); });
-    engine_.Step();
-  }
-
-  struct Caller : engine::Component {
-    std::function<void()> fn;
-    void Update() override {
-      if (!fn) return;
-      auto call = std::move(fn);
-      fn = nullptr;
-      call();
-      engine::Destroy(gameObject());
-    }
-  };
+  void InFrame(std::function<void()> fn) { test_support::InFrame(engine_, std::move(fn)); }
 
   engine::FixedClock clock_;
   engine::ScopedClock scopedClock_;
@@ -114,11 +107,11 @@ class CornPlayTest : public ::testing::Test {
   engine::AudioSystem audio_;
 };
 
-// Each block's first index and the fruit class its levels must build.
-struct Block {
+// Each ring kind's block, its first index and the fruit class it must build.
+struct RingBlock {
   const char* kind;
   int first;
-  bool (*isBuilt)(Level*);
+  std::function<bool(Level*)> isBuilt;
 };
 
 template <class T>
@@ -145,11 +138,15 @@ std::string GarnetState(Level* level) {
 
 TEST_F(CornPlayTest, EveryRingLevelIsWonByCarefulTaps) {
   ASSERT_TRUE(resources_.errors().empty()) << resources_.errors().front();
-  const Block blocks[] = {
+  const RingBlock blocks[] = {
       {"corn", 0, [](Level* l) { return Is<Corn>(l) && l->GetFruitType() == Level::FruitType::Corn; }},
+      {"raspberry", 20, Is<MovingCorn>},
+      {"rotator", 140, Is<Rotator>},
+      {"apple", 180, Is<Apple>},
+      {"blackberry", 160, Is<BlackBerry>},
       {"garnet", 40, [](Level* l) { return Is<Garnet>(l) && l->GetFruitType() == Level::FruitType::Garnet; }},
   };
-  for (const Block& block : blocks) {
+  for (const RingBlock& block : blocks) {
     for (int index = block.first; index < block.first + 20; ++index) {
       SCOPED_TRACE(std::string(block.kind) + " level " + std::to_string(index));
       ASSERT_TRUE(content::IsLevelPlayable(index));
@@ -172,6 +169,33 @@ TEST_F(CornPlayTest, EveryRingLevelIsWonByCarefulTaps) {
       EXPECT_GE(g.GetLastLevelUnlocked(), index + 1);
     }
   }
+}
+
+// The ring of a rotator level stands still until the player taps; every tap adds its step.
+TEST_F(CornPlayTest, RotatorTurnsFromTheLevelRunsTaps) {
+  Gameplay& g = StartLevel(140);
+  auto* rotator = dynamic_cast<Rotator*>(g.GetCurrentLevel());
+  ASSERT_NE(rotator, nullptr);
+  engine::Transform& ring = rotator->seedHolder->transform();
+  const float still = ring.localRotation();
+  engine_.RunFrames(16);
+  EXPECT_FLOAT_EQ(ring.localRotation(), still);
+  EXPECT_FLOAT_EQ(rotator->currentRotationSpeed, 0);
+  // The first block level's extra speed never decays, so two taps give exactly two steps.
+  ASSERT_FALSE(resources_.levels().Find(140)->timeToStop.has_value());
+  int taps = 0;
+  for (int i = 0; i < 400 && taps < 2; ++i) {
+    if (WorthPecking(g)) {
+      Peck();
+      ++taps;
+    } else {
+      engine_.Step();
+    }
+  }
+  ASSERT_EQ(taps, 2);
+  EXPECT_GT(rotator->rotationSpeedStep, 0);
+  EXPECT_FLOAT_EQ(rotator->currentRotationSpeed, 2 * rotator->rotationSpeedStep);
+  EXPECT_NE(ring.localRotation(), still);
 }
 
 // The level run makes no win check after a laser; the laser makes its own when its second

@@ -226,7 +226,12 @@ TEST(LevelTemplates, BuildWhatTheRecordsSay) {
     EXPECT_EQ(level->GetTutorialType(), r.tutorialType);
     EXPECT_FLOAT_EQ(level->GetTimeFor3Stars(), r.timeFor3Stars);
     EXPECT_EQ(level->gameplayChangingSeedType, r.gameplayChangingSeedType);
-    EXPECT_EQ(content::IsLevelPlayable(i), r.fruitType == Kind::Corn);
+    // Every record is valid, so a level plays exactly when its fruit class exists.
+    EXPECT_EQ(content::IsLevelPlayable(i), content::IsFruitKindBuilt(r.fruitType));
+  }
+  for (Kind built :
+       {Kind::Corn, Kind::Raspberry, Kind::Rotator, Kind::Apple, Kind::Blackberry, Kind::Garnet}) {
+    EXPECT_TRUE(content::IsFruitKindBuilt(built));
   }
   EXPECT_FALSE(content::IsLevelPlayable(-1));
   EXPECT_FALSE(content::IsLevelPlayable(content::kLevelCount));

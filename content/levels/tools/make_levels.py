@@ -102,6 +102,16 @@ def corn_block(start):
 
 # ---- the other blocks: a shared curve, each kind adding its own fields --------------------
 
+def respawn_turns(laps, speed, hen):
+    """turnsToRespawn for regrowth that takes `laps` passes of the bird over the ring.
+
+    Regrowth lasts turnsToRespawn x 360 / (|hen| + |speed|) seconds, but the bird passes
+    each seed once every 360 / |hen - speed| seconds. When ring and bird turn the same way
+    the bird crawls over the ring while the regrowth clock runs at the sum of the speeds,
+    so the turns are scaled up to keep every seed regrowing only after `laps` passes."""
+    return r2(laps * (abs(hen) + abs(speed)) / abs(hen - speed))
+
+
 def ring_counts(t, n):
     """Bad seeds, bombs, lasers and colour seeds for a ring of n seeds at difficulty t."""
     bad = int(round(lerp(0.15, 0.38, t) * n))
@@ -165,11 +175,16 @@ def block(start, b, kind):
                 speed = 0
             if kind == "Blackberry":
                 colours = 0
-                extra["turnsToRespawn"] = r2(lerp(2.2, 1.2, t))
+                extra["turnsToRespawn"] = respawn_turns(lerp(2.4, 1.5, t), speed, hen)
             if kind in ("Pistachio",):
                 speed = max(speed, 15)
             good = n - max(bad, 2 * (bombs + lasers)) - bombs - lasers - colours
             rec = base(index, kind, n, bad, bombs, radius, speed, hen, good, **fields)
+            if kind == "Blackberry":
+                # Nothing is cleared before the bird has passed every drupelet once.
+                lap = 360 / abs(hen - speed)
+                rec["timeFor3Stars"] = r2(max(rec["timeFor3Stars"], 1.5 * lap + 2))
+                rec["timeFor2Stars"] = r2(2 * rec["timeFor3Stars"] + 4)
         elif kind in ("Apple", "Durian"):
             n = [15, 15, 18, 18, 20, 20, 24][min(6, int(t * 7))]
             bad, bombs, lasers, colours = ring_counts(t, n)
