@@ -4,6 +4,7 @@
 #include "content/scenes/game_content.h"
 #include "content/scenes/scene1_blackberry.h"
 #include "content/scenes/scene1_corn.h"
+#include "content/scenes/scene1_garnet.h"
 #include "content/scenes/scene1_shrink.h"
 #include "content/scenes/scene1_variants.h"
 #include "engine/core/log.h"
@@ -46,6 +47,8 @@ engine::GameObject* BuildLevel(const LevelRecord& record, engine::Transform* par
       return BuildAppleLevel(record, parent);
     case Level::FruitType::Blackberry:
       return BuildBlackBerryLevel(record, parent);
+    case Level::FruitType::Garnet:
+      return BuildGarnetLevel(record, parent);
     default:
       return BuildUnbuilt(record, parent);
   }
@@ -61,6 +64,7 @@ bool IsFruitKindBuilt(Level::FruitType kind) {
     case Level::FruitType::Rotator:
     case Level::FruitType::Apple:
     case Level::FruitType::Blackberry:
+    case Level::FruitType::Garnet:
       return true;
     default:
       return false;

@@ -6,6 +6,7 @@
 #include "content/scenes/scene1_blackberry.h"
 #include "content/scenes/scene1_corn.h"
 #include "content/scenes/scene1_effects.h"
+#include "content/scenes/scene1_garnet.h"
 #include "content/scenes/scene1_interface.h"
 #include "content/scenes/scene1_shrink.h"
 #include "content/scenes/scene1_sound.h"
@@ -168,5 +169,6 @@ void RegisterGameContent(engine::Engine& engine) {
   RegisterShrinkTemplates(engine);
   RegisterVariantTemplates(engine);
   RegisterBlackBerryTemplates(engine);
+  RegisterGarnetTemplates(engine);
   content::RegisterLevelTemplates(engine);
 }

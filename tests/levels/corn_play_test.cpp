@@ -1,7 +1,7 @@
 // Ring levels played through the real level scene and level templates: a player that taps
 // only when a seed worth taking lies under the beak wins every level of the corn, drifting,
-// peck-driven, reversing, regrowing and shrinking rings, and the laser's win check comes
-// after its second.
+// peck-driven, reversing, regrowing and shrinking rings and of the garnet's concentric rings,
+// and the laser's win check comes after its second.
 
 #include "tests/support/in_frame.h"
 
@@ -16,6 +16,7 @@
 #include "fruits/apple.h"
 #include "fruits/black_berry.h"
 #include "fruits/corn.h"
+#include "fruits/garnet.h"
 #include "fruits/moving_corn.h"
 #include "fruits/rotator.h"
 #include "fruits/shrink.h"
@@ -119,6 +120,23 @@ bool Is(Level* level) {
   return dynamic_cast<T*>(level) != nullptr;
 }
 
+// What is left of a garnet, for a level that was not won.
+std::string GarnetState(Level* level) {
+  auto* garnet = dynamic_cast<Garnet*>(level);
+  if (!garnet) return "";
+  std::string out = "; ring " + std::to_string(garnet->currentRow) + ", booked/whole good per ring:";
+  for (int32_t i = 0; i < garnet->RingCount(); ++i) {
+    int whole = 0;
+    for (int32_t x = garnet->RingStart(i); x < garnet->RingEnd(i); ++x) {
+      const Seed& s = *garnet->seeds[static_cast<size_t>(x)];
+      whole += s.seedType == Seed::SeedType::Good && s.seedState == Seed::SeedState::Default;
+    }
+    out += " " + std::to_string(garnet->goodSeedsOnRadiuses[static_cast<size_t>(i)]) + "/" +
+           std::to_string(whole);
+  }
+  return out + ", counter " + std::to_string(garnet->SeedsLeft());
+}
+
 TEST_F(CornPlayTest, EveryRingLevelIsWonByCarefulTaps) {
   ASSERT_TRUE(resources_.errors().empty()) << resources_.errors().front();
   const RingBlock blocks[] = {
@@ -128,6 +146,7 @@ TEST_F(CornPlayTest, EveryRingLevelIsWonByCarefulTaps) {
       {"apple", 180, Is<Apple>},
       {"blackberry", 160, Is<BlackBerry>},
       {"cherry", 60, Is<Shrink>},
+      {"garnet", 40, [](Level* l) { return Is<Garnet>(l) && l->GetFruitType() == Level::FruitType::Garnet; }},
   };
   for (const RingBlock& block : blocks) {
     for (int index = block.first; index < block.first + 20; ++index) {
@@ -147,7 +166,8 @@ TEST_F(CornPlayTest, EveryRingLevelIsWonByCarefulTaps) {
         }
         ++frames;
       }
-      EXPECT_GE(g.GetStarsOnLevel(index), 1) << "not won after " << frames << " frames";
+      EXPECT_GE(g.GetStarsOnLevel(index), 1)
+          << "not won after " << frames << " frames" << GarnetState(g.GetCurrentLevel());
       EXPECT_GE(g.GetLastLevelUnlocked(), index + 1);
     }
   }
@@ -214,6 +234,84 @@ TEST_F(CornPlayTest, LaserChecksTheWinAfterItsSecond) {
       engine_.RunFrames(1);
       EXPECT_TRUE(g.IsTriumphSecond());
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Whole good seeds of a garnet ring, eaten by the level run's own bookkeeping.
+void EatRing(Garnet& garnet, int32_t ring) {
+  for (int32_t x = garnet.RingStart(ring); x < garnet.RingEnd(ring); ++x) {
+    Seed& s = *garnet.seeds[static_cast<size_t>(x)];
+    if (s.seedType != Seed::SeedType::Good || s.seedState != Seed::SeedState::Default) continue;
+    s.WasEaten();
+    garnet.GoodSeedEaten();
+  }
+}
+
+// On an inner ring everything turns faster by (radius + 1) / (bird's distance + 1), and the
+// bird glides in to its new, smaller circle.
+TEST_F(CornPlayTest, GarnetSpinsFasterOnInnerRings) {
+  Gameplay& g = StartLevel(40);
+  auto* garnet = dynamic_cast<Garnet*>(g.GetCurrentLevel());
+  ASSERT_NE(garnet, nullptr);
+  engine::Transform& ring = garnet->seedHolder->transform();
+  engine::Transform& pivot = *garnet->henHolder->transform().parent();
+  for (int32_t row : {0, 1}) {
+    SCOPED_TRACE("ring " + std::to_string(row));
+    if (row > 0) InFrame([&] { EatRing(*garnet, 0); });
+    ASSERT_EQ(garnet->currentRow, row);
+    engine_.RunFrames(4);  // the bird glides in
+    const float rho = garnet->radius - static_cast<float>(row) * 1.1f * garnet->radiusShift;
+    const float k = (garnet->radius + 1) / (rho + 1);
+    const float ring0 = ring.localRotation(), pivot0 = pivot.localRotation();
+    engine_.RunFrames(8);
+    EXPECT_NEAR(ring.localRotation() - ring0, garnet->speed * k * 8 * kDt, 1e-2f);
+    EXPECT_NEAR(pivot.localRotation() - pivot0, garnet->henSpeed * k * 8 * kDt, 1e-2f);
+    const engine::Vector3 bird = Hen::Instance()->transform().position() - garnet->transform().position();
+    EXPECT_NEAR(bird.Length(), rho, 1e-3f);
+  }
+}
+
+// The garnet's laser makes its own win check when its second is over, whether or not its
+// beams found anything left to take on the last ring.
+TEST_F(CornPlayTest, GarnetLaserChecksTheWinAfterItsSecond) {
+  for (bool goodLeft : {true, false}) {
+    SCOPED_TRACE(goodLeft ? "the last good seed eaten during the second" : "nothing left to aim at");
+    Gameplay& g = StartLevel(46);
+    auto* garnet = dynamic_cast<Garnet*>(g.GetCurrentLevel());
+    ASSERT_NE(garnet, nullptr);
+    const int32_t last = garnet->RingCount() - 1;
+    InFrame([&] {
+      for (int32_t r = 0; r < last; ++r) EatRing(*garnet, r);
+    });
+    ASSERT_EQ(garnet->currentRow, last);
+    Seed* laser = nullptr;
+    Seed* lastGood = nullptr;
+    for (int32_t x = garnet->RingStart(last); x < garnet->RingEnd(last); ++x) {
+      Seed* s = garnet->seeds[static_cast<size_t>(x)].get();
+      if (!laser && s->seedType == Seed::SeedType::Laser) {
+        laser = s;
+      } else if (!lastGood && goodLeft && s->seedType == Seed::SeedType::Good) {
+        lastGood = s;
+      } else if (s->seedState == Seed::SeedState::Default) {
+        s->seedState = Seed::SeedState::Eaten;
+      }
+    }
+    ASSERT_NE(laser, nullptr);
+    garnet->goodSeedCounter = garnet->goodSeedsOnRadiuses[static_cast<size_t>(last)] = lastGood ? 1 : 0;
+    InFrame([&] { g.SeedPecked(laser); });
+    EXPECT_EQ(CountBeams(), lastGood ? 1 : 0);
+    if (lastGood) {
+      lastGood->WasEaten();
+      garnet->GoodSeedEaten();
+    }
+    engine_.RunFrames(7);
+    EXPECT_FALSE(g.IsTriumphSecond()) << "won before the laser's second was over";
+    engine_.RunFrames(1);
+    EXPECT_TRUE(g.IsTriumphSecond());
   }
 }
 

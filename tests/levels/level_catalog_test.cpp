@@ -229,8 +229,8 @@ TEST(LevelTemplates, BuildWhatTheRecordsSay) {
     // Every record is valid, so a level plays exactly when its fruit class exists.
     EXPECT_EQ(content::IsLevelPlayable(i), content::IsFruitKindBuilt(r.fruitType));
   }
-  for (Kind built :
-       {Kind::Corn, Kind::Raspberry, Kind::Rotator, Kind::Apple, Kind::Blackberry, Kind::Cherry}) {
+  for (Kind built : {Kind::Corn, Kind::Raspberry, Kind::Rotator, Kind::Apple, Kind::Blackberry, Kind::Cherry,
+                     Kind::Garnet}) {
     EXPECT_TRUE(content::IsFruitKindBuilt(built));
   }
   EXPECT_FALSE(content::IsLevelPlayable(-1));

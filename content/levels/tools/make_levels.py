@@ -24,7 +24,7 @@ BLOCKS = [
 FOG_POSITIONS = {9, 17}
 CHANGING = {5: "GCST_UFO", 11: "GCST_Freeze", 15: "GCST_Fire", 19: "GCST_UFO"}
 # Kinds whose layout has no game-changing seed of its own.
-NO_CHANGING = {"Watermelon", "Garnet", "Hazelnut"}
+NO_CHANGING = {"Watermelon", "Hazelnut"}
 
 
 def lerp(a, b, t):
@@ -121,6 +121,20 @@ def ring_counts(t, n):
     return bad, bombs, lasers, colours
 
 
+def garnet_rings(rings, radius, shift):
+    """Seeds per concentric ring, outermost first. A peck takes the seed nearest the beak if
+    it is within reach (measure below seedsWidth, 1.1), and a seed reaches about 0.78 of its
+    arc at the widest. Where the ring the bird eats has a gap, the next ring in must still be
+    out of reach, so each inner ring gets at most the bird's distance to it as its arc."""
+    counts = []
+    for i in range(rings):
+        r = radius - i * shift
+        gap = shift * (1 - 0.1 * max(0, i - 1))     # the bird's distance to ring i from ring i - 1
+        arc = 0.6 if i == 0 else min(0.6, gap)      # scene units of ring per seed
+        counts.append(max(6, int(math.ceil(2 * math.pi * r / arc))))
+    return counts
+
+
 def block(start, b, kind):
     out = []
     for pos in range(20):
@@ -193,6 +207,11 @@ def block(start, b, kind):
             rings = 2 if t < 0.35 else (3 if t < 0.75 else 4)
             outer = int(round(lerp(14, 18, t)))
             seeds_on = [max(6, outer - 3 * i) for i in range(rings)]
+            shift = 0.35
+            if kind == "Garnet":
+                shift = 0.5
+                seeds_on = garnet_rings(rings, 2.0 if rings < 4 else 2.1, shift)
+                outer = seeds_on[0]
             bad_on = [int(round(lerp(0.15, 0.35, t) * s)) for s in seeds_on]
             bombs_on = [1 if (t > 0.15 and i == 0) or (t > 0.6 and i == 1) else 0 for i in range(rings)]
             lasers_on = [1 if t > 0.3 and i == rings - 1 else 0 for i in range(rings)]
@@ -203,7 +222,7 @@ def block(start, b, kind):
                 speed = max(speed, 15)
             rec = base(index, kind, outer, sum(bad_on), sum(bombs_on), radius, speed, hen, good,
                        seedsOnRadiuses=seeds_on, badSeedsOnRadiuses=bad_on, bombsOnRadiuses=bombs_on,
-                       laserSeedsAmount=lasers_on, colorSeedsAmount=colours_on, radiusShift=0.35)
+                       laserSeedsAmount=lasers_on, colorSeedsAmount=colours_on, radiusShift=shift)
         elif kind == "Watermelon":
             rows = 2 if t < 0.35 else (3 if t < 0.75 else 4)
             outer = int(round(lerp(8, 11, t)))
