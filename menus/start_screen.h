@@ -13,6 +13,7 @@ class StartScreen : public engine::Component {
   engine::Ref<engine::AudioSource> click;
 
   void Play();
+  void OpenLevels();
 
  protected:
   void OnEnable() override;

@@ -6,6 +6,7 @@
 #include "content/scenes/scene1_corn.h"
 #include "content/scenes/scene1_effects.h"
 #include "content/scenes/scene1_interface.h"
+#include "content/scenes/scene1_levels.h"
 #include "content/scenes/scene1_sound.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
@@ -83,7 +84,7 @@ void BuildLevelScene() {
   BuildInterfaceFrame(canvas);
   Transform* ui = &canvas->transform();
   GameObject* startScreen = scene1::BuildStartScreen(*ui);
-  GameObject* levelScreen = Make("Levels", ui, false);
+  GameObject* levelScreen = scene1::BuildLevelScreen(*ui);
   GameObject* skins = Make("Skins", ui, false);
   GameObject* settings = BuildSettingsPanel(ui);
   GameObject* modes = Make("Modes", ui, false);
@@ -159,5 +160,6 @@ void RegisterGameContent(engine::Engine& engine) {
   engine.RegisterScene("LogoScene", kLogoSceneIndex, BuildLogoScene);
   engine.RegisterScene("Scene1", kLevelSceneIndex, BuildLevelScene);
   RegisterCornTemplates(engine);
+  scene1::RegisterLevelIconTemplate(engine);
   content::RegisterLevelTemplates(engine);
 }
