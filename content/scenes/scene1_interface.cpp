@@ -327,9 +327,10 @@ GameObject* BuildStartScreen(Transform& canvas) {
   start->level = Readout("Level", screen, At(kTop, {0, -590}, {700, 110}), 76, kLight);
   MakeButton("Play", screen, At(kBottom, {0, 760}, {460, 220}), art::kButtonPlay, start, &StartScreen::Play);
   Label("PlayText", screen, At(kBottom, {0, 600}, {600, 100}), "PLAY", 72);
-  MakeButton("Levels", screen, At(kBottom, {0, 380}, {180, 180}), art::kButtonLevels, start,
+  // Left of Play, clear of it and of the bird standing below.
+  MakeButton("Levels", screen, At(kBottom, {-370, 760}, {170, 170}), art::kButtonLevels, start,
              &StartScreen::OpenLevels);
-  Label("LevelsText", screen, At(kBottom, {0, 250}, {400, 80}), "LEVELS", 52);
+  Label("LevelsText", screen, At(kBottom, {-370, 630}, {260, 70}), "LEVELS", 48);
   start->click = Sound("Click", screen, "click");
   return screen;
 }

@@ -40,7 +40,7 @@ constexpr float kTopBottom = 560;  // block 0's header's lower edge, in the hold
 constexpr float kHeaderHeight = 200;
 constexpr int kColumns = 4;
 constexpr float kColumnPitch = 240, kRowPitch = 240, kFirstRowBelowHeader = 110;
-constexpr Vector2 kIconBox{230, 230};
+constexpr Vector2 kIconBox{220, 220};
 
 const engine::Color kDark{0.2f, 0.14f, 0.1f, 1};
 const engine::Color kLight{1, 1, 1, 1};
@@ -126,7 +126,12 @@ GameObject* BuildIcon(Transform* parent) {
                             &icon->cherryColor, &icon->kiwiColor,      &icon->pistachioColor,
                             &icon->almondColor, &icon->hazelnutColor,  &icon->durianColor,
                             &icon->appleColor};
-  for (int kind = 0; kind < LevelIcon::kFruitKinds; ++kind) *tints[kind] = art::FruitColor(kind);
+  // Each fruit's colour, lightened so that the dark number reads on every kind.
+  for (int kind = 0; kind < LevelIcon::kFruitKinds; ++kind) {
+    const engine::Color c = art::FruitColor(kind);
+    constexpr float kWhite = 0.4f;
+    *tints[kind] = {c.r + (1 - c.r) * kWhite, c.g + (1 - c.g) * kWhite, c.b + (1 - c.b) * kWhite, 1};
+  }
   return root;
 }
 
@@ -201,7 +206,8 @@ GameObject* BuildLevelScreen(Transform& canvas) {
 
   // Drawn over the list and its headers.
   PanelButton("Close", panel, {0, 1}, {110, -110}, 150, art::kButtonClose, screen, &LevelScreen::CloseLevels);
-  GameObject* title = Node("Title", panel, {0.5f, 1}, {0.5f, 0.5f}, {0, -110}, {560, 120});
+  // Left of centre: the coin display sits over the top right.
+  GameObject* title = Node("Title", panel, {0.5f, 1}, {0.5f, 0.5f}, {-200, -110}, {300, 120});
   Write(title, 80, kDark, "LEVELS");
   GameObject* up = PanelButton("PageUp", panel, {0, 0}, {130, 130}, 160, art::kButtonPlay, screen,
                                &LevelScreen::PreviousPage);

@@ -1,6 +1,5 @@
 #include "level_screen_fixture.h"
 
-#include "content/art/register_art.h"
 #include "content/levels/level_catalog.h"
 #include "content/levels/level_templates.h"
 #include "engine/core/log.h"
@@ -64,8 +63,12 @@ TEST_F(LevelScreenTest, IconsShowStoredStarsLocksFogAndFruit) {
       EXPECT_EQ(icon.number->text, std::to_string(c.level + 1));
     }
     // Every kind's tint comes from its fruit, shown or not.
-    EXPECT_EQ(icon.passedPicture->color, art::FruitColor(static_cast<int>(Record(c.level).fruitType)));
+    EXPECT_EQ(icon.passedPicture->color, *icon.FruitColor(static_cast<int>(Record(c.level).fruitType)));
   }
+  // Blocks of other kinds take their own tint.
+  ASSERT_EQ(Record(45).fruitType, Level::FruitType::Garnet);
+  EXPECT_EQ(Icon(45).passedPicture->color, Icon(45).garnetColor);
+  EXPECT_NE(Icon(45).garnetColor, Icon(0).cornColor);
   EXPECT_EQ(Icon(16).activeNumber->text, "17");
   EXPECT_EQ(Icon(17).number->text, "18");
   // The video offer shows no empty stars under its badge.
