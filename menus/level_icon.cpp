@@ -25,39 +25,26 @@ const engine::Color* LevelIcon::FruitColor(int fruitType) const {
 
 void LevelIcon::Init(bool isActive, bool isVideo, bool isLocked, int fruitType, bool hasFog, int n,
                      int stars) {
+  // The current level wins over the video offer, which wins over a plain lock.
+  isNext = !isActive && isVideo;
+  const bool locked = !isActive && (isVideo || isLocked);
+  const bool reachable = !isActive && !locked;
+  Show(activePicture, isActive);
+  Show(lockedPicture, locked);
+  Show(pictureForVideo, false);  // the offer shows its badge from its first frame on
+  Show(passedPicture, reachable);
+  Show(cloud, reachable && hasFog);
+
   const std::string shown = std::to_string(n + 1);
-  isNext = false;
   if (isActive) {
-    Show(lockedPicture, false);
-    Show(pictureForVideo, false);
-    Show(passedPicture, false);
-    Show(cloud, false);
-    Show(activePicture, true);
     if (activeNumber) activeNumber->text = shown;
-  } else if (isVideo) {
-    isNext = true;
-    Show(lockedPicture, true);
-    Show(activePicture, false);
-    Show(pictureForVideo, false);
-    Show(passedPicture, false);
-    Show(cloud, false);
-    Show(blackStar1, false);
-    Show(blackStar2, false);
-    Show(blackStar3, false);
+  } else if (isNext || reachable) {
     if (number) number->text = shown;
-  } else if (isLocked) {
-    Show(lockedPicture, true);
-    Show(activePicture, false);
-    Show(pictureForVideo, false);
-    Show(passedPicture, false);
-    Show(cloud, false);
-  } else {
-    Show(lockedPicture, false);
-    Show(activePicture, false);
-    Show(pictureForVideo, false);
-    Show(passedPicture, true);
-    Show(cloud, hasFog);
-    if (number) number->text = shown;
+  }
+  if (isNext) {
+    for (const auto& black : {blackStar1, blackStar2, blackStar3}) Show(black, false);
+  }
+  if (reachable) {
     const engine::Ref<engine::ui::Image> yellow[] = {yellowStar1, yellowStar2, yellowStar3};
     const engine::Ref<engine::ui::Image> black[] = {blackStar1, blackStar2, blackStar3};
     for (int k = 0; k < stars && k < 3; ++k) {
