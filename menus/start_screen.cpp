@@ -1,5 +1,6 @@
 #include "menus/start_screen.h"
 
+#include "engine/core/log.h"
 #include "level/gameplay.h"
 #include "menus/lang_mgr.h"
 
@@ -19,4 +20,12 @@ void StartScreen::Play() {
   playPressed_ = true;
   if (click) click->Play();
   gameplay->Play();
+}
+
+void StartScreen::OpenLevels() {
+  Gameplay* gameplay = Gameplay::Instance();
+  if (!gameplay) return;
+  engine::Log::Info("open levels");
+  if (click) click->Play();
+  gameplay->OpenLevels();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The main menu panel of the level scene. Minimal stand-in to be filled in (the bird
 // preview, the skins button's bird, the daily-prize icon, the quit dialog, the other
-// buttons): it shows the level that Play starts and starts it.
+// buttons): it shows the level that Play starts, starts it, and opens the level list.
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
@@ -13,6 +13,7 @@ class StartScreen : public engine::Component {
   engine::Ref<engine::AudioSource> click;
 
   void Play();
+  void OpenLevels();
 
  protected:
   void OnEnable() override;

@@ -8,6 +8,7 @@
 #include "content/scenes/scene1_effects.h"
 #include "content/scenes/scene1_garnet.h"
 #include "content/scenes/scene1_interface.h"
+#include "content/scenes/scene1_levels.h"
 #include "content/scenes/scene1_shrink.h"
 #include "content/scenes/scene1_sound.h"
 #include "content/scenes/scene1_variants.h"
@@ -87,7 +88,7 @@ void BuildLevelScene() {
   BuildInterfaceFrame(canvas);
   Transform* ui = &canvas->transform();
   GameObject* startScreen = scene1::BuildStartScreen(*ui);
-  GameObject* levelScreen = Make("Levels", ui, false);
+  GameObject* levelScreen = scene1::BuildLevelScreen(*ui);
   GameObject* skins = Make("Skins", ui, false);
   GameObject* settings = BuildSettingsPanel(ui);
   GameObject* modes = Make("Modes", ui, false);
@@ -170,5 +171,6 @@ void RegisterGameContent(engine::Engine& engine) {
   RegisterVariantTemplates(engine);
   RegisterBlackBerryTemplates(engine);
   RegisterGarnetTemplates(engine);
+  scene1::RegisterLevelIconTemplate(engine);
   content::RegisterLevelTemplates(engine);
 }

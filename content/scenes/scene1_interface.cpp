@@ -327,6 +327,10 @@ GameObject* BuildStartScreen(Transform& canvas) {
   start->level = Readout("Level", screen, At(kTop, {0, -590}, {700, 110}), 76, kLight);
   MakeButton("Play", screen, At(kBottom, {0, 760}, {460, 220}), art::kButtonPlay, start, &StartScreen::Play);
   Label("PlayText", screen, At(kBottom, {0, 600}, {600, 100}), "PLAY", 72);
+  // Left of Play, clear of it and of the bird standing below.
+  MakeButton("Levels", screen, At(kBottom, {-370, 760}, {170, 170}), art::kButtonLevels, start,
+             &StartScreen::OpenLevels);
+  Label("LevelsText", screen, At(kBottom, {-370, 630}, {260, 70}), "LEVELS", 48);
   start->click = Sound("Click", screen, "click");
   return screen;
 }
