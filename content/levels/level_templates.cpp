@@ -8,6 +8,7 @@
 #include "content/scenes/scene1_shrink.h"
 #include "content/scenes/scene1_variants.h"
 #include "engine/core/log.h"
+#include "level/gameplay.h"
 
 #include <string>
 
@@ -95,6 +96,7 @@ void ApplyLevelFields(const LevelRecord& r, Level& level) {
 }
 
 void RegisterLevelTemplates(engine::Engine& engine) {
+  Gameplay::levelPlayable = IsLevelPlayable;
   for (int i = 0; i < kLevelCount; ++i) {
     engine.RegisterTemplate(LevelTemplateName(i), [i](engine::Transform* parent) -> engine::GameObject* {
       const LevelCatalog* catalog = LevelCatalog::Current();

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/store/prefs.h"
 #include "frame/staged_instance.h"
+#include "level/gameplay.h"
 #include "level/level.h"
 
 #include <gtest/gtest.h>
@@ -238,3 +239,28 @@ TEST(LevelTemplates, BuildWhatTheRecordsSay) {
 }
 
 }  // namespace
+
+// Progress never lands on a level whose fruit is not built: choosing or unlocking one
+// moves on to the next level that plays, and stays put when none is left.
+TEST(LevelTemplates, ProgressSkipsLevelsThatCannotBePlayed) {
+  engine::ScopedPrefs prefs;
+  GameResources resources;
+  ASSERT_TRUE(resources.errors().empty()) << resources.errors().front();
+  engine::Engine engine;
+  RegisterGameContent(engine);
+  int firstUnbuilt = -1, nextBuilt = -1, lastUnbuilt = -1;
+  for (int i = 0; i < content::kLevelCount; ++i) {
+    if (!content::IsLevelPlayable(i) && firstUnbuilt < 0) firstUnbuilt = i;
+    if (firstUnbuilt >= 0 && nextBuilt < 0 && content::IsLevelPlayable(i)) nextBuilt = i;
+    if (!content::IsLevelPlayable(i)) lastUnbuilt = i;
+  }
+  ASSERT_GE(firstUnbuilt, 0);
+  ASSERT_GT(nextBuilt, firstUnbuilt);
+  EXPECT_EQ(Gameplay::NextPlayable(0), 0);
+  EXPECT_EQ(Gameplay::NextPlayable(firstUnbuilt), nextBuilt);
+  EXPECT_EQ(Gameplay::NextPlayable(nextBuilt), nextBuilt);
+  if (lastUnbuilt == content::kLevelCount - 1) {
+    EXPECT_EQ(Gameplay::NextPlayable(lastUnbuilt), lastUnbuilt);
+  }
+  EXPECT_EQ(Gameplay::NextPlayable(content::kLevelCount), content::kLevelCount);  // all passed
+}

@@ -156,10 +156,11 @@ TEST_F(LevelScreenTest, LockedAndUnbuiltLevelsCannotBeChosen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Gameplay& g = Enter(c.lastUnlocked);
+    const int levelBefore = g.GetLevelNumber();
     OpenList();
     ASSERT_TRUE(Press(IconPath(c.tapped)));
     Settle();
-    EXPECT_EQ(g.GetLevelNumber(), c.lastUnlocked);
+    EXPECT_EQ(g.GetLevelNumber(), levelBefore);
     EXPECT_EQ(g.GetLastLevelUnlocked(), c.lastUnlocked);
     EXPECT_TRUE(Shown(kPanel));
     EXPECT_EQ(g.GetCurrentLevel(), nullptr);
