@@ -56,9 +56,11 @@ def main():
     still("identity", "--after", "4")
     still("start_screen", "--panel", "start", "--after", "1")
     still("settings", "--panel", "settings", "--after", "1")
+    still("level_selection", "--panel", "levels", "--after", "1")
     still("level_corn", "--level", "0", "--after", "12")
     still("level_corn_fog", "--level", "14", "--after", "6")
-    for index, name in ((25, "level_raspberry"), (145, "level_rotator"), (185, "level_apple")):
+    for index, name in ((25, "level_raspberry"), (45, "level_garnet"), (65, "level_cherry"), (145, "level_rotator"),
+                        (165, "level_blackberry"), (185, "level_apple")):
         still(name, "--level", str(index), "--after", "6")
     end_screen()
     print("pictures written to", OUT)

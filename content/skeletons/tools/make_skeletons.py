@@ -770,10 +770,12 @@ def menu_pieces():
         "appear": anim(3.0, {"main": {"scale": move((0, 0, 0), (0.5, 1, 1, "easeOut"), (3.0, 1.1, 1.1)),
                                       "rotate": rot((0, 0), (3.0, 60))}}),
     })
+    # A glow that shows only once it has been played (invisible at rest, like the blasts).
     overlay("shine", {"shine": poly(star_points(8, 1.5, 0.5), "fff3b0c0")}, {
         "appear": anim(1.0, {"main": {"scale": move((0, 0, 0), (0.4, 1.2, 1.2, "easeOut"), (1.0, 1, 1)),
-                                      "rotate": rot((0, 0), (1.0, 45))}}),
-    })
+                                      "rotate": rot((0, 0), (1.0, 45))}},
+                       {"shine": {"color": colors((0, "ffffffff"))}}),
+    }, slots=[{"name": "shine", "bone": "main", "attachment": "shine", "color": "ffffff00"}])
     overlay("sign", {"board": rect(1.6, 0.7, "ffb703", corner=0.12)}, {
         "appear": anim(0.5, pop_in(0.5)),
         "idle": anim(2.0, {"main": {"rotate": wave(2.0, 3)}}),
