@@ -5,6 +5,7 @@
 #include "content/scenes/scene1_bird.h"
 #include "content/scenes/scene1_blackberry.h"
 #include "content/scenes/scene1_corn.h"
+#include "content/scenes/scene1_durian.h"
 #include "content/scenes/scene1_effects.h"
 #include "content/scenes/scene1_garnet.h"
 #include "content/scenes/scene1_interface.h"
@@ -170,5 +171,6 @@ void RegisterGameContent(engine::Engine& engine) {
   RegisterVariantTemplates(engine);
   RegisterBlackBerryTemplates(engine);
   RegisterGarnetTemplates(engine);
+  RegisterDurianTemplates(engine);
   content::RegisterLevelTemplates(engine);
 }

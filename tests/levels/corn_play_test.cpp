@@ -16,6 +16,7 @@
 #include "fruits/apple.h"
 #include "fruits/black_berry.h"
 #include "fruits/corn.h"
+#include "fruits/durian.h"
 #include "fruits/garnet.h"
 #include "fruits/moving_corn.h"
 #include "fruits/rotator.h"
@@ -79,6 +80,11 @@ class CornPlayTest : public ::testing::Test {
     const engine::Vector3 beak = hen->transform().position() + hen->correction;
     if (Insect* insect = level->GetInsect(); insect && insect->HowIsPointIn(beak) < 1)
       return insect->IsGood();
+    // On a durian's hull only a button may be pecked: aim well inside its reach.
+    if (level->HullPresent()) {
+      auto* durian = dynamic_cast<Durian*>(level);
+      return durian && durian->DetonatorAt(beak, 4) >= 0;
+    }
     Seed* chosen = nullptr;
     float best = level->seedsWidth;
     for (const engine::Ref<Seed>& s : level->GetAllSeeds()) {
@@ -147,6 +153,7 @@ TEST_F(CornPlayTest, EveryRingLevelIsWonByCarefulTaps) {
       {"blackberry", 160, Is<BlackBerry>},
       {"cherry", 60, Is<Shrink>},
       {"garnet", 40, [](Level* l) { return Is<Garnet>(l) && l->GetFruitType() == Level::FruitType::Garnet; }},
+      {"durian", 240, Is<Durian>},
   };
   for (const RingBlock& block : blocks) {
     for (int index = block.first; index < block.first + 20; ++index) {
