@@ -116,9 +116,12 @@ void Durian::UpdateBomb() {
   if (timerSound) {
     const bool ticking = hullPresent && pressed > 0;
     if (ticking) {
-      timerSound->gameObject()->SetActive(true);
+      // The loop starts when the ticking comes on and then only changes pitch.
+      if (!timerSound->gameObject()->activeSelf()) {
+        timerSound->gameObject()->SetActive(true);
+        timerSound->Play();
+      }
       timerSound->SetPitch(1 + kTickPitchPerShare * pressed);
-      if (!timerSound->isPlaying()) timerSound->Play();
     } else {
       timerSound->Stop();
       timerSound->gameObject()->SetActive(false);

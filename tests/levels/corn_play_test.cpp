@@ -323,3 +323,32 @@ TEST_F(CornPlayTest, GarnetLaserChecksTheWinAfterItsSecond) {
 }
 
 }  // namespace
+
+namespace {
+
+// While the durian's hull is up the level run sends each peck to it: by a button the bird
+// presses it and play goes on; on the bare hull the level is lost.
+TEST_F(CornPlayTest, DurianHullTakesPecksOnlyOnItsButtons) {
+  for (bool onButton : {true, false}) {
+    SCOPED_TRACE(onButton ? "by a button" : "on the bare hull");
+    Gameplay& g = StartLevel(240);
+    auto* durian = dynamic_cast<Durian*>(g.GetCurrentLevel());
+    ASSERT_NE(durian, nullptr);
+    ASSERT_TRUE(durian->HullPresent());
+    const size_t buttons = durian->detonators.size();
+    auto beak = [] { return Hen::Instance()->transform().position(); };
+    // Wait for the beak to be well by a button, or well clear of every one.
+    int frames = 0;
+    while (frames++ < 400 &&
+           (onButton ? durian->DetonatorAt(beak(), 4) < 0 : durian->DetonatorAt(beak(), 12) >= 0))
+      engine_.Step();
+    ASSERT_LT(frames, 400);
+    Peck();
+    EXPECT_EQ(durian->detonators.size(), onButton ? buttons - 1 : buttons);
+    engine_.RunFrames(24);
+    EXPECT_EQ(g.IsPaused(), !onButton) << "only a peck on the bare hull ends the level";
+    EXPECT_EQ(g.GetStarsOnLevel(240), 0);
+  }
+}
+
+}  // namespace
