@@ -4,6 +4,7 @@
 #include "content/levels/level_templates.h"
 #include "engine/core/log.h"
 #include "frame/main_manager.h"
+#include "fruits/durian.h"
 #include "level/final_screen.h"
 #include "level/gameplay.h"
 #include "level/hen.h"
@@ -19,6 +20,9 @@ namespace {
 
 constexpr double kMaxLevelSeconds = 180;  // game seconds before a try counts as stuck
 constexpr int kTries = 3;
+// Degrees either side of a durian button within which the bot presses it: well inside the
+// peck's own reach, so a frame's turning cannot carry the beak off it.
+constexpr float kSureDetonatorReach = 4;
 
 bool WorthPecking(const Seed& seed) {
   switch (seed.seedType) {
@@ -77,7 +81,14 @@ void Autoplay::PeckIfWorthIt() {
     if (insect->IsGood()) engine_.input().QueueKeyDown(engine::Key::Space);
     return;
   }
-  if (level->HullPresent()) return;  // shells are left to a later, smarter bot
+  if (level->HullPresent()) {
+    // A durian's hull takes only pecks on its buttons; anything else loses the level.
+    // Other shells are left to a later, smarter bot.
+    auto* durian = dynamic_cast<Durian*>(level);
+    if (durian && durian->DetonatorAt(beak, kSureDetonatorReach) >= 0)
+      engine_.input().QueueKeyDown(engine::Key::Space);
+    return;
+  }
   Seed* seed = SeedUnderBeak(*level);
   if (seed && seed->IsOpened() && seed->seedState != Seed::SeedState::Hull && WorthPecking(*seed)) {
     engine_.input().QueueKeyDown(engine::Key::Space);

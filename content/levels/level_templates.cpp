@@ -4,6 +4,7 @@
 #include "content/scenes/game_content.h"
 #include "content/scenes/scene1_blackberry.h"
 #include "content/scenes/scene1_corn.h"
+#include "content/scenes/scene1_durian.h"
 #include "content/scenes/scene1_garnet.h"
 #include "content/scenes/scene1_shrink.h"
 #include "content/scenes/scene1_variants.h"
@@ -50,6 +51,8 @@ engine::GameObject* BuildLevel(const LevelRecord& record, engine::Transform* par
       return BuildBlackBerryLevel(record, parent);
     case Level::FruitType::Garnet:
       return BuildGarnetLevel(record, parent);
+    case Level::FruitType::Durian:
+      return BuildDurianLevel(record, parent);
     default:
       return BuildUnbuilt(record, parent);
   }
@@ -66,6 +69,7 @@ bool IsFruitKindBuilt(Level::FruitType kind) {
     case Level::FruitType::Apple:
     case Level::FruitType::Blackberry:
     case Level::FruitType::Garnet:
+    case Level::FruitType::Durian:
       return true;
     default:
       return false;

@@ -5,6 +5,7 @@
 #include "content/scenes/scene1_bird.h"
 #include "content/scenes/scene1_blackberry.h"
 #include "content/scenes/scene1_corn.h"
+#include "content/scenes/scene1_durian.h"
 #include "content/scenes/scene1_effects.h"
 #include "content/scenes/scene1_garnet.h"
 #include "content/scenes/scene1_interface.h"
@@ -172,5 +173,6 @@ void RegisterGameContent(engine::Engine& engine) {
   RegisterBlackBerryTemplates(engine);
   RegisterGarnetTemplates(engine);
   scene1::RegisterLevelIconTemplate(engine);
+  RegisterDurianTemplates(engine);
   content::RegisterLevelTemplates(engine);
 }

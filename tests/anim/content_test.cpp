@@ -130,6 +130,12 @@ constexpr Required kRequired[] = {
     {"shine", Kind::Animation, "appear"},
     {"sign", Kind::Animation, "appear"},
     {"sign", Kind::Animation, "idle"},
+    // The durian's time bomb by quarters pressed, and its dial.
+    {"durian_bomb", Kind::Animation, "bomb_idle1"},
+    {"durian_bomb", Kind::Animation, "bomb_idle2"},
+    {"durian_bomb", Kind::Animation, "bomb_idle3"},
+    {"durian_bomb", Kind::Animation, "bomb_idle4"},
+    {"durian_dial", Kind::Animation, "timer_ide"},
 };
 
 class SkeletonContent : public ::testing::Test {

@@ -16,6 +16,7 @@
 #include "fruits/apple.h"
 #include "fruits/black_berry.h"
 #include "fruits/corn.h"
+#include "fruits/durian.h"
 #include "fruits/garnet.h"
 #include "fruits/moving_corn.h"
 #include "fruits/rotator.h"
@@ -79,6 +80,11 @@ class CornPlayTest : public ::testing::Test {
     const engine::Vector3 beak = hen->transform().position() + hen->correction;
     if (Insect* insect = level->GetInsect(); insect && insect->HowIsPointIn(beak) < 1)
       return insect->IsGood();
+    // On a durian's hull only a button may be pecked: aim well inside its reach.
+    if (level->HullPresent()) {
+      auto* durian = dynamic_cast<Durian*>(level);
+      return durian && durian->DetonatorAt(beak, 4) >= 0;
+    }
     Seed* chosen = nullptr;
     float best = level->seedsWidth;
     for (const engine::Ref<Seed>& s : level->GetAllSeeds()) {
@@ -147,6 +153,7 @@ TEST_F(CornPlayTest, EveryRingLevelIsWonByCarefulTaps) {
       {"blackberry", 160, Is<BlackBerry>},
       {"cherry", 60, Is<Shrink>},
       {"garnet", 40, [](Level* l) { return Is<Garnet>(l) && l->GetFruitType() == Level::FruitType::Garnet; }},
+      {"durian", 240, Is<Durian>},
   };
   for (const RingBlock& block : blocks) {
     for (int index = block.first; index < block.first + 20; ++index) {
@@ -312,6 +319,35 @@ TEST_F(CornPlayTest, GarnetLaserChecksTheWinAfterItsSecond) {
     EXPECT_FALSE(g.IsTriumphSecond()) << "won before the laser's second was over";
     engine_.RunFrames(1);
     EXPECT_TRUE(g.IsTriumphSecond());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// While the durian's hull is up the level run sends each peck to it: by a button the bird
+// presses it and play goes on; on the bare hull the level is lost.
+TEST_F(CornPlayTest, DurianHullTakesPecksOnlyOnItsButtons) {
+  for (bool onButton : {true, false}) {
+    SCOPED_TRACE(onButton ? "by a button" : "on the bare hull");
+    Gameplay& g = StartLevel(240);
+    auto* durian = dynamic_cast<Durian*>(g.GetCurrentLevel());
+    ASSERT_NE(durian, nullptr);
+    ASSERT_TRUE(durian->HullPresent());
+    const size_t buttons = durian->detonators.size();
+    auto beak = [] { return Hen::Instance()->transform().position(); };
+    // Wait for the beak to be well by a button, or well clear of every one.
+    int frames = 0;
+    while (frames++ < 400 &&
+           (onButton ? durian->DetonatorAt(beak(), 4) < 0 : durian->DetonatorAt(beak(), 12) >= 0))
+      engine_.Step();
+    ASSERT_LT(frames, 400);
+    Peck();
+    EXPECT_EQ(durian->detonators.size(), onButton ? buttons - 1 : buttons);
+    engine_.RunFrames(24);
+    EXPECT_EQ(g.IsPaused(), !onButton) << "only a peck on the bare hull ends the level";
+    EXPECT_EQ(g.GetStarsOnLevel(240), 0);
   }
 }
 

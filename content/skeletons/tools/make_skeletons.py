@@ -782,6 +782,28 @@ def menu_pieces():
     })
 
 
+def durian_bomb():
+    # The hull's time bomb: a glowing fuse over the bomb picture; each quarter pressed
+    # makes it pulse faster and redder.
+    idles = {}
+    for i, (period, color) in enumerate([(1.2, "ffd166"), (0.8, "ffb703"), (0.5, "fb8500"), (0.3, "e63946")], 1):
+        idles["bomb_idle%d" % i] = anim(period, {"main": {"scale": move((0, 1, 1), (period / 2, 1.35, 1.35, "easeInOut"),
+                                                                     (period, 1, 1, "easeInOut"))}},
+                                        {"spark": {"color": colors((0, color + "ff"))}})
+    overlay("durian_bomb", {"spark": poly(star_points(6, 0.12, 0.05), "ffd166", y=0.45)}, idles)
+
+
+def durian_dial():
+    # The bomb's dial: one pass of the hand is one second, so a track time of t seconds
+    # shows the share t of the detonators pressed.
+    bones = [{"name": "root"}, {"name": "main", "parent": "root"}, {"name": "hand", "parent": "main"}]
+    slots = [{"name": "hand", "bone": "hand", "attachment": "hand"}]
+    atts = {"hand": {"hand": rect(0.04, 0.22, "1d1d1d", y=0.1)}}
+    write("durian_dial", {"bones": bones, "slots": slots, "skins": {"default": {"attachments": atts}}, "animations": {
+        "timer_ide": anim(1.0, {"hand": {"rotate": rot((0, 0), (0.5, -180), (1.0, -360))}}),
+    }})
+
+
 def main():
     bird()
     worm()
@@ -796,6 +818,8 @@ def main():
     star()
     fire()
     menu_pieces()
+    durian_bomb()
+    durian_dial()
 
 
 if __name__ == "__main__":
