@@ -11,6 +11,7 @@
 #include "content/scenes/scene1_shrink.h"
 #include "content/scenes/scene1_sound.h"
 #include "content/scenes/scene1_variants.h"
+#include "content/scenes/scene1_watermelon.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
@@ -170,5 +171,6 @@ void RegisterGameContent(engine::Engine& engine) {
   RegisterVariantTemplates(engine);
   RegisterBlackBerryTemplates(engine);
   RegisterGarnetTemplates(engine);
+  RegisterWatermelonTemplates(engine);
   content::RegisterLevelTemplates(engine);
 }
