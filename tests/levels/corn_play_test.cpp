@@ -1,7 +1,7 @@
 // Ring levels played through the real level scene and level templates: a player that taps
 // only when a seed worth taking lies under the beak wins every level of the corn, drifting,
-// peck-driven, reversing, regrowing and shrinking rings and of the garnet's concentric rings,
-// and the laser's win check comes after its second.
+// peck-driven, reversing, regrowing and shrinking rings, of the garnet's concentric rings and
+// of the watermelon's swinging rows, and the laser's win check comes after its second.
 
 #include "tests/support/in_frame.h"
 
@@ -20,6 +20,7 @@
 #include "fruits/moving_corn.h"
 #include "fruits/rotator.h"
 #include "fruits/shrink.h"
+#include "fruits/watermelon.h"
 #include "level/gameplay.h"
 #include "level/hen.h"
 #include "level/insect.h"
@@ -147,6 +148,7 @@ TEST_F(CornPlayTest, EveryRingLevelIsWonByCarefulTaps) {
       {"blackberry", 160, Is<BlackBerry>},
       {"cherry", 60, Is<Shrink>},
       {"garnet", 40, [](Level* l) { return Is<Garnet>(l) && l->GetFruitType() == Level::FruitType::Garnet; }},
+      {"watermelon", 100, Is<Watermelon>},
   };
   for (const RingBlock& block : blocks) {
     for (int index = block.first; index < block.first + 20; ++index) {
