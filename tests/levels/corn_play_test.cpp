@@ -318,3 +318,44 @@ TEST_F(CornPlayTest, GarnetLaserChecksTheWinAfterItsSecond) {
 }
 
 }  // namespace
+
+namespace {
+
+// The watermelon's fan and the bird's holder swing opposite ways and turn back together
+// whenever the bird would pass the fan's edge; with every row cleared they no longer turn.
+TEST_F(CornPlayTest, WatermelonSwingsWithinTheFan) {
+  Gameplay& g = StartLevel(100);
+  auto* w = dynamic_cast<Watermelon*>(g.GetCurrentLevel());
+  ASSERT_NE(w, nullptr);
+  ASSERT_LT(w->speed * w->henSpeed, 0) << "the level file swings fan and bird the same way";
+  engine::Transform& fan = w->seedHolder->transform();
+  engine::Transform& pivot = *w->henHolder->transform().parent();
+  const float limit = w->angleAmplitude + 0.5f;
+  int reversals = 0;
+  float widest = 0;
+  for (int i = 0; i < 80; ++i) {
+    const float speed = w->speed, henSpeed = w->henSpeed;
+    engine_.Step();
+    if (w->speed != speed) {
+      ++reversals;
+      EXPECT_EQ(w->speed, -speed);
+      EXPECT_EQ(w->henSpeed, -henSpeed) << "fan and bird turn back together";
+    }
+    const float apart = std::abs(w->currentAngle) + std::abs(w->currentAngleHen);
+    EXPECT_LE(apart, limit + 1e-3f);
+    widest = std::max(widest, apart);
+    EXPECT_FLOAT_EQ(fan.localRotation(), w->currentAngle);
+    EXPECT_FLOAT_EQ(pivot.localRotation(), w->currentAngleHen);
+  }
+  EXPECT_GE(reversals, 2);
+  // The bird's place on the fan sweeps nearly the whole opening each way.
+  EXPECT_GT(widest, w->angleAmplitude - 0.5f * std::abs(w->speed - w->henSpeed) * static_cast<float>(kDt));
+
+  w->currentRow = -1;
+  const float speed = w->speed;
+  engine_.RunFrames(40);
+  EXPECT_EQ(w->speed, speed);
+  EXPECT_GT(std::abs(w->currentAngle) + std::abs(w->currentAngleHen), limit);
+}
+
+}  // namespace
