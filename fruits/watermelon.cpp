@@ -356,16 +356,8 @@ void Watermelon::DecreaseSeedCounter(Seed* s) {
 }
 
 Seed* Watermelon::GetNextComboSeed(Seed* seed) {
-  const int32_t i = IndexOf(seed);
-  const auto n = static_cast<int32_t>(seeds.size());
-  if (i < 0) return nullptr;
-  for (int32_t step = 1; step < n; ++step) {
-    Seed* candidate = seeds[static_cast<size_t>((i + step) % n)].get();
-    if (candidate && candidate->seedType == Seed::SeedType::Good &&
-        candidate->seedState == Seed::SeedState::Default)
-      return candidate;
-  }
-  return nullptr;
+  // In index order, across row boundaries.
+  return ring::NextWholeGoodSeed(seeds, seed);
 }
 
 // ---- dropping a cleared row -------------------------------------------------------------
