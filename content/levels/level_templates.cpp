@@ -8,6 +8,7 @@
 #include "content/scenes/scene1_garnet.h"
 #include "content/scenes/scene1_shrink.h"
 #include "content/scenes/scene1_variants.h"
+#include "content/scenes/scene1_watermelon.h"
 #include "engine/core/log.h"
 #include "level/gameplay.h"
 
@@ -53,6 +54,8 @@ engine::GameObject* BuildLevel(const LevelRecord& record, engine::Transform* par
       return BuildGarnetLevel(record, parent);
     case Level::FruitType::Durian:
       return BuildDurianLevel(record, parent);
+    case Level::FruitType::Watermelon:
+      return BuildWatermelonLevel(record, parent);
     default:
       return BuildUnbuilt(record, parent);
   }
@@ -70,6 +73,7 @@ bool IsFruitKindBuilt(Level::FruitType kind) {
     case Level::FruitType::Blackberry:
     case Level::FruitType::Garnet:
     case Level::FruitType::Durian:
+    case Level::FruitType::Watermelon:
       return true;
     default:
       return false;

@@ -13,6 +13,7 @@
 #include "content/scenes/scene1_shrink.h"
 #include "content/scenes/scene1_sound.h"
 #include "content/scenes/scene1_variants.h"
+#include "content/scenes/scene1_watermelon.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
@@ -174,5 +175,6 @@ void RegisterGameContent(engine::Engine& engine) {
   RegisterGarnetTemplates(engine);
   scene1::RegisterLevelIconTemplate(engine);
   RegisterDurianTemplates(engine);
+  RegisterWatermelonTemplates(engine);
   content::RegisterLevelTemplates(engine);
 }

@@ -1,7 +1,7 @@
 // Ring levels played through the real level scene and level templates: a player that taps
 // only when a seed worth taking lies under the beak wins every level of the corn, drifting,
-// peck-driven, reversing, regrowing and shrinking rings and of the garnet's concentric rings,
-// and the laser's win check comes after its second.
+// peck-driven, reversing, regrowing and shrinking rings, of the garnet's concentric rings and
+// of the watermelon's swinging rows, and the laser's win check comes after its second.
 
 #include "tests/support/in_frame.h"
 
@@ -21,6 +21,7 @@
 #include "fruits/moving_corn.h"
 #include "fruits/rotator.h"
 #include "fruits/shrink.h"
+#include "fruits/watermelon.h"
 #include "level/gameplay.h"
 #include "level/hen.h"
 #include "level/insect.h"
@@ -154,6 +155,7 @@ TEST_F(CornPlayTest, EveryRingLevelIsWonByCarefulTaps) {
       {"cherry", 60, Is<Shrink>},
       {"garnet", 40, [](Level* l) { return Is<Garnet>(l) && l->GetFruitType() == Level::FruitType::Garnet; }},
       {"durian", 240, Is<Durian>},
+      {"watermelon", 100, Is<Watermelon>},
   };
   for (const RingBlock& block : blocks) {
     for (int index = block.first; index < block.first + 20; ++index) {
@@ -349,6 +351,43 @@ TEST_F(CornPlayTest, DurianHullTakesPecksOnlyOnItsButtons) {
     EXPECT_EQ(g.IsPaused(), !onButton) << "only a peck on the bare hull ends the level";
     EXPECT_EQ(g.GetStarsOnLevel(240), 0);
   }
+}
+
+// The watermelon's fan and the bird's holder swing opposite ways and turn back together
+// whenever the bird would pass the fan's edge; with every row cleared they no longer turn.
+TEST_F(CornPlayTest, WatermelonSwingsWithinTheFan) {
+  Gameplay& g = StartLevel(100);
+  auto* w = dynamic_cast<Watermelon*>(g.GetCurrentLevel());
+  ASSERT_NE(w, nullptr);
+  ASSERT_LT(w->speed * w->henSpeed, 0) << "the level file swings fan and bird the same way";
+  engine::Transform& fan = w->seedHolder->transform();
+  engine::Transform& pivot = *w->henHolder->transform().parent();
+  const float limit = w->angleAmplitude + 0.5f;
+  int reversals = 0;
+  float widest = 0;
+  for (int i = 0; i < 80; ++i) {
+    const float speed = w->speed, henSpeed = w->henSpeed;
+    engine_.Step();
+    if (w->speed != speed) {
+      ++reversals;
+      EXPECT_EQ(w->speed, -speed);
+      EXPECT_EQ(w->henSpeed, -henSpeed) << "fan and bird turn back together";
+    }
+    const float apart = std::abs(w->currentAngle) + std::abs(w->currentAngleHen);
+    EXPECT_LE(apart, limit + 1e-3f);
+    widest = std::max(widest, apart);
+    EXPECT_FLOAT_EQ(fan.localRotation(), w->currentAngle);
+    EXPECT_FLOAT_EQ(pivot.localRotation(), w->currentAngleHen);
+  }
+  EXPECT_GE(reversals, 2);
+  // The bird's place on the fan sweeps nearly the whole opening each way.
+  EXPECT_GT(widest, w->angleAmplitude - 0.5f * std::abs(w->speed - w->henSpeed) * static_cast<float>(kDt));
+
+  w->currentRow = -1;
+  const float speed = w->speed;
+  engine_.RunFrames(40);
+  EXPECT_EQ(w->speed, speed);
+  EXPECT_GT(std::abs(w->currentAngle) + std::abs(w->currentAngleHen), limit);
 }
 
 }  // namespace

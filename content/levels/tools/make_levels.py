@@ -232,7 +232,10 @@ def block(start, b, kind):
             lasers_on = [0] * rows
             colours_on = [1 if t > 0.5 and i == rows - 1 else 0 for i in range(rows)]
             good = sum(seeds_on) - sum(bad_on) - 3 * sum(bombs_on) - sum(colours_on)
-            rec = base(index, kind, outer, sum(bad_on), sum(bombs_on), 2.4, lerp(20, 36, t), lerp(26, 44, t), good,
+            # The bird's place on the fan is the sum of both swings, which reverse together at
+            # the fan's edge: fan and bird always swing opposite ways, or the bird would only
+            # ever cover a narrow band in the middle of the fan.
+            rec = base(index, kind, outer, sum(bad_on), sum(bombs_on), 2.4, lerp(20, 36, t), -lerp(26, 44, t), good,
                        seedsOnRadiuses=seeds_on, badSeedsOnRadiuses=bad_on, bombsOnRadiuses=bombs_on,
                        laserSeedsAmount=lasers_on, colorSeedsAmount=colours_on,
                        angleAmplitude=r2(lerp(40, 65, t)), seedHeight=r2(lerp(0.18, 0.14, t)),
