@@ -7,6 +7,8 @@
 #include "level/gameplay.h"
 #include "level/level.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -339,8 +341,16 @@ void Seed::SetMeshPos(engine::MeshRenderer* m, const std::vector<engine::Vector3
     return;
   }
   m->mesh.vertices = {positions[0], positions[2], positions[1], positions[3]};
-  // The corners in that order form two triangles across the piece.
-  if (m->mesh.triangles.empty()) m->mesh.triangles = {0, 1, 2, 2, 1, 3};
+  // Two triangles that cover the piece whatever order its corners come in: walk the
+  // corners round their centre and fan from the first.
+  const auto& v = m->mesh.vertices;
+  const engine::Vector3 centre = (v[0] + v[1] + v[2] + v[3]) * 0.25f;
+  std::array<int, 4> round{0, 1, 2, 3};
+  std::sort(round.begin(), round.end(), [&](int a, int b) {
+    return std::atan2(v[a].y - centre.y, v[a].x - centre.x) <
+           std::atan2(v[b].y - centre.y, v[b].x - centre.x);
+  });
+  m->mesh.triangles = {round[0], round[1], round[2], round[0], round[2], round[3]};
   m->mesh.RecalculateBounds();
 }
 
