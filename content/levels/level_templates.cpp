@@ -5,6 +5,7 @@
 #include "content/scenes/scene1_blackberry.h"
 #include "content/scenes/scene1_corn.h"
 #include "content/scenes/scene1_garnet.h"
+#include "content/scenes/scene1_pistachio.h"
 #include "content/scenes/scene1_shrink.h"
 #include "content/scenes/scene1_variants.h"
 #include "engine/core/log.h"
@@ -49,6 +50,8 @@ engine::GameObject* BuildLevel(const LevelRecord& record, engine::Transform* par
       return BuildBlackBerryLevel(record, parent);
     case Level::FruitType::Garnet:
       return BuildGarnetLevel(record, parent);
+    case Level::FruitType::Pistachio:
+      return BuildPistachioLevel(record, parent);
     default:
       return BuildUnbuilt(record, parent);
   }
@@ -65,6 +68,7 @@ bool IsFruitKindBuilt(Level::FruitType kind) {
     case Level::FruitType::Apple:
     case Level::FruitType::Blackberry:
     case Level::FruitType::Garnet:
+    case Level::FruitType::Pistachio:
       return true;
     default:
       return false;

@@ -8,6 +8,7 @@
 #include "content/scenes/scene1_effects.h"
 #include "content/scenes/scene1_garnet.h"
 #include "content/scenes/scene1_interface.h"
+#include "content/scenes/scene1_pistachio.h"
 #include "content/scenes/scene1_shrink.h"
 #include "content/scenes/scene1_sound.h"
 #include "content/scenes/scene1_variants.h"
@@ -170,5 +171,6 @@ void RegisterGameContent(engine::Engine& engine) {
   RegisterVariantTemplates(engine);
   RegisterBlackBerryTemplates(engine);
   RegisterGarnetTemplates(engine);
+  RegisterPistachioTemplates(engine);
   content::RegisterLevelTemplates(engine);
 }

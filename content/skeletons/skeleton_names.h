@@ -26,6 +26,7 @@ inline constexpr std::string_view kTransitionSkeleton = "transition";
 inline constexpr std::string_view kRaysSkeleton = "rays";
 inline constexpr std::string_view kShineSkeleton = "shine";
 inline constexpr std::string_view kSignSkeleton = "sign";
+inline constexpr std::string_view kPistachioSkeleton = "pistachio";
 
 // Skin name in the bird skeleton, by skin index. Index 0 is worn at first start; 18 to 21
 // carry the shotgun, pistol, rifle and knife.

@@ -18,6 +18,7 @@
 #include "fruits/corn.h"
 #include "fruits/garnet.h"
 #include "fruits/moving_corn.h"
+#include "fruits/pistachio.h"
 #include "fruits/rotator.h"
 #include "fruits/shrink.h"
 #include "level/gameplay.h"
@@ -89,6 +90,8 @@ class CornPlayTest : public ::testing::Test {
       }
     }
     if (!chosen) return false;
+    // A closed shell under the beak loses the level whatever it holds.
+    if (!chosen->IsOpened()) return false;
     return chosen->seedType != Seed::SeedType::Bad || chosen->seedState == Seed::SeedState::Worm;
   }
 
@@ -147,6 +150,7 @@ TEST_F(CornPlayTest, EveryRingLevelIsWonByCarefulTaps) {
       {"blackberry", 160, Is<BlackBerry>},
       {"cherry", 60, Is<Shrink>},
       {"garnet", 40, [](Level* l) { return Is<Garnet>(l) && l->GetFruitType() == Level::FruitType::Garnet; }},
+      {"pistachio", 120, Is<Pistachio>},
   };
   for (const RingBlock& block : blocks) {
     for (int index = block.first; index < block.first + 20; ++index) {

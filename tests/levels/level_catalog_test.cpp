@@ -230,7 +230,7 @@ TEST(LevelTemplates, BuildWhatTheRecordsSay) {
     EXPECT_EQ(content::IsLevelPlayable(i), content::IsFruitKindBuilt(r.fruitType));
   }
   for (Kind built : {Kind::Corn, Kind::Raspberry, Kind::Rotator, Kind::Apple, Kind::Blackberry, Kind::Cherry,
-                     Kind::Garnet}) {
+                     Kind::Garnet, Kind::Pistachio}) {
     EXPECT_TRUE(content::IsFruitKindBuilt(built));
   }
   EXPECT_FALSE(content::IsLevelPlayable(-1));
