@@ -5,6 +5,7 @@
 #include "content/levels/level_record.h"
 #include "content/scenes/game_content.h"
 #include "content/scenes/game_resources.h"
+#include "content/scenes/scene1_corn.h"
 #include "content/scenes/scene1_pistachio.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
 
 class PistachioTest : public ::testing::Test {
@@ -63,6 +65,12 @@ class PistachioTest : public ::testing::Test {
       if (types[i] == Seed::SeedType::Good) ++fruit.goodSeedCounter;
     }
     fruit.goodSeedsOnStart = fruit.goodSeedCounter;
+  }
+
+  int CountObjects(std::string_view name) const {
+    int n = 0;
+    for (const auto& o : engine_.objects()) n += !o->isDestroying() && o->name() == name;
+    return n;
   }
 
   engine::ScopedPrefs prefs_;
