@@ -1,29 +1,13 @@
 #include "fruits/pistachio_seed.h"
 
 #include "engine/core/random.h"
+#include "fruits/durian_seed.h"
 
 #include <string>
 
-std::string_view PistachioSeed::SkinFor(SeedType type) {
-  switch (type) {
-    case SeedType::Bad:
-      return "bad";
-    case SeedType::Bomb:
-      return "tnt";
-    case SeedType::Color:
-      return "color";
-    case SeedType::UFO:
-      return "space";
-    case SeedType::Freeze:
-      return "ice";
-    case SeedType::Fire:
-      return "aim";
-    case SeedType::Good:
-    case SeedType::Laser:
-    case SeedType::Respawn:
-      break;
-  }
-  return "normal";
+std::string PistachioSeed::SkinFor(SeedType type) {
+  // The same kind skins as the durian's wedges, in their plain look.
+  return DurianSeed::SkinFor(type, -1);
 }
 
 bool PistachioSeed::Exploding() const {

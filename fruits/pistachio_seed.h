@@ -8,6 +8,7 @@
 #include "engine/core/sequence.h"
 #include "level/seed.h"
 
+#include <string>
 #include <string_view>
 
 class PistachioSeed : public Seed {
@@ -36,7 +37,7 @@ class PistachioSeed : public Seed {
   engine::Sequence OpenCloseSequence(bool openedOnStart, float smallestPeriod, float largestPeriod);
 
   // The body's skin for a seed of this kind.
-  static std::string_view SkinFor(SeedType type);
+  static std::string SkinFor(SeedType type);
 
  private:
   bool Exploding() const;
