@@ -267,8 +267,8 @@ engine::Sequence Corn::WormSequence() {
     engine::Ref<Seed> pick =
         closedBad[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(closedBad.size())))];
     if (!pick->IsOpened()) {
-      // A named awaiter: this compiler destroys a lambda temporary inside a co_await
-      // expression twice, which would drop the captured handle's count one time too many.
+      // A named awaiter: GCC 12 destroys a capturing lambda made inside the co_await
+      // expression twice, which drops the captured handle's count once too often.
       engine::WaitUntil opened([pick] { return !pick || pick->IsOpened(); });
       co_await opened;
     }
