@@ -126,11 +126,15 @@ int main(int argc, char** argv) {
   if (!resources.errors().empty()) return Fail("the game content is damaged: " + resources.errors().front());
 
   engine::Engine engine(engineOptions);
+  // Replays, recordings and the bot run on a clock that moves with the frames, so
+  // layouts seeded from the clock repeat (the bot's from its --seed).
   std::unique_ptr<FrameClock> frameClock;
   if (replay || !options.recordFile.empty()) {
     frameClock = std::make_unique<FrameClock>(engine, header.clockStart);
-    engine::Clock::Set(frameClock.get());
+  } else if (!options.autoplay.empty() && options.seed) {
+    frameClock = std::make_unique<FrameClock>(engine, int64_t{1700000000} + *options.seed);
   }
+  if (frameClock) engine::Clock::Set(frameClock.get());
   std::unique_ptr<ReplayRecorder> recorder;
   if (!options.recordFile.empty()) {
     recorder = std::make_unique<ReplayRecorder>(engine, options.recordFile, header);

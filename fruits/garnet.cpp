@@ -532,7 +532,12 @@ engine::Sequence Garnet::WormSequence() {
     if (closedBad.empty()) co_return;
     engine::Ref<Seed> pick =
         closedBad[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(closedBad.size())))];
-    if (!pick->IsOpened()) co_await engine::WaitUntil([pick] { return !pick || pick->IsOpened(); });
+    if (!pick->IsOpened()) {
+      // A named awaiter: GCC 12 destroys a capturing lambda made inside the co_await
+      // expression twice, which would release the seed handle once too often.
+      engine::WaitUntil opened([pick] { return !pick || pick->IsOpened(); });
+      co_await opened;
+    }
     if (pick && Whole(*pick)) pick->WormGetOut();
     co_await engine::Wait(wormInterval);
   }

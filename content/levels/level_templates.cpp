@@ -6,6 +6,7 @@
 #include "content/scenes/scene1_corn.h"
 #include "content/scenes/scene1_durian.h"
 #include "content/scenes/scene1_garnet.h"
+#include "content/scenes/scene1_pistachio.h"
 #include "content/scenes/scene1_shrink.h"
 #include "content/scenes/scene1_variants.h"
 #include "content/scenes/scene1_watermelon.h"
@@ -56,6 +57,8 @@ engine::GameObject* BuildLevel(const LevelRecord& record, engine::Transform* par
       return BuildDurianLevel(record, parent);
     case Level::FruitType::Watermelon:
       return BuildWatermelonLevel(record, parent);
+    case Level::FruitType::Pistachio:
+      return BuildPistachioLevel(record, parent);
     default:
       return BuildUnbuilt(record, parent);
   }
@@ -74,6 +77,7 @@ bool IsFruitKindBuilt(Level::FruitType kind) {
     case Level::FruitType::Garnet:
     case Level::FruitType::Durian:
     case Level::FruitType::Watermelon:
+    case Level::FruitType::Pistachio:
       return true;
     default:
       return false;

@@ -10,6 +10,7 @@
 #include "content/scenes/scene1_garnet.h"
 #include "content/scenes/scene1_interface.h"
 #include "content/scenes/scene1_levels.h"
+#include "content/scenes/scene1_pistachio.h"
 #include "content/scenes/scene1_shrink.h"
 #include "content/scenes/scene1_sound.h"
 #include "content/scenes/scene1_variants.h"
@@ -176,5 +177,6 @@ void RegisterGameContent(engine::Engine& engine) {
   scene1::RegisterLevelIconTemplate(engine);
   RegisterDurianTemplates(engine);
   RegisterWatermelonTemplates(engine);
+  RegisterPistachioTemplates(engine);
   content::RegisterLevelTemplates(engine);
 }

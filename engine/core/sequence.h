@@ -13,6 +13,10 @@
 // A wait of d seconds resumes in the first frame whose accumulated frame time since
 // the wait began reaches d: at 0.1 s frames a 0.25 s wait started in frame 0 resumes
 // in frame 3. A sequence is owned by the component that started it.
+//
+// With g++ 12, a lambda that captures something with a destructor (a Ref, a string)
+// and is written inside the co_await expression is destroyed twice; name the awaiter
+// first (`engine::WaitUntil ready([ref] {...}); co_await ready;`).
 
 #include <coroutine>
 #include <cstdint>

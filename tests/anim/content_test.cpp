@@ -136,6 +136,24 @@ constexpr Required kRequired[] = {
     {"durian_bomb", Kind::Animation, "bomb_idle3"},
     {"durian_bomb", Kind::Animation, "bomb_idle4"},
     {"durian_dial", Kind::Animation, "timer_ide"},
+    // The pistachio's shells: rests, movements, the empty shell, explosions and the kind skins.
+    {"pistachio", Kind::Animation, "open_idle"},
+    {"pistachio", Kind::Animation, "close_idle"},
+    {"pistachio", Kind::Animation, "open"},
+    {"pistachio", Kind::Animation, "close"},
+    {"pistachio", Kind::Animation, "open_empty"},
+    {"pistachio", Kind::Animation, "disappear1"},
+    {"pistachio", Kind::Animation, "disappear2"},
+    {"pistachio", Kind::Animation, "disappear3"},
+    {"pistachio", Kind::Animation, "disappear4"},
+    {"pistachio", Kind::Animation, "disappear5"},
+    {"pistachio", Kind::Skin, "normal"},
+    {"pistachio", Kind::Skin, "bad"},
+    {"pistachio", Kind::Skin, "tnt"},
+    {"pistachio", Kind::Skin, "color"},
+    {"pistachio", Kind::Skin, "space"},
+    {"pistachio", Kind::Skin, "ice"},
+    {"pistachio", Kind::Skin, "aim"},
 };
 
 class SkeletonContent : public ::testing::Test {

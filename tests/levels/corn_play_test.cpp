@@ -19,6 +19,7 @@
 #include "fruits/durian.h"
 #include "fruits/garnet.h"
 #include "fruits/moving_corn.h"
+#include "fruits/pistachio.h"
 #include "fruits/rotator.h"
 #include "fruits/shrink.h"
 #include "fruits/watermelon.h"
@@ -96,6 +97,8 @@ class CornPlayTest : public ::testing::Test {
       }
     }
     if (!chosen) return false;
+    // A closed shell under the beak loses the level whatever it holds.
+    if (!chosen->IsOpened()) return false;
     return chosen->seedType != Seed::SeedType::Bad || chosen->seedState == Seed::SeedState::Worm;
   }
 
@@ -156,6 +159,7 @@ TEST_F(CornPlayTest, EveryRingLevelIsWonByCarefulTaps) {
       {"garnet", 40, [](Level* l) { return Is<Garnet>(l) && l->GetFruitType() == Level::FruitType::Garnet; }},
       {"durian", 240, Is<Durian>},
       {"watermelon", 100, Is<Watermelon>},
+      {"pistachio", 120, Is<Pistachio>},
   };
   for (const RingBlock& block : blocks) {
     for (int index = block.first; index < block.first + 20; ++index) {

@@ -231,7 +231,7 @@ TEST(LevelTemplates, BuildWhatTheRecordsSay) {
     EXPECT_EQ(content::IsLevelPlayable(i), content::IsFruitKindBuilt(r.fruitType));
   }
   for (Kind built : {Kind::Corn, Kind::Raspberry, Kind::Rotator, Kind::Apple, Kind::Blackberry, Kind::Cherry,
-                     Kind::Garnet, Kind::Durian, Kind::Watermelon}) {
+                     Kind::Garnet, Kind::Durian, Kind::Watermelon, Kind::Pistachio}) {
     EXPECT_TRUE(content::IsFruitKindBuilt(built));
   }
   EXPECT_FALSE(content::IsLevelPlayable(-1));

@@ -804,6 +804,75 @@ def durian_dial():
     }})
 
 
+# ---- nut shells ---------------------------------------------------------------
+
+# Nut picture by skin: the seed's kind shows through the open shell.
+NUT_SKINS = {
+    "normal": ("seed.pistachio.good", "a7c957"), "bad": ("seed.pistachio.bad", "6b4f2a"),
+    "tnt": ("seed.bomb", "d62828"), "color": ("seed.color", "ff70a6"), "space": ("seed.ufo", "8d99ae"),
+    "ice": ("seed.freeze", "a0e7ff"), "aim": ("seed.fire", "ff8c42"),
+}
+
+
+def pistachio():
+    """A nut between two shell halves. The shell opens and closes in 0.3 s; an eaten nut
+    leaves its empty open shell; five ways of blowing up, 0.5 s each."""
+    move_d, blast_d = 0.3, 0.5
+    bones = [{"name": "root"}, {"name": "nut", "parent": "root"},
+             {"name": "left", "parent": "root", "x": -0.02}, {"name": "right", "parent": "root", "x": 0.02}]
+    slots = [{"name": "back", "bone": "root", "attachment": "open"},
+             {"name": "nut", "bone": "nut", "attachment": "nut"},
+             {"name": "left", "bone": "left", "attachment": "closed"},
+             {"name": "right", "bone": "right", "attachment": "closed"}]
+    shell = "c9a66b"
+    atts = {"back": {"open": ellipse(0.95, 1.0, "e9d8a6", image="seed.pistachio.shell_open")},
+            "left": {"closed": poly([(0, -0.5), (-0.3, -0.35), (-0.45, 0), (-0.3, 0.35), (0, 0.5)], shell,
+                                    image="seed.pistachio.shell_closed")},
+            "right": {"closed": poly([(0, -0.5), (0.3, -0.35), (0.45, 0), (0.3, 0.35), (0, 0.5)], shell,
+                                     image="seed.pistachio.shell_closed")}}
+    skins = {"default": {"attachments": {**atts, "nut": {"nut": ellipse(0.55, 0.8, "a7c957",
+                                                                       image="seed.pistachio.good")}}}}
+    for name, (image, color) in NUT_SKINS.items():
+        skins[name] = {"attachments": {"nut": {"nut": ellipse(0.55, 0.8, color, image=image)}}}
+    shut = {"left": {"attachment": attach((0, "closed"))}, "right": {"attachment": attach((0, "closed"))},
+            "nut": {"attachment": attach((0, "nut"))}, "back": {"attachment": attach((0, "open"))}}
+    bare = {"left": {"attachment": attach((0, None))}, "right": {"attachment": attach((0, None))},
+            "nut": {"attachment": attach((0, "nut"))}, "back": {"attachment": attach((0, "open"))}}
+    halves_open = {"left": {"translate": move((0, -0.35, 0)), "rotate": rot((0, 25))},
+                   "right": {"translate": move((0, 0.35, 0)), "rotate": rot((0, -25))}}
+    animations = {
+        "close_idle": anim(1.0, {"left": {"rotate": wave(1.0, 1.5)}, "right": {"rotate": wave(1.0, -1.5)}}, shut),
+        "open_idle": anim(1.0, {"nut": {"scale": move((0, 1, 1), (0.5, 1.05, 1.05, "easeInOut"), (1.0, 1, 1))}},
+                          bare),
+        "open": anim(move_d, {"left": {"translate": move((0, 0, 0), (move_d, -0.35, 0, "easeOut")),
+                                       "rotate": rot((0, 0), (move_d, 25, "easeOut"))},
+                              "right": {"translate": move((0, 0, 0), (move_d, 0.35, 0, "easeOut")),
+                                        "rotate": rot((0, 0), (move_d, -25, "easeOut"))}},
+                     {**shut, "left": {"attachment": attach((0, "closed"), (move_d, None))},
+                      "right": {"attachment": attach((0, "closed"), (move_d, None))}}),
+        "close": anim(move_d, {"left": {"translate": move((0, -0.35, 0), (move_d, 0, 0, "easeIn")),
+                                        "rotate": rot((0, 25), (move_d, 0, "easeIn"))},
+                               "right": {"translate": move((0, 0.35, 0), (move_d, 0, 0, "easeIn")),
+                                         "rotate": rot((0, -25), (move_d, 0, "easeIn"))}}, shut),
+        "open_empty": anim(0.1, halves_open, {**bare, "nut": {"attachment": attach((0, None))}}),
+    }
+    for i in range(1, 6):
+        spin = (-1) ** i * 60 * i
+        dx = 0.15 * (i - 3)
+        animations["disappear%d" % i] = anim(blast_d, {
+            "nut": {"scale": move((0, 1, 1), (blast_d * 0.3, 1.3, 1.3, "easeOut"), (blast_d, 0, 0, "easeIn")),
+                    "rotate": rot((0, 0), (blast_d, spin)), "translate": move((0, 0, 0), (blast_d, dx, 0.3))},
+            "left": {"translate": move((0, 0, 0), (blast_d, -0.6, 0.2 * i, "easeOut")),
+                     "rotate": rot((0, 0), (blast_d, 90 + 20 * i))},
+            "right": {"translate": move((0, 0, 0), (blast_d, 0.6, 0.5 - 0.1 * i, "easeOut")),
+                      "rotate": rot((0, 0), (blast_d, -90 - 15 * i))}},
+            {**shut, "nut": {"color": colors((0, "ffffffff"), (blast_d, "ffffff00"))},
+             "left": {"attachment": attach((0, "closed"), (blast_d, None))},
+             "right": {"attachment": attach((0, "closed"), (blast_d, None))},
+             "back": {"attachment": attach((0, "open"), (blast_d * 0.5, None))}})
+    write("pistachio", {"bones": bones, "slots": slots, "skins": skins, "animations": animations})
+
+
 def main():
     bird()
     worm()
@@ -820,6 +889,7 @@ def main():
     menu_pieces()
     durian_bomb()
     durian_dial()
+    pistachio()
 
 
 if __name__ == "__main__":
