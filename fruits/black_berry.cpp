@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "fruits/ring.h"
 #include "level/gameplay.h"
 #include "level/hen.h"
 #include "level/insect.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr float kSizeRange = 0.1f;  // plain drupelets are drawn 90 to 110 before rescaling
 constexpr int kBombReach = 2;       // seeds a bomb takes on each side
-constexpr float kPieceSpeed = 10;   // units per second, bombed pieces flying out
-constexpr float kExplodeLength = 1;
 constexpr int kLaserTargets = 5;
 constexpr float kLaserLength = 1;
 constexpr float kBurstLength = 0.5f;
@@ -214,27 +213,9 @@ void BlackBerry::BombExplode(Seed* bomb) {
 }
 
 engine::Sequence BlackBerry::ExplodeSequence(std::vector<engine::Ref<Seed>> neighbours) {
-  std::vector<engine::Ref<engine::GameObject>> pieces;
-  for (const engine::Ref<Seed>& s : neighbours) {
-    if (!s) continue;
-    if (engine::GameObject* piece = s->TakeSeed()) pieces.push_back(piece);
-  }
-  float elapsed = 0;
-  while (elapsed < kExplodeLength) {
-    co_await engine::NextFrame();
-    const float dt = engine::Time::deltaTime();
-    elapsed = std::min(kExplodeLength, elapsed + dt);
-    for (const engine::Ref<engine::GameObject>& piece : pieces) {
-      if (!piece) continue;
-      engine::Transform& t = piece->transform();
-      // Along the piece's own up axis, which points away from the fruit's centre.
-      const float zeta = t.rotation() * engine::kDeg2Rad;
-      t.SetPosition(t.position() + engine::Vector3{std::sin(-zeta), std::cos(-zeta), 0} * (dt * kPieceSpeed));
-    }
-  }
-  for (const engine::Ref<engine::GameObject>& piece : pieces) {
-    if (piece) engine::Destroy(piece.get());
-  }
+  // Named first: g++ 12 would destroy the argument temporaries of a call inside co_await twice.
+  engine::Sequence explode = ring::ExplodeOutward(std::move(neighbours), nullptr);
+  co_await explode;
 }
 
 // ---- laser --------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "fruits/ring.h"
 #include "level/gameplay.h"
 #include "level/hen.h"
 #include "level/insect.h"
@@ -20,8 +21,6 @@ constexpr float kMiddleScale = 2.3f;     // the centre picture's size over the c
 constexpr float kHenStep = 1.1f;         // the bird steps in this many ring distances per cleared ring
 constexpr float kDropLength = 0.5f;
 constexpr float kDropSpeed = 10;  // units per second down the screen, and degrees per second of turn
-constexpr float kExplodeLength = 1;
-constexpr float kPieceSpeed = 10;  // units per second, bombed pieces flying out
 constexpr int kLaserTargets = 5;
 constexpr float kLaserLength = 1;
 constexpr float kBurstLength = 0.5f;
@@ -407,28 +406,12 @@ void Garnet::BombExplode(Seed* bomb) {
 }
 
 engine::Sequence Garnet::ExplodeSequence(std::vector<engine::Ref<Seed>> neighbours) {
-  std::vector<engine::Ref<engine::GameObject>> pieces;
-  for (const engine::Ref<Seed>& s : neighbours) {
-    // A neighbour that the bomb's own ring clear already dropped has its piece falling.
-    if (!s || s->seedState == Seed::SeedState::Eaten) continue;
-    if (engine::GameObject* piece = s->TakeSeed()) pieces.push_back(piece);
-  }
-  float elapsed = 0;
-  while (elapsed < kExplodeLength) {
-    co_await engine::NextFrame();
-    const float dt = engine::Time::deltaTime();
-    elapsed = std::min(kExplodeLength, elapsed + dt);
-    for (const engine::Ref<engine::GameObject>& piece : pieces) {
-      if (!piece) continue;
-      engine::Transform& t = piece->transform();
-      // Along the piece's own up axis, which points away from the fruit's centre.
-      const float zeta = t.rotation() * engine::kDeg2Rad;
-      t.SetPosition(t.position() + engine::Vector3{std::sin(-zeta), std::cos(-zeta), 0} * (dt * kPieceSpeed));
-    }
-  }
-  for (const engine::Ref<engine::GameObject>& piece : pieces) {
-    if (piece) engine::Destroy(piece.get());
-  }
+  // A neighbour that the bomb's own ring clear already dropped has its piece falling.
+  std::erase_if(neighbours,
+                [](const engine::Ref<Seed>& s) { return !s || s->seedState == Seed::SeedState::Eaten; });
+  // Named first: g++ 12 would destroy the argument temporaries of a call inside co_await twice.
+  engine::Sequence explode = ring::ExplodeOutward(std::move(neighbours), nullptr);
+  co_await explode;
 }
 
 // ---- laser ------------------------------------------------------------------------------
