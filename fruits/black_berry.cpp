@@ -17,8 +17,6 @@ namespace {
 constexpr float kSizeRange = 0.1f;  // plain drupelets are drawn 90 to 110 before rescaling
 constexpr int kBombReach = 2;       // seeds a bomb takes on each side
 constexpr int kLaserTargets = 5;
-constexpr float kLaserLength = 1;
-constexpr float kBurstLength = 0.5f;
 constexpr float kInsectArrival = 0.33f;
 constexpr float kInsectRimFactor = 2.5f;  // the insect runs round the rim this much faster than the ring
 constexpr int kWorms = 3;
@@ -248,55 +246,9 @@ int32_t BlackBerry::LaserHuyak(Seed* laser) {
 
 engine::Sequence BlackBerry::LaserExplodeSequence(engine::Vector3 laserPosition,
                                                   std::vector<engine::Ref<Seed>> targets) {
-  engine::Transform* holder = GetSeedHolder();
-  std::vector<engine::Ref<engine::GameObject>> beams;
-  for (const engine::Ref<Seed>& target : targets) {
-    const engine::Vector3 at = target->transform().position();
-    const engine::Vector3 d = laserPosition - at;
-    engine::GameObject* beam = engine::Instantiate(laserPrefab, holder);
-    if (!beam) continue;
-    beam->transform().SetPosition(at + d / 2);
-    beam->transform().SetRotation(std::atan2(d.y, d.x) * engine::kRad2Deg);
-    const float length = d.Length() * 0.25f;
-    beam->transform().SetLocalScale({length, length, 1});
-    beams.push_back(beam);
-  }
-  co_await engine::Wait(kLaserLength);
-
-  // Counted only now, and only what is still whole: a drupelet the bird ate meanwhile is
-  // growing back and was counted by the bird.
-  for (const engine::Ref<Seed>& target : targets) {
-    if (!target) continue;
-    if (target->seedState == Seed::SeedState::Default &&
-        (target->seedType == Seed::SeedType::Good || target->seedType == Seed::SeedType::Respawn)) {
-      GoodSeedEaten();
-    } else if (target->seedType == Seed::SeedType::Bad && target->seedState == Seed::SeedState::Worm) {
-      WormEaten(target->wormSize);
-    }
-  }
-  if (SeedsLeft() <= 0) {
-    if (Gameplay* gameplay = Gameplay::Instance()) gameplay->Finish(false);
-  }
-  std::vector<engine::Ref<engine::GameObject>> bursts;
-  for (const engine::Ref<Seed>& target : targets) {
-    if (!target) continue;
-    const engine::Vector3 at = target->transform().position();
-    // A hit drupelet starts to grow back (one already growing only refreshes). A target
-    // already gone for good (the laser seed itself) would only replay its eating sound.
-    if (target->seedState != Seed::SeedState::Eaten) target->WasEaten();
-    if (engine::GameObject* burst = engine::Instantiate(laserPrefabBoom, holder)) {
-      burst->transform().SetPosition(at);
-      burst->transform().SetRotation(0);
-      bursts.push_back(burst);
-    }
-  }
-  for (const engine::Ref<engine::GameObject>& beam : beams) {
-    if (beam) engine::Destroy(beam.get());
-  }
-  co_await engine::Wait(kBurstLength);
-  for (const engine::Ref<engine::GameObject>& burst : bursts) {
-    if (burst) engine::Destroy(burst.get());
-  }
+  // A hit drupelet starts to grow back through its own WasEaten; the ring's laser does the rest.
+  return ring::LaserSequence(*this, {laserPrefab, laserPrefabBoom, GetSeedHolder()}, laserPosition,
+                             std::move(targets), nullptr);
 }
 
 // ---- worms and the insect ------------------------------------------------------------------------
