@@ -129,25 +129,13 @@ void BlackBerry::UpdateMovement() {
   const float dt = engine::Time::deltaTime();
   if (seedHolder) seedHolder->transform().Rotate(speed * dt);
   if (henHolder && henHolder->transform().parent()) henHolder->transform().parent()->Rotate(henSpeed * dt);
-  if (Insect* bug = insect.get()) {
-    engine::Transform& t = bug->transform();
-    const float a = t.rotation() + dt * speed * kInsectRimFactor;
-    t.SetPosition(transform().position() + engine::Vector3{radius * std::cos(a * engine::kDeg2Rad),
-                                                           radius * std::sin(a * engine::kDeg2Rad), 0});
-    t.SetRotation(a);
-  }
+  if (Insect* bug = insect.get())
+    ring::RunInsectRound(*bug, transform().position(), radius, dt * speed * kInsectRimFactor);
 }
 
 engine::Transform* BlackBerry::GetHenHolder(engine::Vector3 initialPosition) {
   if (!henHolder) return &transform();
-  engine::Transform& holder = henHolder->transform();
-  holder.SetLocalPosition({0, -radius, 0});
-  if (engine::Transform* pivot = holder.parent()) {
-    const engine::Vector3 v = initialPosition - pivot->position();
-    // The holder hangs at -90 degrees from its pivot; this turns it to face the bird.
-    pivot->SetLocalRotation(std::atan2(v.y, v.x) * engine::kRad2Deg - 270.0f);
-  }
-  return &holder;
+  return &ring::AimHolderAtBird(henHolder->transform(), radius, initialPosition);
 }
 
 engine::Transform* BlackBerry::GetSeedHolder() { return seedHolder ? &seedHolder->transform() : nullptr; }

@@ -240,25 +240,13 @@ void Garnet::Update() {
     henHolder->transform().parent()->Rotate(k * henSpeed * dt);
   if (Insect* bug = insect.get()) {
     // On the bird's circle, at 2.5 times the fruit's base spin (not sped up by k).
-    engine::Transform& t = bug->transform();
-    const float a = t.rotation() + dt * speed * kInsectRunFactor;
-    t.SetPosition(transform().position() + engine::Vector3{rho * std::cos(a * engine::kDeg2Rad),
-                                                           rho * std::sin(a * engine::kDeg2Rad), 0});
-    t.SetRotation(a);
+    ring::RunInsectRound(*bug, transform().position(), rho, dt * speed * kInsectRunFactor);
   }
 }
 
 engine::Transform* Garnet::GetHenHolder(engine::Vector3 initialPosition) {
   if (!henHolder) return &transform();
-  engine::Transform& holder = henHolder->transform();
-  holder.SetLocalPosition({0, -radius, 0});
-  if (engine::Transform* pivot = holder.parent()) {
-    // The level run passes the bird's position as it starts to fly in.
-    const engine::Vector3 d = initialPosition - pivot->position();
-    // The holder hangs at -90 degrees from its pivot; this turns it to face the bird.
-    pivot->SetLocalRotation(std::atan2(d.y, d.x) * engine::kRad2Deg - 270.0f);
-  }
-  return &holder;
+  return &ring::AimHolderAtBird(henHolder->transform(), radius, initialPosition);
 }
 
 engine::Transform* Garnet::GetSeedHolder() { return seedHolder ? &seedHolder->transform() : nullptr; }
