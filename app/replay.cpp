@@ -10,7 +10,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kKindNames[] = {"down", "up", "move", "key_down", "key_up", "text"};
+constexpr const char* kKindNames[] = {"down", "up", "move", "key_down", "key_up", "text", "wheel"};
 
 json EventToJson(const engine::InputEvent& e) {
   const char* kind = kKindNames[static_cast<int>(e.kind)];
@@ -24,6 +24,8 @@ json EventToJson(const engine::InputEvent& e) {
       return json::array({kind, std::string(engine::KeyName(e.key))});
     case engine::InputEvent::Kind::Text:
       return json::array({kind, e.text});
+    case engine::InputEvent::Kind::Wheel:
+      return json::array({kind, e.wheel});
   }
   return json::array();
 }
@@ -31,7 +33,7 @@ json EventToJson(const engine::InputEvent& e) {
 std::optional<engine::InputEvent> EventFromJson(const json& j) {
   if (!j.is_array() || j.empty() || !j[0].is_string()) return std::nullopt;
   const std::string kind = j[0].get<std::string>();
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < 7; ++k) {
     if (kind != kKindNames[k]) continue;
     engine::InputEvent e;
     e.kind = static_cast<engine::InputEvent::Kind>(k);
@@ -43,9 +45,13 @@ std::optional<engine::InputEvent> EventFromJson(const json& j) {
       auto key = engine::KeyFromName(j[1].get<std::string>());
       if (!key) return std::nullopt;
       e.key = *key;
-    } else {
+    } else if (k == 5) {
       if (j.size() != 2 || !j[1].is_string()) return std::nullopt;
       e.text = j[1].get<std::string>();
+    } else {
+      if (j.size() != 2 || !j[1].is_number()) return std::nullopt;
+      e.wheel = j[1].get<float>();
+      if (!std::isfinite(e.wheel)) return std::nullopt;
     }
     return e;
   }

@@ -10,6 +10,7 @@
 #include "content/scenes/scene1_garnet.h"
 #include "content/scenes/scene1_interface.h"
 #include "content/scenes/scene1_levels.h"
+#include "content/scenes/scene1_menus.h"
 #include "content/scenes/scene1_pistachio.h"
 #include "content/scenes/scene1_shrink.h"
 #include "content/scenes/scene1_sound.h"
@@ -92,11 +93,11 @@ void BuildLevelScene() {
   Transform* ui = &canvas->transform();
   GameObject* startScreen = scene1::BuildStartScreen(*ui);
   GameObject* levelScreen = scene1::BuildLevelScreen(*ui);
-  GameObject* skins = Make("Skins", ui, false);
+  GameObject* skins = scene1::BuildSkinsScreen(*ui);
   GameObject* settings = BuildSettingsPanel(ui);
   GameObject* modes = Make("Modes", ui, false);
   GameObject* dailyBonus = Make("DailyBonus", ui, false);
-  GameObject* updateScreen = Make("Update", ui, false);
+  GameObject* updateScreen = scene1::BuildUpdateScreen(*ui, startScreen);
 
   const scene1::LevelScreens screens = scene1::BuildLevelScreens(*ui);
   Hud* hud = screens.hud;
@@ -105,6 +106,7 @@ void BuildLevelScene() {
   GamePassed* gamePassed = screens.gamePassed;
   auto* moneyBar = BuildMoneyBar(ui);
   auto* photoLab = MakeWith<PhotoLab>("PhotoLab", ui, false);
+  scene1::BuildDialog(*ui);  // over every panel, under the fade
   auto* fade = MakeWith<engine::SpriteRenderer>("Fade", ui, false);
   fade->color = engine::Color::black();
 
