@@ -188,10 +188,11 @@ TEST_F(LevelScreenTest, VideoOfferWithNoRewardChangesNothing) {
 
 TEST_F(LevelScreenTest, RewardedVideoUnlocksTheLevelAndReturnsToTheStartScreen) {
   Gameplay& g = Enter(6);
-  LevelScreen& screen = OpenList();
-  ASSERT_TRUE(Press(IconPath(7)));  // remembers level 7 and asks for the video
+  OpenList();
   engine::LogCapture log;
-  InFrame([&] { screen.VideoCallback(true); });
+  ASSERT_TRUE(Press(IconPath(7)));  // remembers level 7 and asks for the video
+  EXPECT_EQ(g.GetLastLevelUnlocked(), 6);
+  Frames(16);  // with no host the video pays 2 s after it was asked for
   EXPECT_EQ(g.GetLastLevelUnlocked(), 7);
   EXPECT_EQ(g.GetLevelNumber(), 7);
   EXPECT_EQ(engine::Prefs::GetInt("lastLevelUnlocked"), 7);
