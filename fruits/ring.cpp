@@ -146,10 +146,13 @@ void RunInsectRound(Insect& insect, engine::Vector3 centre, float radius, float 
 }
 
 engine::Sequence InsectArrival(Level& level, std::string insectTemplate, float radius) {
-  const engine::Vector3 fruit = level.transform().position();
-  const engine::Vector3 start = fruit + engine::Vector3{0, 3, 0};
   // x is 0 in scene coordinates whatever the fruit's x: the rim's top on the screen axis.
-  const engine::Vector3 target{0, fruit.y + radius, 0};
+  return InsectArrival(level, std::move(insectTemplate), {0, level.transform().position().y + radius, 0}, 90);
+}
+
+engine::Sequence InsectArrival(Level& level, std::string insectTemplate, engine::Vector3 target,
+                               float rotation) {
+  const engine::Vector3 start = level.transform().position() + engine::Vector3{0, 3, 0};
   engine::GameObject* copy = engine::Instantiate(insectTemplate, nullptr);
   Insect* bug = copy ? copy->GetComponent<Insect>() : nullptr;
   if (!bug) {
@@ -160,7 +163,7 @@ engine::Sequence InsectArrival(Level& level, std::string insectTemplate, float r
   }
   engine::Ref<Insect> arriving = bug;
   copy->transform().SetPosition(start);
-  copy->transform().SetRotation(90);
+  copy->transform().SetRotation(rotation);
   float timer = 0;
   while (timer < kInsectArrival) {
     co_await engine::NextFrame();
@@ -175,18 +178,18 @@ engine::Sequence InsectArrival(Level& level, std::string insectTemplate, float r
 std::vector<engine::Ref<Seed>> BombNeighbours(const std::vector<engine::Ref<Seed>>& seeds, int32_t bomb,
                                               int32_t reach) {
   const auto n = static_cast<int32_t>(seeds.size());
-  std::vector<int32_t> visit;
-  for (int32_t step = 1; step <= reach; ++step) visit.push_back(((bomb + step) % n + n) % n);
-  for (int32_t step = 1; step <= reach; ++step) visit.push_back(((bomb - step) % n + n) % n);
-  std::vector<engine::Ref<Seed>> neighbours;
-  std::vector<int32_t> taken;
-  for (int32_t k : visit) {
+  std::vector<engine::Ref<Seed>> taken;
+  if (bomb < 0 || bomb >= n) return taken;
+  auto visit = [&](int32_t k) {
     Seed* s = seeds[static_cast<size_t>(k)].get();
-    if (k == bomb || Contains(taken, k) || !s || IsGone(*s)) continue;
-    taken.push_back(k);
-    neighbours.push_back(s);
-  }
-  return neighbours;
+    if (k == bomb || !s || IsGone(*s)) return;
+    if (std::any_of(taken.begin(), taken.end(), [s](const engine::Ref<Seed>& t) { return t.get() == s; }))
+      return;
+    taken.push_back(s);
+  };
+  for (int32_t step = 1; step <= reach; ++step) visit((bomb + step) % n);
+  for (int32_t step = 1; step <= reach; ++step) visit(((bomb - step) % n + n) % n);
+  return taken;
 }
 
 void BurstNeighbours(Level& level, Seed& bomb, int32_t reach, bool (*whole)(const Seed&)) {

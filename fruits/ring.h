@@ -80,9 +80,13 @@ void RunInsectRound(Insect& insect, engine::Vector3 centre, float radius, float 
 // Brings a copy of the insect template in from above the fruit to the top of its rim over
 // 0.33 s; the frame after it arrives it becomes the level's insect.
 engine::Sequence InsectArrival(Level& level, std::string insectTemplate, float radius);
+// The same to any scene point `target`, the insect turned to `rotation` degrees.
+engine::Sequence InsectArrival(Level& level, std::string insectTemplate, engine::Vector3 target,
+                               float rotation);
 
-// The seeds a bomb at index `bomb` takes on a closed ring: `reach` after it, then `reach`
-// before it, wrapping; each distinct seed once, never the bomb itself nor a seed gone.
+// What a bomb at index `bomb` of `seeds` takes: the seeds `reach` steps after it, then
+// `reach` before it, wrapping round the list. Each seed counts once however small the list,
+// the bomb itself never, and seeds already gone are left out.
 std::vector<engine::Ref<Seed>> BombNeighbours(const std::vector<engine::Ref<Seed>>& seeds, int32_t bomb,
                                               int32_t reach);
 

@@ -3,27 +3,38 @@
 // peck-driven, reversing, regrowing and shrinking rings, of the garnet's concentric rings and
 // of the watermelon's swinging rows, and the laser's win check comes after its second.
 
-#include "tests/levels/level_scene_fixture.h"
+#include "tests/levels/level_play_fixture.h"
 
 #include "content/levels/level_templates.h"
+#include "content/scenes/game_content.h"
+#include "content/scenes/game_resources.h"
 #include "content/scenes/scene1_corn.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/clock.h"
+#include "engine/core/engine.h"
+#include "engine/store/prefs.h"
 #include "fruits/apple.h"
 #include "fruits/black_berry.h"
 #include "fruits/corn.h"
+#include "fruits/durian.h"
 #include "fruits/garnet.h"
 #include "fruits/moving_corn.h"
 #include "fruits/pistachio.h"
 #include "fruits/rotator.h"
 #include "fruits/shrink.h"
 #include "fruits/watermelon.h"
+#include "level/gameplay.h"
+#include "level/hen.h"
+#include "level/insect.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
 
-class CornPlayTest : public LevelSceneTest {
+class CornPlayTest : public LevelPlayTest {
  protected:
   int CountBeams() const {
     int n = 0;

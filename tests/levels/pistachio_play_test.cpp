@@ -1,17 +1,26 @@
 // The pistachio in the real level scene: the level run asks a nut whether its shell is open
 // before anything else, so a closed good nut loses the level and an open one is eaten.
 
-#include "tests/levels/level_scene_fixture.h"
+#include "tests/levels/level_play_fixture.h"
 
+#include "content/scenes/game_content.h"
+#include "content/scenes/game_resources.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/clock.h"
+#include "engine/core/engine.h"
+#include "engine/store/prefs.h"
 #include "fruits/pistachio.h"
 #include "fruits/pistachio_seed.h"
+#include "level/gameplay.h"
 #include "level/hud.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
-class PistachioPlayTest : public LevelSceneTest {
+class PistachioPlayTest : public LevelPlayTest {
  protected:
   // Runs frames until a whole good nut's shell is `open`; none if none is within 20 s.
   PistachioSeed* WholeGoodNut(Level& level, bool open) {

@@ -1,7 +1,6 @@
 #pragma once
-// The real level scene on a headless engine for play tests: the game's content, silent
-// audio, a fresh settings store, 0.125 s frames and the wall clock fixed at second 17, so
-// every layout seeded from the clock is the same on every run.
+// The real level scene with every template, on a fixed clock and a fixed frame time: start
+// a level as the player would, tap, and ask whether a tap now would be a good one.
 
 #include "tests/support/in_frame.h"
 
@@ -10,6 +9,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
+#include "engine/core/input.h"
 #include "engine/store/prefs.h"
 #include "fruits/durian.h"
 #include "level/gameplay.h"
@@ -21,14 +21,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string_view>
 #include <utility>
 
-class LevelSceneTest : public ::testing::Test {
+class LevelPlayTest : public ::testing::Test {
  protected:
   static constexpr double kDt = 0.125;
 
-  LevelSceneTest()
+  LevelPlayTest()
       : clock_(17),
         scopedClock_(clock_),
         engine_(Options()),
@@ -57,16 +56,16 @@ class LevelSceneTest : public ::testing::Test {
     return *g;
   }
 
-  // A tap, as the player's key makes it.
+  // A tap, as the space bar gives it, in the next frame.
   void Peck() {
     engine_.input().QueueKeyDown(engine::Key::Space);
     engine_.Step();
     engine_.input().QueueKeyUp(engine::Key::Space);
   }
 
-  // Whether a tap now would be a good one: a whole seed worth eating under the beak (or a
-  // closed hull, which a peck only cracks), or a good insect; never a closed shell, a whole
-  // bad seed or a bad insect.
+  // Whether a tap now would be a good one: a whole seed worth eating under the beak, a hull
+  // (a peck only cracks it, whatever it holds) or a good insect; never a whole bad seed, a
+  // closed shell or a bad insect.
   static bool WorthPecking(Gameplay& g) {
     Level* level = g.GetCurrentLevel();
     Hen* hen = Hen::Instance();
@@ -88,15 +87,28 @@ class LevelSceneTest : public ::testing::Test {
         chosen = s.get();
       }
     }
-    if (!chosen) return false;
-    // A closed shell under the beak loses the level whatever it holds.
-    if (!chosen->IsOpened()) return false;
+    if (!chosen || !chosen->IsOpened()) return false;
     if (chosen->seedState == Seed::SeedState::Hull) return true;
     return chosen->seedType != Seed::SeedType::Bad || chosen->seedState == Seed::SeedState::Worm;
   }
 
-  // Runs frames until a whole good seed that `where` accepts has its shell `open`; none if
-  // there is none within 20 s.
+  // Plays level `index` with careful taps until it is won or `maxFrames` have passed;
+  // returns the frames it took.
+  int PlayCarefully(Gameplay& g, int index, int maxFrames = 4000) {
+    int frames = 0;
+    while (g.GetStarsOnLevel(index) == 0 && frames < maxFrames) {
+      if (!g.IsPaused() && !g.IsTriumphSecond() && WorthPecking(g)) {
+        Peck();
+      } else {
+        engine_.Step();
+      }
+      ++frames;
+    }
+    return frames;
+  }
+
+  // Runs frames until a whole good seed that `where` accepts (any, without it) has its shell
+  // `open`; none if there is none within 20 s.
   Seed* WholeGoodShell(Level& level, bool open, const std::function<bool(const Seed&)>& where = nullptr) {
     for (int frame = 0; frame < 160; ++frame) {
       for (const auto& s : level.GetAllSeeds()) {
