@@ -1,6 +1,7 @@
 #include "content/scenes/game_content.h"
 
 #include "content/levels/level_templates.h"
+#include "content/scenes/ads_manager_template.h"
 #include "content/scenes/identity_scene.h"
 #include "content/scenes/scene1_bird.h"
 #include "content/scenes/scene1_blackberry.h"
@@ -11,6 +12,7 @@
 #include "content/scenes/scene1_garnet.h"
 #include "content/scenes/scene1_interface.h"
 #include "content/scenes/scene1_levels.h"
+#include "content/scenes/scene1_pea.h"
 #include "content/scenes/scene1_pistachio.h"
 #include "content/scenes/scene1_shrink.h"
 #include "content/scenes/scene1_sound.h"
@@ -37,7 +39,6 @@
 #include "menus/online_manager.h"
 #include "menus/photo_lab.h"
 #include "menus/skin_manager.h"
-#include "publisher/ads_manager.h"
 #include "publisher/ads_manager_info.h"
 
 namespace {
@@ -165,7 +166,7 @@ void RegisterGameContent(engine::Engine& engine) {
   RegisterMusicManagerTemplate(engine);
   RegisterSkinManagerTemplate(engine);
   RegisterManager<OnlineManager>(engine);
-  RegisterManager<AdsManager>(engine);
+  RegisterAdsManagerTemplate(engine);
   engine.RegisterScene(kIdentitySceneName, kIdentitySceneIndex, BuildIdentityScene);
   engine.RegisterScene("Start", kBootSceneIndex, BuildBootScene);
   engine.RegisterScene("LogoScene", kLogoSceneIndex, BuildLogoScene);
@@ -179,5 +180,6 @@ void RegisterGameContent(engine::Engine& engine) {
   RegisterDurianTemplates(engine);
   RegisterWatermelonTemplates(engine);
   RegisterPistachioTemplates(engine);
+  RegisterPeaTemplates(engine);
   content::RegisterLevelTemplates(engine);
 }
