@@ -15,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/present/picture_renderer.h"
 #include "engine/present/screenshot.h"
 #include "engine/present/sdl_platform.h"
 #include "engine/store/prefs.h"
@@ -152,6 +153,9 @@ int main(int argc, char** argv) {
   // The web client, polled once per frame, for the identity check and the other services.
   Services services(engine, std::move(config));
 
+  // Cameras that draw into pictures (the fire-run trail, the photo, the screenshot
+  // key) go through this, in a window and headless alike.
+  engine::PictureRenderer pictures(engine);
   RegisterGameContent(engine);
   // Players start at the identity check; the developer tools (a chosen level or
   // panel, the bot) go straight to the level scene.
