@@ -1,5 +1,6 @@
 #include "app/game_driver.h"
 
+#include "app/ads_driver.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/present/screenshot.h"
 #include "engine/ui/input_field.h"
@@ -155,8 +156,10 @@ void AddGameOperations(Driver& driver, engine::Engine& engine) {
                     {"tracks", TracksOf(hen->GetComponentInChildren<engine::SkeletonAnimation>(true))}};
     }
     rp["hud"] = HudTexts(engine);
+    rp["ads"] = AdsState();
     return {};
   });
+  AddAdsOperations(driver);
   driver.AddOperation("screenshot", [&engine](const json& rq, json& rp) -> std::string {
     const std::string path = rq.value("path", "");
     if (path.empty()) return "screenshot needs a \"path\"";

@@ -15,6 +15,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/host/host.h"
+#include "engine/host/simulated_host.h"
 #include "engine/present/picture_renderer.h"
 #include "engine/present/screenshot.h"
 #include "engine/present/sdl_platform.h"
@@ -152,6 +154,12 @@ int main(int argc, char** argv) {
 
   // The web client, polled once per frame, for the identity check and the other services.
   Services services(engine, std::move(config));
+  // The host the game runs inside: none on desktop, or the stand-in that answers like one.
+  std::unique_ptr<engine::host::Host> host;
+  if (services.config().host == "simulated") {
+    host = std::make_unique<engine::host::SimulatedHost>(services.config().hostDelay);
+  }
+  engine::host::HostLink hostLink(engine, std::move(host));
 
   // Cameras that draw into pictures (the fire-run trail, the photo, the screenshot
   // key) go through this, in a window and headless alike.

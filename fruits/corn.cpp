@@ -210,21 +210,8 @@ Seed* Corn::GetNextComboSeed(Seed* seed) { return ring::NextWholeGoodSeed(seeds,
 
 void Corn::BombExplode(Seed* bomb) {
   const int32_t i = IndexOf(bomb);
-  const auto n = static_cast<int32_t>(seeds.size());
   if (i < 0) return;
-  // Two steps after the bomb, then two before. On a ring of four seeds or fewer the walk
-  // meets the same seed (or the bomb) twice; each seed is taken once.
-  std::vector<int32_t> visit;
-  for (int step = 1; step <= kBombReach; ++step) visit.push_back(((i + step) % n + n) % n);
-  for (int step = 1; step <= kBombReach; ++step) visit.push_back(((i - step) % n + n) % n);
-  std::vector<engine::Ref<Seed>> neighbours;
-  std::vector<int32_t> taken;
-  for (int32_t k : visit) {
-    Seed* s = seeds[static_cast<size_t>(k)].get();
-    if (k == i || Contains(taken, k) || !s || ring::IsGone(*s)) continue;
-    taken.push_back(k);
-    neighbours.push_back(s);
-  }
+  std::vector<engine::Ref<Seed>> neighbours = ring::BombNeighbours(seeds, i, kBombReach);
   ring::BookBombed(*this, neighbours);
   StartSequence(ExplodeSequence(std::move(neighbours)));
 }

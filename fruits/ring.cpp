@@ -85,10 +85,13 @@ void RunInsectRound(Insect& insect, engine::Vector3 centre, float radius, float 
 }
 
 engine::Sequence InsectArrival(Level& level, std::string insectTemplate, float radius) {
-  const engine::Vector3 fruit = level.transform().position();
-  const engine::Vector3 start = fruit + engine::Vector3{0, 3, 0};
   // x is 0 in scene coordinates whatever the fruit's x: the rim's top on the screen axis.
-  const engine::Vector3 target{0, fruit.y + radius, 0};
+  return InsectArrival(level, std::move(insectTemplate), {0, level.transform().position().y + radius, 0}, 90);
+}
+
+engine::Sequence InsectArrival(Level& level, std::string insectTemplate, engine::Vector3 target,
+                               float rotation) {
+  const engine::Vector3 start = level.transform().position() + engine::Vector3{0, 3, 0};
   engine::GameObject* copy = engine::Instantiate(insectTemplate, nullptr);
   Insect* bug = copy ? copy->GetComponent<Insect>() : nullptr;
   if (!bug) {
@@ -99,7 +102,7 @@ engine::Sequence InsectArrival(Level& level, std::string insectTemplate, float r
   }
   engine::Ref<Insect> arriving = bug;
   copy->transform().SetPosition(start);
-  copy->transform().SetRotation(90);
+  copy->transform().SetRotation(rotation);
   float timer = 0;
   while (timer < kInsectArrival) {
     co_await engine::NextFrame();
@@ -109,6 +112,23 @@ engine::Sequence InsectArrival(Level& level, std::string insectTemplate, float r
   }
   co_await engine::NextFrame();
   level.insect = arriving;
+}
+
+std::vector<engine::Ref<Seed>> BombNeighbours(const std::vector<engine::Ref<Seed>>& seeds, int32_t bomb,
+                                              int32_t reach) {
+  const auto n = static_cast<int32_t>(seeds.size());
+  std::vector<engine::Ref<Seed>> taken;
+  if (bomb < 0 || bomb >= n) return taken;
+  auto visit = [&](int32_t k) {
+    Seed* s = seeds[static_cast<size_t>(k)].get();
+    if (k == bomb || !s || IsGone(*s)) return;
+    if (std::any_of(taken.begin(), taken.end(), [s](const engine::Ref<Seed>& t) { return t.get() == s; }))
+      return;
+    taken.push_back(s);
+  };
+  for (int32_t step = 1; step <= reach; ++step) visit((bomb + step) % n);
+  for (int32_t step = 1; step <= reach; ++step) visit(((bomb - step) % n + n) % n);
+  return taken;
 }
 
 void BookBombed(Level& level, const std::vector<engine::Ref<Seed>>& taken) {

@@ -51,6 +51,15 @@ void RunInsectRound(Insect& insect, engine::Vector3 centre, float radius, float 
 // Brings a copy of the insect template in from above the fruit to the top of its rim over
 // 0.33 s; the frame after it arrives it becomes the level's insect.
 engine::Sequence InsectArrival(Level& level, std::string insectTemplate, float radius);
+// The same to any scene point `target`, the insect turned to `rotation` degrees.
+engine::Sequence InsectArrival(Level& level, std::string insectTemplate, engine::Vector3 target,
+                               float rotation);
+
+// What a bomb at index `bomb` of `seeds` takes: the seeds `reach` steps after it, then
+// `reach` before it, wrapping round the list. Each seed counts once however small the list,
+// the bomb itself never, and seeds already gone are left out.
+std::vector<engine::Ref<Seed>> BombNeighbours(const std::vector<engine::Ref<Seed>>& seeds, int32_t bomb,
+                                              int32_t reach);
 
 // Books what a bomb takes: each good or respawn seed as eaten, each worm out of a bad seed
 // as taken. Specials among them are only removed; their own effects do not fire.

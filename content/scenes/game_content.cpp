@@ -1,6 +1,7 @@
 #include "content/scenes/game_content.h"
 
 #include "content/levels/level_templates.h"
+#include "content/scenes/ads_manager_template.h"
 #include "content/scenes/identity_scene.h"
 #include "content/scenes/scene1_bird.h"
 #include "content/scenes/scene1_blackberry.h"
@@ -10,6 +11,7 @@
 #include "content/scenes/scene1_garnet.h"
 #include "content/scenes/scene1_interface.h"
 #include "content/scenes/scene1_levels.h"
+#include "content/scenes/scene1_pea.h"
 #include "content/scenes/scene1_pistachio.h"
 #include "content/scenes/scene1_shrink.h"
 #include "content/scenes/scene1_sound.h"
@@ -39,7 +41,6 @@
 #include "menus/photo_lab.h"
 #include "menus/screen_shot_maker.h"
 #include "menus/skin_manager.h"
-#include "publisher/ads_manager.h"
 #include "publisher/ads_manager_info.h"
 
 namespace {
@@ -191,7 +192,7 @@ void RegisterGameContent(engine::Engine& engine) {
   RegisterMusicManagerTemplate(engine);
   RegisterSkinManagerTemplate(engine);
   RegisterManager<OnlineManager>(engine);
-  RegisterManager<AdsManager>(engine);
+  RegisterAdsManagerTemplate(engine);
   engine.RegisterScene(kIdentitySceneName, kIdentitySceneIndex, BuildIdentityScene);
   engine.RegisterScene("Start", kBootSceneIndex, BuildBootScene);
   engine.RegisterScene("LogoScene", kLogoSceneIndex, BuildLogoScene);
@@ -205,5 +206,6 @@ void RegisterGameContent(engine::Engine& engine) {
   RegisterDurianTemplates(engine);
   RegisterWatermelonTemplates(engine);
   RegisterPistachioTemplates(engine);
+  RegisterPeaTemplates(engine);
   content::RegisterLevelTemplates(engine);
 }

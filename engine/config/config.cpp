@@ -88,6 +88,30 @@ std::string ReadGameServiceIds(const Json& v, Config& c) {
   return {};
 }
 
+std::function<std::string(const Json&, Config&)> Flag(bool Config::*field) {
+  return [field](const Json& v, Config& c) -> std::string {
+    if (!v.is_boolean()) return std::string("must be true or false, not ") + v.type_name();
+    c.*field = v.get<bool>();
+    return {};
+  };
+}
+
+std::string ReadHost(const Json& v, Config& c) {
+  if (!v.is_string()) return std::string("must be a string, not ") + v.type_name();
+  const auto& kind = v.get_ref<const std::string&>();
+  if (kind != "none" && kind != "simulated") return "must be \"none\" or \"simulated\"";
+  c.host = kind;
+  return {};
+}
+
+std::string ReadHostDelay(const Json& v, Config& c) {
+  if (!v.is_number()) return std::string("must be a number of seconds, not ") + v.type_name();
+  const double seconds = v.get<double>();
+  if (!(seconds <= 3600)) return "must be at most 3600 seconds";
+  c.hostDelay = seconds;
+  return {};
+}
+
 const std::vector<KeyRule>& Rules() {
   static const std::vector<KeyRule> rules = {
       {"identity_server", Text(&Config::identityServer)},
@@ -99,6 +123,10 @@ const std::vector<KeyRule>& Rules() {
       {"ad_app_key", Hex32(&Config::adAppKey)},
       {"game_service_ids", ReadGameServiceIds},
       {"font", Text(&Config::font)},
+      {"host", ReadHost},
+      {"host_delay_s", ReadHostDelay},
+      {"request_switches", Flag(&Config::requestSwitches)},
+      {"quit_on_back", Flag(&Config::quitOnBack)},
   };
   return rules;
 }

@@ -19,6 +19,10 @@ struct Config {
   std::string adAppKey;                               // application key of the ad mediation service
   std::map<std::string, std::string> gameServiceIds;  // game-services identifiers by name
   std::string font;                                   // path of the TrueType font (collection face 0)
+  std::string host = "none";                          // the native host: "none" or "simulated"
+  double hostDelay = 2.0;        // simulated host: seconds before it answers; < 0: on orders only
+  bool requestSwitches = false;  // ask the switch-state service once at start
+  bool quitOnBack = false;       // the back key quits the game from every screen
 };
 
 struct ConfigResult {
