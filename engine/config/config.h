@@ -39,6 +39,10 @@ ConfigResult ParseConfig(std::string_view text, std::string_view source = "confi
 // Reads and parses the file; a file that cannot be read is an error, not the defaults.
 ConfigResult LoadConfig(const std::string& path);
 
+// Why the font at path cannot serve the game's text (missing, unreadable, not a TrueType or
+// OpenType font or collection), or an empty string when it can.
+std::string CheckFontFile(const std::string& path);
+
 // The whole file, or nullopt when it cannot be opened or read.
 std::optional<std::string> ReadTextFile(const std::string& path);
 
