@@ -63,8 +63,9 @@ class LevelPlayTest : public ::testing::Test {
     engine_.input().QueueKeyUp(engine::Key::Space);
   }
 
-  // Whether a tap now would be a good one: a whole seed worth eating under the beak, or a
-  // good insect; never a closed bad seed, a closed shell or a bad insect.
+  // Whether a tap now would be a good one: a whole seed worth eating under the beak, a hull
+  // (a peck only cracks it, whatever it holds) or a good insect; never a whole bad seed, a
+  // closed shell or a bad insect.
   static bool WorthPecking(Gameplay& g) {
     Level* level = g.GetCurrentLevel();
     Hen* hen = Hen::Instance();
@@ -87,6 +88,7 @@ class LevelPlayTest : public ::testing::Test {
       }
     }
     if (!chosen || !chosen->IsOpened()) return false;
+    if (chosen->seedState == Seed::SeedState::Hull) return true;
     return chosen->seedType != Seed::SeedType::Bad || chosen->seedState == Seed::SeedState::Worm;
   }
 
@@ -103,6 +105,20 @@ class LevelPlayTest : public ::testing::Test {
       ++frames;
     }
     return frames;
+  }
+
+  // Runs frames until a whole good seed that `where` accepts (any, without it) has its shell
+  // `open`; none if there is none within 20 s.
+  Seed* WholeGoodShell(Level& level, bool open, const std::function<bool(const Seed&)>& where = nullptr) {
+    for (int frame = 0; frame < 160; ++frame) {
+      for (const auto& s : level.GetAllSeeds()) {
+        if (s && s->seedType == Seed::SeedType::Good && s->seedState == Seed::SeedState::Default &&
+            s->IsOpened() == open && (!where || where(*s)))
+          return s.get();
+      }
+      engine_.Step();
+    }
+    return nullptr;
   }
 
   void InFrame(std::function<void()> fn) { test_support::InFrame(engine_, std::move(fn)); }

@@ -24,16 +24,7 @@ class PistachioPlayTest : public LevelPlayTest {
  protected:
   // Runs frames until a whole good nut's shell is `open`; none if none is within 20 s.
   PistachioSeed* WholeGoodNut(Level& level, bool open) {
-    for (int frame = 0; frame < 160; ++frame) {
-      for (const auto& s : level.GetAllSeeds()) {
-        auto* nut = dynamic_cast<PistachioSeed*>(s.get());
-        if (nut && nut->seedType == Seed::SeedType::Good && nut->seedState == Seed::SeedState::Default &&
-            nut->IsOpened() == open)
-          return nut;
-      }
-      engine_.Step();
-    }
-    return nullptr;
+    return dynamic_cast<PistachioSeed*>(WholeGoodShell(level, open));
   }
 };
 
