@@ -6,6 +6,7 @@
 #include "content/scenes/scene1_bird.h"
 #include "content/scenes/scene1_blackberry.h"
 #include "content/scenes/scene1_corn.h"
+#include "content/scenes/scene1_daily_bonus.h"
 #include "content/scenes/scene1_durian.h"
 #include "content/scenes/scene1_effects.h"
 #include "content/scenes/scene1_garnet.h"
@@ -122,7 +123,7 @@ void BuildLevelScene() {
   GameObject* skins = Make("Skins", ui, false);
   GameObject* settings = BuildSettingsPanel(ui);
   GameObject* modes = Make("Modes", ui, false);
-  GameObject* dailyBonus = Make("DailyBonus", ui, false);
+  GameObject* dailyBonus = scene1::BuildDailyBonus(*ui);
   GameObject* updateScreen = Make("Update", ui, false);
 
   const scene1::LevelScreens screens = scene1::BuildLevelScreens(*ui);
