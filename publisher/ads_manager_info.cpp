@@ -45,8 +45,6 @@ void AdsManagerInfo::Ensure() {
   });
 }
 
-AdsManagerInfo::~AdsManagerInfo() = default;
-
 void AdsManagerInfo::Awake() {
   Instance = this;
   engine::DontDestroyOnLoad(gameObject());
