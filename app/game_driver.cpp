@@ -11,6 +11,7 @@
 #include "level/insect.h"
 #include "level/level.h"
 #include "level/seed.h"
+#include "modes/football.h"
 
 #include <cmath>
 #include <limits>
@@ -90,6 +91,22 @@ json ActivePanels(engine::Engine& engine) {
   return panels;
 }
 
+json FootballReadout(const Football& f) {
+  return {{"state", static_cast<int>(f.GetState())},
+          {"score", f.GetScore()},
+          {"stake", f.GetStakeScore()},
+          {"kick", f.GetKickNumber()},
+          {"side", f.GetKickSide()},
+          {"target", Vec(f.GetTarget())},
+          {"ballPosition", Vec(f.GetBallPosition())},
+          {"ballVelocity", Vec(f.GetBallVelocity())},
+          {"balance",
+           {{"position", f.GetBalancePosition()},
+            {"velocity", f.GetBalanceVelocity()},
+            {"lean", f.GetBirdLean()},
+            {"timer", f.GetBalanceTimer()}}}};
+}
+
 json HudTexts(engine::Engine& engine) {
   json texts = json::object();
   engine::GameObject* hud = engine.FindByPath("Canvas/Hud", false);
@@ -154,6 +171,7 @@ void AddGameOperations(Driver& driver, engine::Engine& engine) {
       rp["bird"] = {{"position", Vec(hen->transform().position())},
                     {"tracks", TracksOf(hen->GetComponentInChildren<engine::SkeletonAnimation>(true))}};
     }
+    if (Football* football = Football::Instance()) rp["football"] = FootballReadout(*football);
     rp["hud"] = HudTexts(engine);
     return {};
   });

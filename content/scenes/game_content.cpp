@@ -1,6 +1,7 @@
 #include "content/scenes/game_content.h"
 
 #include "content/levels/level_templates.h"
+#include "content/scenes/football_scene.h"
 #include "content/scenes/identity_scene.h"
 #include "content/scenes/scene1_bird.h"
 #include "content/scenes/scene1_blackberry.h"
@@ -10,6 +11,7 @@
 #include "content/scenes/scene1_garnet.h"
 #include "content/scenes/scene1_interface.h"
 #include "content/scenes/scene1_levels.h"
+#include "content/scenes/scene1_modes.h"
 #include "content/scenes/scene1_pistachio.h"
 #include "content/scenes/scene1_shrink.h"
 #include "content/scenes/scene1_sound.h"
@@ -94,7 +96,7 @@ void BuildLevelScene() {
   GameObject* levelScreen = scene1::BuildLevelScreen(*ui);
   GameObject* skins = Make("Skins", ui, false);
   GameObject* settings = BuildSettingsPanel(ui);
-  GameObject* modes = Make("Modes", ui, false);
+  GameObject* modes = scene1::BuildModesPanel(*ui);
   GameObject* dailyBonus = Make("DailyBonus", ui, false);
   GameObject* updateScreen = Make("Update", ui, false);
 
@@ -169,6 +171,7 @@ void RegisterGameContent(engine::Engine& engine) {
   engine.RegisterScene("Start", kBootSceneIndex, BuildBootScene);
   engine.RegisterScene("LogoScene", kLogoSceneIndex, BuildLogoScene);
   engine.RegisterScene("Scene1", kLevelSceneIndex, BuildLevelScene);
+  engine.RegisterScene(kFootballSceneName, kFootballSceneIndex, BuildFootballScene);
   RegisterCornTemplates(engine);
   RegisterShrinkTemplates(engine);
   RegisterVariantTemplates(engine);
