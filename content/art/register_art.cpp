@@ -51,6 +51,7 @@ const Catalogue& All() {
     AddHud(c);
     AddPanels(c);
     AddMenus(c);
+    AddModes(c);
     return c;
   }();
   return all;

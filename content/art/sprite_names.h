@@ -185,4 +185,11 @@ inline constexpr std::string_view kPriceTag = "ui.price_tag";
 // The quit question's card and the update notice's board.
 inline constexpr std::string_view kDialog = "ui.dialog";
 
+// ---- Extra modes --------------------------------------------------------------------
+inline constexpr std::string_view kBackgroundFootball = "bg.football";
+inline constexpr std::string_view kFootballPitch = "football.pitch";
+inline constexpr std::string_view kFootballGauge = "ui.football.gauge";
+inline constexpr std::string_view kFootballIcon = "ui.football.ball";
+inline constexpr std::string_view kFeedingIcon = "ui.modes.feeding";
+
 }  // namespace art

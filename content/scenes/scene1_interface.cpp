@@ -29,6 +29,8 @@
 // centre) so that the extra height opens up between the groups rather than cutting them.
 
 namespace scene1 {
+
+using namespace ui_kit;
 namespace {
 
 using engine::GameObject;

@@ -12,6 +12,8 @@
 
 namespace scene1 {
 
+using namespace ui_kit;
+
 using engine::GameObject;
 using engine::Transform;
 namespace ui = engine::ui;

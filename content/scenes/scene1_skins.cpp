@@ -17,6 +17,8 @@
 // further on, so that row stays under the band.
 
 namespace scene1 {
+
+using namespace ui_kit;
 namespace {
 
 using engine::GameObject;

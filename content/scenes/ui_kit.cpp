@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace scene1 {
+namespace ui_kit {
 
 using engine::GameObject;
 namespace ui = engine::ui;
@@ -82,4 +82,4 @@ ui::Animator* Animated(GameObject* o, const char* controller) {
   return o->AddComponent<ui::Animator>([&](ui::Animator& a) { a.controller = controller; });
 }
 
-}  // namespace scene1
+}  // namespace ui_kit

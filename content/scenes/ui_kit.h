@@ -1,7 +1,7 @@
 #pragma once
-// The small builders the level scene's interface panels are made of: a box placed in its
-// parent, pictures, labels (translated by key or written by code), buttons bound to a
-// component's operation, interface skeletons and click sounds.
+// Small builders for interface panels in canvas units of the 1080 x 1920 reference: where an
+// element sits (anchors, pivot, offset, size), pictures, labels (translated by key or written
+// by code), buttons that call a member of a live component, interface skeletons and sounds.
 
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
@@ -13,7 +13,7 @@
 
 #include <string_view>
 
-namespace scene1 {
+namespace ui_kit {
 
 inline const engine::Color kLight{1, 1, 1, 1};
 inline const engine::Color kDark{0.16f, 0.12f, 0.1f, 1};
@@ -30,7 +30,7 @@ inline Box At(engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 
   return {anchor, anchor, position, size};
 }
 inline Box Stretch() { return {{0, 0}, {1, 1}, {0, 0}, {0, 0}}; }
-inline constexpr engine::Vector2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f};
+inline constexpr engine::Vector2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kTopLeft{0, 1};
 
 engine::GameObject* Element(const char* name, engine::GameObject* parent, const Box& box, bool active = true);
 engine::ui::Image* AddImage(engine::GameObject* o, std::string_view sprite, engine::Color color = kLight);
@@ -64,4 +64,4 @@ engine::GameObject* MakeButton(const char* name, engine::GameObject* parent, con
   return o;
 }
 
-}  // namespace scene1
+}  // namespace ui_kit
