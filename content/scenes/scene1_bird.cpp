@@ -119,7 +119,7 @@ Hen* BuildBird() {
   Transform* hen = &henObject->transform();
 
   GameObject* bodyObject = GameObject::Create("Body", hen);
-  bodyObject->layer = layers::kBird;  // what the trail camera sees
+  bodyObject->layer = scene_layers::kBird;  // what the trail camera sees
   auto* body = bodyObject->AddComponent<engine::SkeletonAnimation>([](engine::SkeletonAnimation& s) {
     s.skeletonName = std::string(content::kBirdSkeleton);
     s.initialSkin = std::string(content::kBirdSkinNames[0]);
@@ -142,7 +142,7 @@ Hen* BuildBird() {
     c.orthographicSize = kTrailView;
     c.backgroundColor = Color::clear();  // only the bird shows in a ghost
     c.depth = -1;
-    c.cullingMask = engine::LayerBit(layers::kBird);
+    c.cullingMask = engine::LayerBit(scene_layers::kBird);
   });
   trailCameraObject->SetActive(false);
 
