@@ -133,8 +133,10 @@ TEST_F(Photos, TheEndScreenShareMakesThePhotoOfTheLevelWon) {
   engine::Prefs::SetString("stars", "2210");
   Gameplay& g = EnterScene();
   g.SetLevelNumber(2);
+  const int32_t coins = MainManager::GetInstance()->GetCoins();
   InFrame([&] { g.finalScreen->ShareTapped(); });
   EXPECT_TRUE(fs::exists(PhotoFile()));
+  EXPECT_EQ(MainManager::GetInstance()->GetCoins(), coins) << "the photo is made before the reward";
   EXPECT_EQ(Lab().levelCompleted->text, "LEVEL: 3");
   EXPECT_EQ(Lab().sharedText(), "Hey! I passed level 3 in Cooravel!");
   EXPECT_FALSE(Lab().gameObject()->activeSelf());
