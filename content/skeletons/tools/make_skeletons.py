@@ -525,10 +525,79 @@ def bird():
     animations["bonus_eat"] = peck(0.4, empty=True)
     for kind in ("idle", "run", "eat", "eat_idle", "dance1", "dance2", "fail1", "fail2"):
         animations["small_" + kind] = small(kind)
+    animations.update(football_moves())
     slots = [{"name": n, "bone": b, "attachment": a} for n, b, a in BIRD_SLOTS]
     write("bird", {"bones": BIRD_BONES, "slots": slots,
                    "events": {"couch": {}, "fail": {}, "shot": {}},
                    "skins": bird_skins(), "animations": animations})
+
+
+def football_moves():
+    """The bird juggling a ball: waits for a low and a high ball, kicks to each side with a
+    foot or a wing, waits for a ball on the head, and the lean that keeps it there."""
+    breathe = {"scale": move((0, 1, 1), (0.5, 1.03, 0.97, "easeInOut"), (1.0, 1, 1, "easeInOut"))}
+    out = {}
+    out["football_idle"] = anim(1.0, {"body": breathe, "head": {"rotate": rot((0, -12), (0.5, -6), (1.0, -12))},
+                                      "hip": {"translate": bob(1.0, 0, 0.04, count=2)},
+                                      "wing": {"rotate": wave(1.0, 6, base=10)}}, hidden_fx())
+    out["football_kick_left"] = anim(0.35, {
+        "leg_back": {"rotate": rot((0, 0), (0.1, -80, "easeOut"), (0.35, 0, "easeInOut"))},
+        "foot_back": {"rotate": rot((0, 0), (0.1, -30), (0.35, 0))},
+        "body": {"rotate": rot((0, 0), (0.1, -8), (0.35, 0))},
+        "wing": {"rotate": rot((0, 0), (0.1, 50, "easeOut"), (0.35, 0))}}, hidden_fx())
+    out["football_kick_right"] = anim(0.35, {
+        "leg_front": {"rotate": rot((0, 0), (0.1, 80, "easeOut"), (0.35, 0, "easeInOut"))},
+        "foot_front": {"rotate": rot((0, 0), (0.1, 30), (0.35, 0))},
+        "body": {"rotate": rot((0, 0), (0.1, 8), (0.35, 0))},
+        "wing": {"rotate": rot((0, 0), (0.1, 50, "easeOut"), (0.35, 0))}}, hidden_fx())
+    out["football_high_idle"] = anim(1.0, {"body": breathe, "head": {"rotate": rot((0, 8), (0.5, 14), (1.0, 8))},
+                                           "wing": {"rotate": wave(0.5, 10, count=2, base=35)},
+                                           "hip": {"translate": bob(0.5, 0, 0.06, count=2)}}, hidden_fx())
+    for side, sign in (("left", 1), ("right", -1)):
+        out["football_high_" + side] = anim(0.4, {
+            "hip": {"translate": move((0, 0, 0), (0.12, -0.15 * sign, 0.25, "easeOut"), (0.4, 0, 0, "easeIn")),
+                    "rotate": rot((0, 0), (0.12, 25 * sign, "easeOut"), (0.4, 0, "easeInOut"))},
+            "wing": {"rotate": rot((0, 35), (0.12, 110, "easeOut"), (0.4, 35))},
+            "head": {"rotate": rot((0, 0), (0.12, 15), (0.4, 0))}}, hidden_fx())
+    out["football_head_idle"] = anim(1.0, {"body": breathe, "head": {"rotate": rot((0, 30), (0.5, 36), (1.0, 30))},
+                                           "wing": {"rotate": wave(1.0, 8, base=20)}}, hidden_fx())
+    # Held still by the game at a time that follows the lean: 0 s leans fully left, 0.5 s
+    # stands straight, 1 s leans fully right.
+    out["football_balance"] = anim(1.0, {
+        "hip": {"rotate": rot((0, 22), (0.5, 0), (1.0, -22)),
+                "translate": move((0, -0.12, 0), (0.5, 0, 0), (1.0, 0.12, 0))},
+        "head": {"rotate": rot((0, 38), (0.5, 30), (1.0, 22))},
+        "wing": {"rotate": rot((0, 90), (0.5, 60), (1.0, 30))},
+        "leg_back": {"rotate": rot((0, -20), (0.5, 0), (1.0, 10))},
+        "leg_front": {"rotate": rot((0, -10), (0.5, 0), (1.0, 20))}}, hidden_fx())
+    return out
+
+
+# ---- the football -----------------------------------------------------------
+
+def football():
+    """The ball of the football game. Code turns the bone "IK_rotate" to spin it; the shade
+    stays below the light whichever way the ball turns."""
+    r = 0.32
+    bones = [{"name": "root"}, {"name": "IK_rotate", "parent": "root"}]
+    patch = math.cos(math.radians(36))
+    atts = {"ball": {"ball": circle(r, "f6f6f6", line=0.03)},
+            "patch": {"patch": poly(star_points(5, 0.1, 0.1 * patch), "1b1020")}}
+    slots = [{"name": "ball", "bone": "IK_rotate", "attachment": "ball"},
+             {"name": "patch", "bone": "IK_rotate", "attachment": "patch"}]
+    for i in range(5):
+        a = math.radians(90 + 72 * i)
+        name = "patch%d" % i
+        atts[name] = {name: poly(star_points(5, 0.07, 0.07 * patch, start=270 + 72 * i), "1b1020",
+                                 x=round(0.23 * math.cos(a), 4), y=round(0.23 * math.sin(a), 4))}
+        slots.append({"name": name, "bone": "IK_rotate", "attachment": name})
+    atts["shade"] = {"shade": ellipse(0.5, 0.3, "9aa4b4", x=0.05, y=-0.16, rotation=-20)}
+    slots.append({"name": "shade", "bone": "root", "attachment": "shade", "color": "ffffff60", "blend": "multiply"})
+    atts["shine"] = {"shine": ellipse(0.16, 0.09, "ffffffb0", x=-0.12, y=0.15, rotation=30)}
+    slots.append({"name": "shine", "bone": "root", "attachment": "shine"})
+    animations = {"idle": anim(1.0, {"root": {"scale": move((0, 1, 1), (1.0, 1, 1))}})}
+    write("football", {"bones": bones, "slots": slots, "skins": {"default": {"attachments": atts}},
+                       "animations": animations})
 
 
 # ---- the worm ---------------------------------------------------------------
@@ -814,26 +883,29 @@ NUT_SKINS = {
 }
 
 
-def pistachio():
+def pistachio(name="pistachio", shell="c9a66b", inside="e9d8a6", nut_size=(0.55, 0.8), half_w=0.45,
+              good=("seed.pistachio.good", "a7c957"), bad=("seed.pistachio.bad", "6b4f2a")):
     """A nut between two shell halves. The shell opens and closes in 0.3 s; an eaten nut
-    leaves its empty open shell; five ways of blowing up, 0.5 s each."""
+    leaves its empty open shell; five ways of blowing up, 0.5 s each. The hazelnut's rig is
+    the same movement in its own shell and nut."""
     move_d, blast_d = 0.3, 0.5
+    nut_w, nut_h = nut_size
+    skins_by_kind = {**NUT_SKINS, "normal": good, "bad": bad}
     bones = [{"name": "root"}, {"name": "nut", "parent": "root"},
              {"name": "left", "parent": "root", "x": -0.02}, {"name": "right", "parent": "root", "x": 0.02}]
     slots = [{"name": "back", "bone": "root", "attachment": "open"},
              {"name": "nut", "bone": "nut", "attachment": "nut"},
              {"name": "left", "bone": "left", "attachment": "closed"},
              {"name": "right", "bone": "right", "attachment": "closed"}]
-    shell = "c9a66b"
-    atts = {"back": {"open": ellipse(0.95, 1.0, "e9d8a6", image="seed.pistachio.shell_open")},
-            "left": {"closed": poly([(0, -0.5), (-0.3, -0.35), (-0.45, 0), (-0.3, 0.35), (0, 0.5)], shell,
-                                    image="seed.pistachio.shell_closed")},
-            "right": {"closed": poly([(0, -0.5), (0.3, -0.35), (0.45, 0), (0.3, 0.35), (0, 0.5)], shell,
-                                     image="seed.pistachio.shell_closed")}}
-    skins = {"default": {"attachments": {**atts, "nut": {"nut": ellipse(0.55, 0.8, "a7c957",
-                                                                       image="seed.pistachio.good")}}}}
-    for name, (image, color) in NUT_SKINS.items():
-        skins[name] = {"attachments": {"nut": {"nut": ellipse(0.55, 0.8, color, image=image)}}}
+    w, pw = half_w, round(half_w * 2 / 3, 4)
+    atts = {"back": {"open": ellipse(round(2 * w + 0.05, 4), 1.0, inside, image="seed.%s.shell_open" % name)},
+            "left": {"closed": poly([(0, -0.5), (-pw, -0.35), (-w, 0), (-pw, 0.35), (0, 0.5)], shell,
+                                    image="seed.%s.shell_closed" % name)},
+            "right": {"closed": poly([(0, -0.5), (pw, -0.35), (w, 0), (pw, 0.35), (0, 0.5)], shell,
+                                     image="seed.%s.shell_closed" % name)}}
+    skins = {"default": {"attachments": {**atts, "nut": {"nut": ellipse(nut_w, nut_h, good[1], image=good[0])}}}}
+    for skin, (image, color) in skins_by_kind.items():
+        skins[skin] = {"attachments": {"nut": {"nut": ellipse(nut_w, nut_h, color, image=image)}}}
     shut = {"left": {"attachment": attach((0, "closed"))}, "right": {"attachment": attach((0, "closed"))},
             "nut": {"attachment": attach((0, "nut"))}, "back": {"attachment": attach((0, "open"))}}
     bare = {"left": {"attachment": attach((0, None))}, "right": {"attachment": attach((0, None))},
@@ -870,7 +942,56 @@ def pistachio():
              "left": {"attachment": attach((0, "closed"), (blast_d, None))},
              "right": {"attachment": attach((0, "closed"), (blast_d, None))},
              "back": {"attachment": attach((0, "open"), (blast_d * 0.5, None))}})
-    write("pistachio", {"bones": bones, "slots": slots, "skins": skins, "animations": animations})
+    write(name, {"bones": bones, "slots": slots, "skins": skins, "animations": animations})
+
+
+def hazelnut():
+    """The pistachio's opening shell, rounder and darker, round a round nut."""
+    pistachio("hazelnut", shell="8a5a2b", inside="d9b98c", nut_size=(0.7, 0.7), half_w=0.5,
+              good=("seed.hazelnut.good", "c68b59"), bad=("seed.hazelnut.bad", "4a3424"))
+
+
+def almond():
+    """An almond in its green hull: "closed" rests in the hull, "explode" cracks it (the two
+    halves fly off in 0.35 s), "open" rests on the bare nut, "empty" leaves only a husk."""
+    crack_d = 0.35
+    bones = [{"name": "root"}, {"name": "nut", "parent": "root"},
+             {"name": "left", "parent": "root"}, {"name": "right", "parent": "root"}]
+    slots = [{"name": "husk", "bone": "root", "attachment": "husk"},
+             {"name": "nut", "bone": "nut", "attachment": "nut"},
+             {"name": "left", "bone": "left", "attachment": "hull"},
+             {"name": "right", "bone": "right", "attachment": "hull"}]
+    teardrop = [(0, 0.5), (0.22, 0.25), (0.3, -0.05), (0.22, -0.35), (0, -0.45), (-0.22, -0.35), (-0.3, -0.05),
+                (-0.22, 0.25)]
+    atts = {"husk": {"husk": ellipse(0.75, 1.0, "5b7f3a80", image="seed.almond.hull_cracked")},
+            "left": {"hull": poly([(0, 0.55), (-0.3, 0.3), (-0.42, -0.05), (-0.3, -0.4), (0, -0.52)], "7fb24a",
+                                  image="seed.almond.hull")},
+            "right": {"hull": poly([(0, 0.55), (0.3, 0.3), (0.42, -0.05), (0.3, -0.4), (0, -0.52)], "7fb24a",
+                                   image="seed.almond.hull")}}
+    kinds = {**NUT_SKINS, "normal": ("seed.almond.good", "d4a373"), "bad": ("seed.almond.bad", "5e3b1f")}
+    skins = {"default": {"attachments": {**atts, "nut": {"nut": poly(teardrop, "d4a373", image="seed.almond.good")}}}}
+    for skin, (image, color) in kinds.items():
+        skins[skin] = {"attachments": {"nut": {"nut": poly(teardrop, color, image=image)}}}
+    hull_on = {"left": {"attachment": attach((0, "hull"))}, "right": {"attachment": attach((0, "hull"))},
+               "nut": {"attachment": attach((0, None))}, "husk": {"attachment": attach((0, None))}}
+    bare = {"left": {"attachment": attach((0, None))}, "right": {"attachment": attach((0, None))},
+            "nut": {"attachment": attach((0, "nut"))}, "husk": {"attachment": attach((0, "husk"))}}
+    animations = {
+        "closed": anim(1.0, {"root": {"rotate": wave(1.0, 2.0)}}, hull_on),
+        "explode": anim(crack_d, {"left": {"translate": move((0, 0, 0), (crack_d, -0.5, 0.15, "easeOut")),
+                                           "rotate": rot((0, 0), (crack_d, 40, "easeOut"))},
+                                  "right": {"translate": move((0, 0, 0), (crack_d, 0.5, 0.15, "easeOut")),
+                                            "rotate": rot((0, 0), (crack_d, -40, "easeOut"))},
+                                  "nut": {"scale": move((0, 0.8, 0.8), (crack_d, 1, 1, "easeOut"))}},
+                        {"left": {"attachment": attach((0, "hull"), (crack_d, None)),
+                                  "color": colors((0, "ffffffff"), (crack_d, "ffffff00"))},
+                         "right": {"attachment": attach((0, "hull"), (crack_d, None)),
+                                   "color": colors((0, "ffffffff"), (crack_d, "ffffff00"))},
+                         "nut": {"attachment": attach((0, "nut"))}, "husk": {"attachment": attach((0, "husk"))}}),
+        "open": anim(1.0, {"nut": {"scale": move((0, 1, 1), (0.5, 1.06, 1.06, "easeInOut"), (1.0, 1, 1))}}, bare),
+        "empty": anim(1.0, None, {**bare, "nut": {"attachment": attach((0, None))}}),
+    }
+    write("almond", {"bones": bones, "slots": slots, "skins": skins, "animations": animations})
 
 
 def main():
@@ -890,6 +1011,9 @@ def main():
     durian_bomb()
     durian_dial()
     pistachio()
+    hazelnut()
+    almond()
+    football()
 
 
 if __name__ == "__main__":
