@@ -1,6 +1,5 @@
 #include "menus/level_screen.h"
 
-#include "content/levels/level_templates.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -25,14 +24,7 @@ constexpr float kHeaderGrowBand = 50;
 constexpr float kHeaderGrowLength = 25;
 // Friction of a coasting list, units per second squared.
 constexpr float kFriction = 1000;
-
-// Whether any level of block b can be played.
-bool BlockPlayable(int b) {
-  for (int i = b * LevelScreen::levelsPerBlock; i < (b + 1) * LevelScreen::levelsPerBlock; ++i) {
-    if (content::IsLevelPlayable(i)) return true;
-  }
-  return false;
-}
+constexpr float kWheelStep = 240;  // units per wheel notch: one row of icons
 
 void Play(const engine::Ref<engine::AudioSource>& s) {
   if (s) s->Play();
@@ -73,10 +65,6 @@ void LevelScreen::Start() {
     if (auto* image = tops[static_cast<size_t>(b)]->GetComponent<engine::ui::Image>())
       image->color = colorTopLocked;
   }
-  for (size_t b = 0; b < topsComingSoon.size(); ++b) {
-    if (engine::GameObject* soon = topsComingSoon[b].get())
-      soon->SetActive(!BlockPlayable(static_cast<int>(b)));
-  }
 }
 
 void LevelScreen::BuildIcons() {
@@ -108,7 +96,6 @@ void LevelScreen::BuildIcons() {
     copy->transform().SetLocalScale({1, 1, 1});
     icon->Init(i == current, i == last + 1, i > last + 1, static_cast<int>(gameplay->GetLevelFruitType(i)),
                gameplay->DoesLevelHasFog(i), i, gameplay->GetStarsOnLevel(i));
-    icon->SetComingSoon(!content::IsLevelPlayable(i));
     icon->onClick.AddListener([self = engine::Ref<LevelScreen>(this), i] {
       if (LevelScreen* live = self.get()) live->OnLevelClicked(i);
     });
@@ -135,7 +122,16 @@ void LevelScreen::OnPointerUp() { isPointerDown = false; }
 
 void LevelScreen::Update() {
   Scroll(engine::Time::deltaTime());
+  if (const float wheel = engine::Input::mouseScrollDelta(); wheel != 0) Wheel(wheel);
   if (engine::Input::GetKeyDown(engine::Key::Escape)) CloseLevels();
+}
+
+void LevelScreen::Wheel(float notches) {
+  currentSkinsPosition.y = std::clamp(currentSkinsPosition.y - notches * kWheelStep, minScroll, maxScroll);
+  currentSkinsSpeed = 0;
+  if (levelHolder) levelHolder->SetAnchoredPosition(currentSkinsPosition);
+  StickHeaders(currentSkinsPosition.y);
+  SizeHeaders();
 }
 
 void LevelScreen::Scroll(float dt) {
@@ -234,10 +230,6 @@ void LevelScreen::OnLevelClicked(int n) {
   if (!gameplay) return;
   const int last = gameplay->GetLastLevelUnlocked();
   if (n > last + 1 || n < 0 || n >= Gameplay::levelsCount) return;
-  if (!content::IsLevelPlayable(n)) {
-    engine::Log::Info("level " + std::to_string(n + 1) + " is coming soon: its fruit is not in the game yet");
-    return;
-  }
   if (n <= last) {
     Play(click);
     gameplay->SetLevelNumber(n);
