@@ -12,6 +12,8 @@
 #include "level/insect.h"
 #include "level/level.h"
 #include "level/seed.h"
+#include "menus/online_manager.h"
+#include "modes/football.h"
 
 #include <cmath>
 #include <limits>
@@ -91,6 +93,22 @@ json ActivePanels(engine::Engine& engine) {
   return panels;
 }
 
+json FootballReadout(const Football& f) {
+  return {{"state", static_cast<int>(f.GetState())},
+          {"score", f.GetScore()},
+          {"stake", f.GetStakeScore()},
+          {"kick", f.GetKickNumber()},
+          {"side", f.GetKickSide()},
+          {"target", Vec(f.GetTarget())},
+          {"ballPosition", Vec(f.GetBallPosition())},
+          {"ballVelocity", Vec(f.GetBallVelocity())},
+          {"balance",
+           {{"position", f.GetBalancePosition()},
+            {"velocity", f.GetBalanceVelocity()},
+            {"lean", f.GetBirdLean()},
+            {"timer", f.GetBalanceTimer()}}}};
+}
+
 json HudTexts(engine::Engine& engine) {
   json texts = json::object();
   engine::GameObject* hud = engine.FindByPath("Canvas/Hud", false);
@@ -98,6 +116,28 @@ json HudTexts(engine::Engine& engine) {
   for (auto* text : hud->GetComponentsInChildren<engine::ui::Text>())
     texts[text->gameObject()->Path()] = text->text;
   return texts;
+}
+
+// The server clock and the daily prize; with the prize panel open, which of its parts show
+// and what its counters read.
+json OnlineState(engine::Engine& engine, const OnlineManager& online) {
+  json state = {{"timeKnown", online.IsTimeKnown()},
+                {"serverTime", online.GetServerTime()},
+                {"timeTillBonus", online.GetTimeTillBonus()},
+                {"rewardSize", online.GetRewardSize()}};
+  engine::GameObject* panel = engine.FindByPath("Canvas/DailyBonus", false);
+  if (!panel) return state;
+  json shown = json::array();
+  const engine::Transform& t = panel->transform();
+  for (int i = 0; i < t.childCount(); ++i) {
+    engine::GameObject* child = t.GetChild(i)->gameObject();
+    if (child->activeSelf()) shown.push_back(child->name());
+  }
+  json texts = json::object();
+  for (auto* text : panel->GetComponentsInChildren<engine::ui::Text>())
+    texts[text->gameObject()->Path()] = text->text;
+  state["dailyBonus"] = {{"shown", std::move(shown)}, {"texts", std::move(texts)}};
+  return state;
 }
 
 }  // namespace
@@ -155,8 +195,10 @@ void AddGameOperations(Driver& driver, engine::Engine& engine) {
       rp["bird"] = {{"position", Vec(hen->transform().position())},
                     {"tracks", TracksOf(hen->GetComponentInChildren<engine::SkeletonAnimation>(true))}};
     }
+    if (Football* football = Football::Instance()) rp["football"] = FootballReadout(*football);
     rp["hud"] = HudTexts(engine);
     rp["ads"] = AdsState();
+    if (OnlineManager* online = OnlineManager::GetInstance()) rp["online"] = OnlineState(engine, *online);
     return {};
   });
   AddAdsOperations(driver);

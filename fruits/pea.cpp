@@ -23,10 +23,6 @@ constexpr float kHolderTurn = 90;                 // the bird stands across the 
 constexpr float kInsectTurn = -90;                // the insect faces the way it walks
 constexpr float kWormTurn = 180;                  // worms and peas stand out from the pod
 
-bool Contains(const std::vector<int32_t>& list, int32_t k) {
-  return std::find(list.begin(), list.end(), k) != list.end();
-}
-
 // A distance along a closed way of `length`, brought back into 0..length however far a
 // long frame or a fast bird carried it, forwards or backwards.
 float WrapOnWay(float distance, float length) {
@@ -60,8 +56,7 @@ void Pea::Init() {
   // Every pod carries the same number of peas; the remainder of seedsAmount is never made.
   const int32_t perPod = n / podCount;
   for (size_t p = 0; p < pods.size(); ++p) {
-    LayOutPod(p, perPod);
-    if (static_cast<int32_t>(seeds.size()) != static_cast<int32_t>(p + 1) * perPod) break;
+    if (!LayOutPod(p, perPod)) break;
   }
   BuildWay();
 
@@ -84,7 +79,7 @@ void Pea::Init() {
   goodSeedsOnStart = goodSeedCounter;
 }
 
-void Pea::LayOutPod(size_t p, int32_t perPod) {
+bool Pea::LayOutPod(size_t p, int32_t perPod) {
   mobileSeedsOnPods.emplace_back();
   const engine::Spline& pod = *pods[p];
   const float length = pod.Length();
@@ -95,27 +90,29 @@ void Pea::LayOutPod(size_t p, int32_t perPod) {
   float sum = 0;
   for (int32_t k = 0; k < perPod; ++k) {
     const int32_t g = first + k;
-    const bool plain = Contains(layout_.bomb, g) || g == layout_.special;
+    const bool plain = ring::Contains(layout_.bomb, g) || g == layout_.special;
     widths.push_back(plain ? kPlainWidth : engine::Random::Range(kWidthMin, kWidthMax));
     sum += widths.back();
   }
   for (float& w : widths) w *= length / sum;
 
-  float centre = 0;
+  // Side by side from the pod's start: the same running sum as the ring's centre angles.
+  const std::vector<float> centres = ring::CentreAngles(widths);
   for (int32_t k = 0; k < perPod; ++k) {
     const auto kk = static_cast<size_t>(k);
-    centre += k == 0 ? widths[0] / 2 : widths[kk - 1] / 2 + widths[kk] / 2;
-    engine::GameObject* copy = engine::Instantiate(seedPrefab, &center->transform());
-    auto* pea = copy ? copy->GetComponent<PeaSeed>() : nullptr;
+    const int32_t g = first + k;
+    Seed* seed = ring::AddSeed(*this, seedPrefab, center->transform(),
+                               Corn::KindAt(layout_, g, gameplayChangingSeedType), "pea", g);
+    auto* pea = dynamic_cast<PeaSeed*>(seed);
     if (!pea) {
-      engine::Log::Error("pea level \"" + gameObject()->name() + "\": seed template \"" + seedPrefab +
-                         "\" is missing or carries no PeaSeed; the pea stops at seed " +
-                         std::to_string(first + k));
-      if (copy) engine::Destroy(copy);
-      return;
+      if (seed) {
+        engine::Log::Error("pea level \"" + gameObject()->name() + "\": seed template \"" + seedPrefab +
+                           "\" is not a pea; the pea stops at seed " + std::to_string(g));
+      }
+      return false;
     }
     pea->podNumber = static_cast<int32_t>(p);
-    pea->positionInPea = centre / length;
+    pea->positionInPea = centres[kk] / length;
     pea->predictedPositionInPea = pea->positionInPea;
     pea->movementDirection = 0;
     engine::Transform& t = pea->transform();
@@ -125,15 +122,9 @@ void Pea::LayOutPod(size_t p, int32_t perPod) {
     const float q = widths[kk] / (2 * kSeedRadius);
     t.SetLocalScale({q, q, 1});
     pea->predictedPosition = t.position();
-
-    const int32_t g = first + k;
-    const Seed::SeedType kind = Corn::KindAt(layout_, g, gameplayChangingSeedType);
-    pea->InitType(kind);
-    if (kind == Seed::SeedType::Bad) badSeeds.push_back(pea);
-    if (kind == Seed::SeedType::Good) ++goodSeedCounter;
     mobileSeedsOnPods.back().push_back(pea);
-    seeds.push_back(pea);
   }
+  return true;
 }
 
 void Pea::BuildWay() {
@@ -297,10 +288,7 @@ void Pea::RollSeeds(float dt) {
 // ---- bombs and the insect -------------------------------------------------------------------
 
 void Pea::BombExplode(Seed* bomb) {
-  int32_t i = -1;
-  for (size_t k = 0; k < seeds.size(); ++k) {
-    if (seeds[k].get() == bomb) i = static_cast<int32_t>(k);
-  }
+  const int32_t i = ring::IndexOf(seeds, bomb);
   if (i < 0) return;
   // `seeds` runs pod after pod, so the reach carries over onto the next or previous pod.
   std::vector<engine::Ref<Seed>> neighbours = ring::BombNeighbours(seeds, i, kBombReach);

@@ -61,7 +61,8 @@ class Pea : public Level {
     float angle = 0;
   };
   WayPlace WayAt(float distance) const;
-  void LayOutPod(size_t p, int32_t perPod);
+  // False when the seed template failed and the layout stops.
+  bool LayOutPod(size_t p, int32_t perPod);
   void BuildWay();
   void RollSeeds(float dt);
   void PlaceHolder();

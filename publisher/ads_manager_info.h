@@ -6,14 +6,13 @@
 #include "engine/core/object.h"
 #include "engine/core/sequence.h"
 #include "engine/host/host.h"
+#include "publisher/ex_activity_listener.h"
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-
-class ExActivityListener;
 
 class AdsManagerInfo : public engine::Component {
  public:
@@ -58,8 +57,6 @@ class AdsManagerInfo : public engine::Component {
   bool IsPending(RequestKind kind, bool failure = false) const;
   // What the last banner request asked for (none yet: nullopt).
   std::optional<bool> bannerRequested() const { return bannerRequested_; }
-
-  ~AdsManagerInfo() override;
 
  protected:
   void Awake() override;

@@ -176,4 +176,11 @@ inline constexpr std::string_view kLevelButtonCurrent = "ui.level_button.current
 inline constexpr std::string_view kFogMarker = "ui.fog_marker";
 inline constexpr std::string_view kSign = "ui.sign";
 
+// ---- Extra modes --------------------------------------------------------------------
+inline constexpr std::string_view kBackgroundFootball = "bg.football";
+inline constexpr std::string_view kFootballPitch = "football.pitch";
+inline constexpr std::string_view kFootballGauge = "ui.football.gauge";
+inline constexpr std::string_view kFootballIcon = "ui.football.ball";
+inline constexpr std::string_view kFeedingIcon = "ui.modes.feeding";
+
 }  // namespace art

@@ -2,26 +2,31 @@
 
 #include "content/levels/level_templates.h"
 #include "content/scenes/ads_manager_template.h"
+#include "content/scenes/football_scene.h"
 #include "content/scenes/identity_scene.h"
 #include "content/scenes/scene1_bird.h"
 #include "content/scenes/scene1_blackberry.h"
 #include "content/scenes/scene1_corn.h"
+#include "content/scenes/scene1_daily_bonus.h"
 #include "content/scenes/scene1_durian.h"
 #include "content/scenes/scene1_effects.h"
 #include "content/scenes/scene1_garnet.h"
 #include "content/scenes/scene1_interface.h"
 #include "content/scenes/scene1_levels.h"
+#include "content/scenes/scene1_modes.h"
 #include "content/scenes/scene1_pea.h"
 #include "content/scenes/scene1_pistachio.h"
 #include "content/scenes/scene1_shrink.h"
 #include "content/scenes/scene1_sound.h"
 #include "content/scenes/scene1_variants.h"
 #include "content/scenes/scene1_watermelon.h"
+#include "content/scenes/scene_layers.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/particle_system.h"
+#include "engine/gfx/render_texture.h"
 #include "engine/gfx/renderers.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/canvas.h"
@@ -37,6 +42,7 @@
 #include "level/hud.h"
 #include "menus/online_manager.h"
 #include "menus/photo_lab.h"
+#include "menus/screen_shot_maker.h"
 #include "menus/skin_manager.h"
 #include "publisher/ads_manager_info.h"
 
@@ -69,11 +75,34 @@ void BuildLogoScene() { Make("Logos", nullptr)->AddComponent<Logos>(); }
 
 void BuildBootScene() { Make("EmptyStart", nullptr)->AddComponent<EmptyStart>(); }
 
+// Store picture sizes: a large phone and a large tablet, both portrait.
+constexpr int kPhoneWidth = 1242, kPhoneHeight = 2208;
+constexpr int kTabletWidth = 2048, kTabletHeight = 2732;
+
+void BuildScreenShotMaker(engine::Camera* camera) {
+  GameObject* tool = Make("ScreenShotMaker", nullptr);
+  auto picture = [tool](const char* name, int width, int height) {
+    return tool->AddComponent<engine::RenderTexture>([&](engine::RenderTexture& t) {
+      t.textureName = name;
+      t.width = width;
+      t.height = height;
+    });
+  };
+  auto* phone = picture("iPhonePlus", kPhoneWidth, kPhoneHeight);
+  auto* tablet = picture("iPadPro", kTabletWidth, kTabletHeight);
+  tool->AddComponent<ScreenShotMaker>([&](ScreenShotMaker& m) {
+    m.camera = camera;
+    m.iPhonePlus = phone;
+    m.iPadPro = tablet;
+  });
+}
+
 void BuildLevelScene() {
   AdsManagerInfo::Ensure();  // the host bridge fills the label tables before the labels start
   GameObject* cameraObject = Make("Main Camera", nullptr);
   cameraObject->SetTag("MainCamera");
-  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  auto* camera = cameraObject->AddComponent<engine::Camera>(
+      [](engine::Camera& c) { c.cullingMask = layers::kMainCameraMask; });
   auto* cameraAnimator = cameraObject->AddComponent<engine::ui::Animator>(
       [](engine::ui::Animator& a) { a.controller = "Camera"; });
   GameObject* cameraFog = Make("Fog", &cameraObject->transform(), false);
@@ -95,8 +124,8 @@ void BuildLevelScene() {
   GameObject* levelScreen = scene1::BuildLevelScreen(*ui);
   GameObject* skins = Make("Skins", ui, false);
   GameObject* settings = BuildSettingsPanel(ui);
-  GameObject* modes = Make("Modes", ui, false);
-  GameObject* dailyBonus = Make("DailyBonus", ui, false);
+  GameObject* modes = scene1::BuildModesPanel(*ui);
+  GameObject* dailyBonus = scene1::BuildDailyBonus(*ui);
   GameObject* updateScreen = Make("Update", ui, false);
 
   const scene1::LevelScreens screens = scene1::BuildLevelScreens(*ui);
@@ -105,7 +134,8 @@ void BuildLevelScene() {
   FinalScreen* finalScreen = screens.finalScreen;
   GamePassed* gamePassed = screens.gamePassed;
   auto* moneyBar = BuildMoneyBar(ui);
-  auto* photoLab = MakeWith<PhotoLab>("PhotoLab", ui, false);
+  PhotoLab* photoLab = scene1::BuildPhotoLab();
+  BuildScreenShotMaker(camera);
   auto* fade = MakeWith<engine::SpriteRenderer>("Fade", ui, false);
   fade->color = engine::Color::black();
 
@@ -170,6 +200,7 @@ void RegisterGameContent(engine::Engine& engine) {
   engine.RegisterScene("Start", kBootSceneIndex, BuildBootScene);
   engine.RegisterScene("LogoScene", kLogoSceneIndex, BuildLogoScene);
   engine.RegisterScene("Scene1", kLevelSceneIndex, BuildLevelScene);
+  engine.RegisterScene(kFootballSceneName, kFootballSceneIndex, BuildFootballScene);
   RegisterCornTemplates(engine);
   RegisterShrinkTemplates(engine);
   RegisterVariantTemplates(engine);
