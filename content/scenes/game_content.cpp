@@ -14,6 +14,7 @@
 #include "content/scenes/scene1_interface.h"
 #include "content/scenes/scene1_levels.h"
 #include "content/scenes/scene1_modes.h"
+#include "content/scenes/scene1_nuts.h"
 #include "content/scenes/scene1_pea.h"
 #include "content/scenes/scene1_pistachio.h"
 #include "content/scenes/scene1_shrink.h"
@@ -210,6 +211,7 @@ void RegisterGameContent(engine::Engine& engine) {
   RegisterDurianTemplates(engine);
   RegisterWatermelonTemplates(engine);
   RegisterPistachioTemplates(engine);
+  RegisterNutTemplates(engine);
   RegisterPeaTemplates(engine);
   content::RegisterLevelTemplates(engine);
 }
