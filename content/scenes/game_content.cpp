@@ -103,7 +103,7 @@ void BuildLevelScene() {
   GameObject* cameraObject = Make("Main Camera", nullptr);
   cameraObject->SetTag("MainCamera");
   auto* camera = cameraObject->AddComponent<engine::Camera>(
-      [](engine::Camera& c) { c.cullingMask = layers::kMainCameraMask; });
+      [](engine::Camera& c) { c.cullingMask = scene_layers::kMainCameraMask; });
   auto* cameraAnimator = cameraObject->AddComponent<engine::ui::Animator>(
       [](engine::ui::Animator& a) { a.controller = "Camera"; });
   GameObject* cameraFog = Make("Fog", &cameraObject->transform(), false);
