@@ -11,6 +11,8 @@
 #include "level/insect.h"
 #include "level/level.h"
 #include "level/seed.h"
+#include "modes/chick.h"
+#include "modes/feeding.h"
 
 #include <cmath>
 #include <limits>
@@ -76,6 +78,29 @@ json LevelState(Gameplay& g) {
                      {"measure", Measure(insect->HowIsPointIn(beak))}};
   }
   return run;
+}
+
+json FeedingState(const Feeding& f) {
+  json chicks = json::array();
+  for (const auto& ref : f.GetChicks()) {
+    const Chick* c = ref.get();
+    if (!c) continue;
+    chicks.push_back({{"fed", !c->IsActive()},
+                      {"position", Vec(c->transform().position())},
+                      {"size", c->size},
+                      {"skin", c->GetSkinName()}});
+  }
+  int flying = 0;
+  for (const auto& b : f.GetBullets()) flying += b && b.get() != f.GetWaitingBullet() ? 1 : 0;
+  return {{"score", f.GetScore()},
+          {"combo", f.GetComboLevel()},
+          {"level", f.GetCurrentLevel()},
+          {"paused", f.IsPaused()},
+          {"over", f.IsFailed()},
+          {"cannonAngle", f.GetCanonAngle()},
+          {"cannonVelocity", f.GetCanonVelocity()},
+          {"grainsInFlight", flying},
+          {"chicks", std::move(chicks)}};
 }
 
 json ActivePanels(engine::Engine& engine) {
@@ -155,6 +180,7 @@ void AddGameOperations(Driver& driver, engine::Engine& engine) {
                     {"tracks", TracksOf(hen->GetComponentInChildren<engine::SkeletonAnimation>(true))}};
     }
     rp["hud"] = HudTexts(engine);
+    if (const Feeding* feeding = Feeding::Instance()) rp["feeding"] = FeedingState(*feeding);
     return {};
   });
   driver.AddOperation("screenshot", [&engine](const json& rq, json& rp) -> std::string {

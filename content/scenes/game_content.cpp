@@ -1,6 +1,7 @@
 #include "content/scenes/game_content.h"
 
 #include "content/levels/level_templates.h"
+#include "content/scenes/feeding_scene.h"
 #include "content/scenes/identity_scene.h"
 #include "content/scenes/scene1_bird.h"
 #include "content/scenes/scene1_blackberry.h"
@@ -179,4 +180,5 @@ void RegisterGameContent(engine::Engine& engine) {
   RegisterWatermelonTemplates(engine);
   RegisterPistachioTemplates(engine);
   content::RegisterLevelTemplates(engine);
+  RegisterFeedingContent(engine);
 }

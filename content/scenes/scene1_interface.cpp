@@ -1,18 +1,11 @@
 #include "content/scenes/scene1_interface.h"
 
 #include "content/art/sprite_names.h"
-#include "engine/anim/skeleton_animation.h"
-#include "engine/audio/audio_source.h"
-#include "engine/ui/animator.h"
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
+#include "content/scenes/ui_builders.h"
 #include "level/final_screen.h"
 #include "level/game_passed.h"
 #include "level/hud.h"
 #include "menus/start_screen.h"
-#include "menus/text_translate.h"
 
 #include <functional>
 #include <string>
@@ -30,110 +23,7 @@ using engine::Transform;
 using engine::Vector2;
 namespace ui = engine::ui;
 
-const engine::Color kLight{1, 1, 1, 1};
-const engine::Color kDark{0.16f, 0.12f, 0.1f, 1};
-const engine::Color kWarm{0.85f, 0.33f, 0.05f, 1};  // reads on the light win panel
-
-// Where an element sits in its parent: anchors, pivot, offset and size.
-struct Box {
-  Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
-  Vector2 position;
-  Vector2 size{100, 100};
-  Vector2 pivot{0.5f, 0.5f};
-};
-Box At(Vector2 anchor, Vector2 position, Vector2 size) { return {anchor, anchor, position, size}; }
-Box Stretch() { return {{0, 0}, {1, 1}, {0, 0}, {0, 0}}; }
-constexpr Vector2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f};
-
-GameObject* Element(const char* name, GameObject* parent, const Box& box, bool active = true) {
-  GameObject* o = GameObject::Create(name, &parent->transform());
-  o->AddComponent<ui::RectTransform>([&](ui::RectTransform& rt) {
-    rt.SetAnchors(box.anchorMin, box.anchorMax);
-    rt.SetPivot(box.pivot);
-    rt.SetAnchoredPosition(box.position);
-    rt.SetSizeDelta(box.size);
-  });
-  o->SetActive(active);
-  return o;
-}
-
-ui::Image* AddImage(GameObject* o, std::string_view sprite, engine::Color color = kLight) {
-  return o->AddComponent<ui::Image>([&](ui::Image& i) {
-    i.sprite = std::string(sprite);
-    i.color = color;
-  });
-}
-
-GameObject* Picture(const char* name, GameObject* parent, const Box& box, std::string_view sprite,
-                    bool active = true) {
-  GameObject* o = Element(name, parent, box, active);
-  AddImage(o, sprite)->raycastTarget = false;
-  return o;
-}
-
-// An image filled from one side (or round from the top) by the code that drives it.
-ui::Image* FilledPicture(const char* name, GameObject* parent, const Box& box, std::string_view sprite,
-                         ui::FillMethod method) {
-  ui::Image* image = AddImage(Element(name, parent, box), sprite);
-  image->raycastTarget = false;
-  image->type = ui::ImageType::Filled;
-  image->fillMethod = method;
-  return image;
-}
-
-// A label showing the text of an English key in the current language.
-ui::Text* Label(const char* name, GameObject* parent, const Box& box, const char* key, int fontSize,
-                engine::Color color = kLight) {
-  GameObject* o = Element(name, parent, box);
-  auto* text = o->AddComponent<ui::Text>([&](ui::Text& t) {
-    t.fontSize = fontSize;
-    t.color = color;
-    t.raycastTarget = false;
-  });
-  if (key) o->AddComponent<TextTranslate>([&](TextTranslate& t) { t.str = key; });
-  return text;
-}
-
-// A label whose text the code writes (numbers, titles built at run time).
-ui::Text* Readout(const char* name, GameObject* parent, const Box& box, int fontSize,
-                  engine::Color color = kLight) {
-  return Label(name, parent, box, nullptr, fontSize, color);
-}
-
-// A pressable picture whose click calls `action` on the live component.
-template <class T>
-GameObject* MakeButton(const char* name, GameObject* parent, const Box& box, std::string_view sprite,
-                       T* owner, void (T::*action)(), bool active = true) {
-  GameObject* o = Element(name, parent, box, active);
-  // An empty sprite name gives a clear hit area over a picture drawn by a child.
-  AddImage(o, sprite, sprite.empty() ? engine::Color{1, 1, 1, 0} : kLight);
-  o->AddComponent<ui::Button>()->onClick.AddListener([ref = engine::Ref<T>(owner), action] {
-    if (T* live = ref.get()) (live->*action)();
-  });
-  return o;
-}
-
-// A screen-space skeleton on an interface element; `scale` is canvas units per skeleton unit.
-engine::SkeletonAnimation* UiSkeleton(const char* name, GameObject* parent, const Box& box, const char* rig,
-                                      float scale, bool active = true) {
-  return Element(name, parent, box, active)
-      ->AddComponent<engine::SkeletonAnimation>([&](engine::SkeletonAnimation& s) {
-        s.skeletonName = rig;
-        s.screenSpace = true;
-        s.scale = scale;
-      });
-}
-
-engine::AudioSource* Sound(const char* name, GameObject* parent, const char* clip) {
-  return GameObject::Create(name, &parent->transform())->AddComponent<engine::AudioSource>([&](auto& s) {
-    s.clip = clip;
-    s.group = "Shots";
-  });
-}
-
-ui::Animator* Animated(GameObject* o, const char* controller) {
-  return o->AddComponent<ui::Animator>([&](ui::Animator& a) { a.controller = controller; });
-}
+using namespace ui_builders;
 
 // ---- the HUD ----------------------------------------------------------------------------
 
