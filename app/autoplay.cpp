@@ -108,6 +108,12 @@ bool Autoplay::PlayOnce(int level, AutoplayResult& result) {
   });
   g = Gameplay::Instance();
   if (!g || !g->GetCurrentLevel()) return false;
+  if (g->GetLevelNumber() != level) {
+    // Playing another level than the one reported would credit the wrong record.
+    engine::Log::Error("autoplay: asked for level " + std::to_string(level) + " but level " +
+                       std::to_string(g->GetLevelNumber()) + " started");
+    return false;
+  }
   const float t3 = g->GetCurrentLevel()->GetTimeFor3Stars(), t2 = g->GetCurrentLevel()->GetTimeFor2Stars();
   bool triumph = false;
   const auto start = std::chrono::steady_clock::now();
@@ -131,8 +137,10 @@ bool Autoplay::PlayOnce(int level, AutoplayResult& result) {
 
 std::vector<AutoplayResult> Autoplay::Run(const std::vector<int>& levels) {
   std::vector<AutoplayResult> results;
-  // Reach the level scene first.
+  // Reach the level scene first, and let its first frame run: the scene's own start reads the
+  // pending restart, and a restart asked before it would be taken by that start, not the reload.
   StepUntil(10, [] { return Gameplay::Instance() != nullptr; });
+  engine_.Step();
   for (int level : levels) {
     AutoplayResult r;
     r.level = level;

@@ -1,5 +1,6 @@
 #include "app/game_driver.h"
 
+#include "app/ads_driver.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/present/screenshot.h"
 #include "engine/ui/input_field.h"
@@ -11,6 +12,7 @@
 #include "level/insect.h"
 #include "level/level.h"
 #include "level/seed.h"
+#include "menus/online_manager.h"
 #include "modes/chick.h"
 #include "modes/feeding.h"
 
@@ -124,6 +126,28 @@ json HudTexts(engine::Engine& engine) {
   return texts;
 }
 
+// The server clock and the daily prize; with the prize panel open, which of its parts show
+// and what its counters read.
+json OnlineState(engine::Engine& engine, const OnlineManager& online) {
+  json state = {{"timeKnown", online.IsTimeKnown()},
+                {"serverTime", online.GetServerTime()},
+                {"timeTillBonus", online.GetTimeTillBonus()},
+                {"rewardSize", online.GetRewardSize()}};
+  engine::GameObject* panel = engine.FindByPath("Canvas/DailyBonus", false);
+  if (!panel) return state;
+  json shown = json::array();
+  const engine::Transform& t = panel->transform();
+  for (int i = 0; i < t.childCount(); ++i) {
+    engine::GameObject* child = t.GetChild(i)->gameObject();
+    if (child->activeSelf()) shown.push_back(child->name());
+  }
+  json texts = json::object();
+  for (auto* text : panel->GetComponentsInChildren<engine::ui::Text>())
+    texts[text->gameObject()->Path()] = text->text;
+  state["dailyBonus"] = {{"shown", std::move(shown)}, {"texts", std::move(texts)}};
+  return state;
+}
+
 }  // namespace
 
 Seed* SeedUnderBeak(Level& level) {
@@ -180,9 +204,12 @@ void AddGameOperations(Driver& driver, engine::Engine& engine) {
                     {"tracks", TracksOf(hen->GetComponentInChildren<engine::SkeletonAnimation>(true))}};
     }
     rp["hud"] = HudTexts(engine);
+    rp["ads"] = AdsState();
+    if (OnlineManager* online = OnlineManager::GetInstance()) rp["online"] = OnlineState(engine, *online);
     if (const Feeding* feeding = Feeding::Instance()) rp["feeding"] = FeedingState(*feeding);
     return {};
   });
+  AddAdsOperations(driver);
   driver.AddOperation("screenshot", [&engine](const json& rq, json& rp) -> std::string {
     const std::string path = rq.value("path", "");
     if (path.empty()) return "screenshot needs a \"path\"";

@@ -16,8 +16,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/host/host.h"
+#include "engine/host/simulated_host.h"
 #include "engine/present/screenshot.h"
 #include "engine/present/sdl_platform.h"
+#include "engine/render/canvas.h"
 #include "engine/store/prefs.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/pointer_dispatcher.h"
@@ -90,6 +93,13 @@ int main(int argc, char** argv) {
     }
     config = std::move(*loaded.config);
   }
+  // The font is checked now: a missing one would otherwise only show as empty labels.
+  if (const std::string why = engine::CheckFontFile(config.font); !why.empty()) {
+    const std::string source = options.configFile.empty() ? "settings" : options.configFile;
+    std::fprintf(stderr, "cooravel: %s: key \"font\" %s\n", source.c_str(), why.c_str());
+    return 2;
+  }
+  engine::SetDefaultFontPath(config.font);
 
   // A replay brings its own seed, clock and frame time; a recording fixes them.
   std::optional<ReplayPlayer> replay;
@@ -97,7 +107,10 @@ int main(int argc, char** argv) {
   if (!options.replayFile.empty()) {
     std::string error;
     replay = ReplayPlayer::Load(options.replayFile, error);
-    if (!replay) return Fail(error);
+    if (!replay) {
+      std::fprintf(stderr, "cooravel: %s\n", error.c_str());
+      return 2;
+    }
     header = replay->header();
     options.headless = true;
     options.fixedDt = header.fixedDt;
@@ -113,14 +126,12 @@ int main(int argc, char** argv) {
 
   engine::EngineOptions engineOptions;
   engineOptions.fixedDeltaTime = options.fixedDt;
-  engineOptions.dataPath = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  engineOptions.dataPath = options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
   if (options.headless) {
     engineOptions.screenWidth = options.width > 0 ? options.width : 1080;
     engineOptions.screenHeight = options.height > 0 ? options.height : 1920;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(engineOptions.dataPath, ec);
-  if (ec) return Fail("cannot create the data folder " + engineOptions.dataPath + ": " + ec.message());
+  if (std::string error; !MakeDataFolder(engineOptions.dataPath, error)) return Fail(error);
   if (options.seed) engine::Random::InitState(*options.seed);
 
   // Everything the game remembers lives in this one store.
@@ -157,6 +168,12 @@ int main(int argc, char** argv) {
 
   // The web client, polled once per frame, for the identity check and the other services.
   Services services(engine, std::move(config));
+  // The host the game runs inside: none on desktop, or the stand-in that answers like one.
+  std::unique_ptr<engine::host::Host> host;
+  if (services.config().host == "simulated") {
+    host = std::make_unique<engine::host::SimulatedHost>(services.config().hostDelay);
+  }
+  engine::host::HostLink hostLink(engine, std::move(host));
 
   RegisterGameContent(engine);
   // Players start at the identity check; the developer tools (a chosen level or

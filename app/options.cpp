@@ -1,8 +1,11 @@
 #include "app/options.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace {
 
@@ -38,11 +41,22 @@ std::string AppUsage() {
          "  --help               this text\n";
 }
 
-std::string DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/cooravel";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::string(home) + "/.local/share/cooravel";
-  return ".cooravel";
+bool MakeDataFolder(const std::string& path, std::string& error) {
+  std::error_code ec;
+  const std::filesystem::path folder(path);
+  if (std::filesystem::is_directory(folder, ec)) return true;
+  if (folder.has_parent_path() && !folder.parent_path().empty()) {
+    std::filesystem::create_directories(folder.parent_path(), ec);
+  }
+  // mkdir's mode only loses bits to the umask, so the folder is never more open than 0700.
+  if (!ec && ::mkdir(path.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
+    ec = std::error_code(errno, std::generic_category());
+  }
+  if (ec) {
+    error = "cannot create the data folder " + path + ": " + ec.message();
+    return false;
+  }
+  return true;
 }
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args) {

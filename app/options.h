@@ -34,5 +34,6 @@ struct ParseResult {
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args);
 std::string AppUsage();
-// The data folder to use when none was given.
-std::string DefaultDataDir();
+// Makes the data folder, and any parent missing, when it does not exist yet. The folder itself
+// is made 0700: it holds the player's identity and progress. False with the reason on failure.
+bool MakeDataFolder(const std::string& path, std::string& error);

@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <fstream>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ReplayHeader {
@@ -55,9 +57,13 @@ class ReplayPlayer {
   struct Frame {
     uint64_t frame;
     std::vector<engine::InputEvent> events;
+    std::vector<std::pair<std::string, std::string>> facts;  // name, value (engine/core/replay_facts.h)
   };
-  // Reads a replay; on failure returns nothing and says why in `error`.
+  // Reads a replay; on failure returns nothing and says why in `error` ("FILE:LINE: field ...").
+  // Every field is checked for type and range, so a damaged file never crashes or hangs the game.
   static std::optional<ReplayPlayer> Load(const std::string& path, std::string& error);
+  // The same from a stream; name stands for the file in messages.
+  static std::optional<ReplayPlayer> Read(std::istream& in, const std::string& name, std::string& error);
 
   const ReplayHeader& header() const { return header_; }
   // The frame count the recorded run ended at.

@@ -5,7 +5,9 @@
 #include "frame/music_manager.h"
 #include "frame/saved_state.h"
 
-void MainManager::Awake() { coins = saved::Get(saved::coins); }
+void MainManager::Awake() { LoadFromSaves(); }
+
+void MainManager::LoadFromSaves() { coins = saved::Get(saved::coins); }
 
 void MainManager::CoinsEarned(int32_t earned) {
   if (earned <= 0) return;

@@ -32,6 +32,9 @@ class MainManager : public BaseGameManager<MainManager> {
   RestartType GetCurrentRestartType();
   // Leaves the current scene: normal time and music pitch, then the scene for the value.
   void Restart(RestartType restartType);
+  // Reads the balance from the stored settings again (when the manager is made, and after a
+  // cloud restore replaced it).
+  void LoadFromSaves();
 
  protected:
   void Awake() override;

@@ -14,20 +14,10 @@
 
 namespace {
 
-constexpr float kSizeRange = 0.1f;  // plain drupelets are drawn 90 to 110 before rescaling
-constexpr int kBombReach = 2;       // seeds a bomb takes on each side
-constexpr int kLaserTargets = 5;
-constexpr float kInsectArrival = 0.33f;
+constexpr float kSizeRange = 0.1f;        // plain drupelets are drawn 90 to 110 before rescaling
+constexpr int kBombReach = 2;             // seeds a bomb takes on each side
 constexpr float kInsectRimFactor = 2.5f;  // the insect runs round the rim this much faster than the ring
 constexpr int kWorms = 3;
-
-bool Contains(const std::vector<int32_t>& list, int32_t k) {
-  return std::find(list.begin(), list.end(), k) != list.end();
-}
-
-bool Gone(const Seed& s) {
-  return s.seedState == Seed::SeedState::Eaten || s.seedState == Seed::SeedState::Respawn;
-}
 
 // Seconds of game time since start-up in milliseconds, kept within the generator's seed range.
 int32_t SeedFromRunningTime() {
@@ -57,38 +47,19 @@ void BlackBerry::Init() {
   layout_ = Corn::ChooseLayout(
       {n, badSeedsAmount, bombsAmount, laserSeedsAmount, 0, gameplayChangingSeedType != GCST_None, true});
   angleSizes_ = Corn::ChooseWidths(layout_, n, kSizeRange);
-  angles_.clear();
-  for (size_t i = 0; i < angleSizes_.size(); ++i) {
-    angles_.push_back(i == 0 ? angleSizes_[0] / 2
-                             : angles_[i - 1] + angleSizes_[i - 1] / 2 + angleSizes_[i] / 2);
-  }
+  angles_ = ring::CentreAngles(angleSizes_);
 
   for (int32_t i = 0; i < n; ++i) {
-    engine::GameObject* copy = engine::Instantiate(seedPrefab, &seedHolder->transform());
-    Seed* seed = copy ? copy->GetComponent<Seed>() : nullptr;
-    if (!seed) {
-      engine::Log::Error("blackberry level \"" + gameObject()->name() + "\": seed template \"" + seedPrefab +
-                         "\" is missing or carries no Seed; the ring stops at seed " + std::to_string(i));
-      if (copy) engine::Destroy(copy);
-      break;
-    }
     const Seed::SeedType kind = KindAt(i);
-    // The remains of an eaten special would sit where a drupelet never grows back.
+    Seed* seed = ring::AddSeed(*this, seedPrefab, seedHolder->transform(), kind, "blackberry", i);
+    if (!seed) break;
+    // The remains of an eaten special would sit where a drupelet never grows back (only an
+    // eaten seed's look reads this, so it may be set after its first refresh).
     seed->notResp = kind != Seed::SeedType::Bad && kind != Seed::SeedType::Respawn;
-    seed->InitType(kind);
-    if (kind == Seed::SeedType::Bad) badSeeds.push_back(seed);
     if (kind == Seed::SeedType::Respawn) ++goodSeedCounter;
-    seeds.push_back(seed);
-
     const auto at = static_cast<size_t>(i);
-    const float theta = angles_[at];
-    engine::Transform& t = seed->transform();
-    t.SetLocalPosition(
-        {radius * std::sin(theta * engine::kDeg2Rad), radius * std::cos(theta * engine::kDeg2Rad), 0});
-    t.SetLocalRotation(-theta);
     // A drupelet of the plain width 18 degrees on a ring of radius 1 has scale 1.
-    const float q = radius * angleSizes_[at] / 18.0f;
-    t.SetLocalScale({q, q, 1});
+    ring::PlaceSeed(seed->transform(), angles_[at], angleSizes_[at], radius);
   }
 
   if (insectPresent) insectSequence_.Start(*this, InsectAppearSequence());
@@ -100,21 +71,11 @@ void BlackBerry::Init() {
 // The first matching rule names the kind; a flanking bad seed wins over anything placed
 // at the same index.
 Seed::SeedType BlackBerry::KindAt(int32_t i) const {
-  if (Contains(layout_.bad, i)) return Seed::SeedType::Bad;
-  if (Contains(layout_.bomb, i)) return Seed::SeedType::Bomb;
-  if (Contains(layout_.laser, i)) return Seed::SeedType::Laser;
-  if (i == layout_.special) {
-    switch (gameplayChangingSeedType) {
-      case GCST_UFO:
-        return Seed::SeedType::UFO;
-      case GCST_Freeze:
-        return Seed::SeedType::Freeze;
-      case GCST_Fire:
-        return Seed::SeedType::Fire;
-      case GCST_None:
-        break;
-    }
-  }
+  if (ring::Contains(layout_.bad, i)) return Seed::SeedType::Bad;
+  if (ring::Contains(layout_.bomb, i)) return Seed::SeedType::Bomb;
+  if (ring::Contains(layout_.laser, i)) return Seed::SeedType::Laser;
+  if (i == layout_.special && gameplayChangingSeedType != GCST_None)
+    return ring::ChangingSeedKind(gameplayChangingSeedType);
   return Seed::SeedType::Respawn;
 }
 
@@ -127,15 +88,12 @@ void BlackBerry::Update() {
 
 void BlackBerry::UpdateMovement() {
   const float dt = engine::Time::deltaTime();
-  if (seedHolder) seedHolder->transform().Rotate(speed * dt);
-  if (henHolder && henHolder->transform().parent()) henHolder->transform().parent()->Rotate(henSpeed * dt);
-  if (Insect* bug = insect.get())
-    ring::RunInsectRound(*bug, transform().position(), radius, dt * speed * kInsectRimFactor);
+  ring::Turn(*this, seedHolder.get(), henHolder.get(), speed * dt, henSpeed * dt, radius,
+             dt * speed * kInsectRimFactor);
 }
 
 engine::Transform* BlackBerry::GetHenHolder(engine::Vector3 initialPosition) {
-  if (!henHolder) return &transform();
-  return &ring::AimHolderAtBird(henHolder->transform(), radius, initialPosition);
+  return ring::HenHolderFor(*this, henHolder.get(), radius, initialPosition);
 }
 
 engine::Transform* BlackBerry::GetSeedHolder() { return seedHolder ? &seedHolder->transform() : nullptr; }
@@ -144,46 +102,15 @@ engine::Transform* BlackBerry::GetSeedHolder() { return seedHolder ? &seedHolder
 
 void BlackBerry::GoodSeedEaten() { --goodSeedCounter; }
 
-int32_t BlackBerry::IndexOf(const Seed* seed) const {
-  for (size_t i = 0; i < seeds.size(); ++i) {
-    if (seeds[i].get() == seed) return static_cast<int32_t>(i);
-  }
-  return -1;
-}
-
 // Only Good-type seeds qualify, and a blackberry lays out none: in play this finds nothing.
-Seed* BlackBerry::GetNextComboSeed(Seed* seed) {
-  const int32_t i = IndexOf(seed);
-  const auto n = static_cast<int32_t>(seeds.size());
-  if (i < 0) return nullptr;
-  for (int32_t step = 1; step < n; ++step) {
-    Seed* candidate = seeds[static_cast<size_t>((i + step) % n)].get();
-    if (candidate && candidate->seedType == Seed::SeedType::Good &&
-        candidate->seedState == Seed::SeedState::Default)
-      return candidate;
-  }
-  return nullptr;
-}
+Seed* BlackBerry::GetNextComboSeed(Seed* seed) { return ring::NextWholeGoodSeed(seeds, seed); }
 
 // ---- bomb ---------------------------------------------------------------------------------------
 
 void BlackBerry::BombExplode(Seed* bomb) {
-  const int32_t i = IndexOf(bomb);
-  const auto n = static_cast<int32_t>(seeds.size());
+  const int32_t i = ring::IndexOf(seeds, bomb);
   if (i < 0) return;
-  // Two steps after the bomb, then two before. On a ring of four seeds or fewer the walk
-  // meets the same seed (or the bomb) twice; each seed is taken once.
-  std::vector<int32_t> visit;
-  for (int step = 1; step <= kBombReach; ++step) visit.push_back(((i + step) % n + n) % n);
-  for (int step = 1; step <= kBombReach; ++step) visit.push_back(((i - step) % n + n) % n);
-  std::vector<engine::Ref<Seed>> neighbours;
-  std::vector<int32_t> taken;
-  for (int32_t k : visit) {
-    Seed* s = seeds[static_cast<size_t>(k)].get();
-    if (k == i || Contains(taken, k) || !s || Gone(*s)) continue;
-    taken.push_back(k);
-    neighbours.push_back(s);
-  }
+  const std::vector<engine::Ref<Seed>> neighbours = ring::BombNeighbours(seeds, i, kBombReach);
   for (const engine::Ref<Seed>& s : neighbours) {
     if (s->seedType == Seed::SeedType::Good) {
       GoodSeedEaten();
@@ -195,7 +122,7 @@ void BlackBerry::BombExplode(Seed* bomb) {
       WormEaten(s->wormSize);
     }
   }
-  StartSequence(ExplodeSequence(std::move(neighbours)));
+  StartSequence(ExplodeSequence(neighbours));
 }
 
 engine::Sequence BlackBerry::ExplodeSequence(std::vector<engine::Ref<Seed>> neighbours) {
@@ -207,26 +134,9 @@ engine::Sequence BlackBerry::ExplodeSequence(std::vector<engine::Ref<Seed>> neig
 // ---- laser --------------------------------------------------------------------------------------
 
 int32_t BlackBerry::LaserHuyak(Seed* laser) {
-  int32_t closed = 0;
-  std::vector<engine::Ref<Seed>> pool;
-  for (const engine::Ref<Seed>& s : seeds) {
-    if (!s) continue;
-    const Seed::SeedType type = s->seedType;
-    if ((type == Seed::SeedType::Good || type == Seed::SeedType::Bad || type == Seed::SeedType::Respawn) &&
-        s->seedState == Seed::SeedState::Default)
-      ++closed;
-    // Bombs and the UFO are never aimed at; the laser itself may be.
-    if (type != Seed::SeedType::Bomb && type != Seed::SeedType::UFO && !Gone(*s)) pool.push_back(s);
-  }
-  const auto m = static_cast<size_t>(std::min(kLaserTargets, closed));
-  std::vector<engine::Ref<Seed>> targets;
   int32_t worth = 0;
-  while (targets.size() < m && !pool.empty()) {
-    const auto pick = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pool.size())));
-    worth += pool[pick]->seedType == Seed::SeedType::Bad ? 3 : 1;
-    targets.push_back(pool[pick]);
-    pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
-  }
+  // Whole drupelets count towards the number of beams; bombs and the UFO are never aimed at.
+  std::vector<engine::Ref<Seed>> targets = ring::PickLaserTargets(seeds, worth, {true, true});
   const engine::Vector3 from = laser ? laser->transform().position() : transform().position();
   StartSequence(LaserExplodeSequence(from, std::move(targets)));
   return worth;
@@ -241,45 +151,8 @@ engine::Sequence BlackBerry::LaserExplodeSequence(engine::Vector3 laserPosition,
 
 // ---- worms and the insect ------------------------------------------------------------------------
 
-// No shell to wait for and every drupelet is open: the worm comes out of the chosen seed at once.
-engine::Sequence BlackBerry::WormSequence() {
-  co_await engine::Wait(wormStartInterval);
-  while (wormCounter > 0) {
-    std::vector<Seed*> closedBad;
-    for (const engine::Ref<Seed>& s : seeds) {
-      if (s && s->seedType == Seed::SeedType::Bad && s->seedState == Seed::SeedState::Default)
-        closedBad.push_back(s.get());
-    }
-    if (closedBad.empty()) co_return;
-    closedBad[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(closedBad.size())))]
-        ->WormGetOut();
-    co_await engine::Wait(wormInterval);
-  }
-}
+engine::Sequence BlackBerry::WormSequence() { return ring::WormSequence(*this, nullptr, false); }
 
 engine::Sequence BlackBerry::InsectAppearSequence() {
-  const engine::Vector3 fruit = transform().position();
-  const engine::Vector3 start = fruit + engine::Vector3{0, 3, 0};
-  // x is 0 in scene coordinates whatever the fruit's x: the rim's top on the screen axis.
-  const engine::Vector3 target{0, fruit.y + radius, 0};
-  engine::GameObject* copy = engine::Instantiate(insectPrefab, nullptr);
-  Insect* bug = copy ? copy->GetComponent<Insect>() : nullptr;
-  if (!bug) {
-    engine::Log::Error("blackberry level \"" + gameObject()->name() + "\": insect template \"" +
-                       insectPrefab + "\" is missing or carries no Insect; the level goes on without it");
-    if (copy) engine::Destroy(copy);
-    co_return;
-  }
-  engine::Ref<Insect> arriving = bug;
-  copy->transform().SetPosition(start);
-  copy->transform().SetRotation(90);
-  float timer = 0;
-  while (timer < kInsectArrival) {
-    co_await engine::NextFrame();
-    if (!arriving) co_return;
-    timer = std::min(kInsectArrival, timer + engine::Time::deltaTime());
-    arriving->transform().SetPosition(start + (target - start) * (timer / kInsectArrival));
-  }
-  co_await engine::NextFrame();
-  insect = arriving;
+  return ring::InsectArrival(*this, insectPrefab, radius);
 }

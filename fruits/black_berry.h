@@ -55,7 +55,6 @@ class BlackBerry : public Level {
 
  private:
   Seed::SeedType KindAt(int32_t i) const;
-  int32_t IndexOf(const Seed* seed) const;
   engine::Sequence ExplodeSequence(std::vector<engine::Ref<Seed>> neighbours);
   // Beams from the laser to each target for 1 s; the hits are counted when they land.
   engine::Sequence LaserExplodeSequence(engine::Vector3 laserPosition,

@@ -21,16 +21,14 @@ constexpr int kBombReach = 2;             // seeds a bomb takes on each side
 constexpr float kInsectRimFactor = 2.5f;  // the insect runs round the rim this much faster than the ring
 constexpr int kWorms = 3;
 
-bool Contains(const std::vector<int32_t>& list, int32_t k) {
-  return std::find(list.begin(), list.end(), k) != list.end();
-}
-
 // A placed index a is near candidate k when |a - k| <= 3 or |a + n - k| <= 3. Only this one
 // form of wrap-around is tested, so the rule is deliberately one-sided across index 0.
 bool Near(int32_t a, int32_t k, int32_t n) { return std::abs(a - k) <= 3 || std::abs(a + n - k) <= 3; }
 bool AnyNear(const std::vector<int32_t>& list, int32_t k, int32_t n) {
   return std::any_of(list.begin(), list.end(), [&](int32_t a) { return Near(a, k, n); });
 }
+
+using ring::Contains;
 
 int32_t Next(int32_t i, int32_t n) { return i + 1 == n ? 0 : i + 1; }
 int32_t Previous(int32_t i, int32_t n) { return i - 1 < 0 ? n - 1 : i - 1; }
@@ -60,20 +58,10 @@ void Corn::Init() {
   angles = ring::CentreAngles(angleSizes);
 
   for (int32_t i = 0; i < n; ++i) {
-    engine::GameObject* copy = engine::Instantiate(seedPrefab, &seedHolder->transform());
-    Seed* seed = copy ? copy->GetComponent<Seed>() : nullptr;
-    if (!seed) {
-      engine::Log::Error("corn level \"" + gameObject()->name() + "\": seed template \"" + seedPrefab +
-                         "\" is missing or carries no Seed; the ring stops at seed " + std::to_string(i));
-      if (copy) engine::Destroy(copy);
-      break;
-    }
-    const Seed::SeedType kind = KindAt(layout_, i, gameplayChangingSeedType);
-    seed->InitType(kind);
-    if (kind == Seed::SeedType::Bad) badSeeds.push_back(seed);
-    if (kind == Seed::SeedType::Good) ++goodSeedCounter;
+    Seed* seed = ring::AddSeed(*this, seedPrefab, seedHolder->transform(),
+                               KindAt(layout_, i, gameplayChangingSeedType), "corn", i);
+    if (!seed) break;
     SpecialSeedSetup(seed, i);
-    seeds.push_back(seed);
   }
 
   if (insectPresent) insectSequence_.Start(*this, InsectAppearSequence());
@@ -149,18 +137,7 @@ std::vector<float> Corn::ChooseWidths(const Layout& layout, int32_t seeds, float
 Seed::SeedType Corn::KindAt(const Layout& layout, int32_t i, GameplayChangingSeedType changing) {
   if (Contains(layout.bad, i)) return Seed::SeedType::Bad;
   if (Contains(layout.bomb, i)) return Seed::SeedType::Bomb;
-  if (i == layout.special) {
-    switch (changing) {
-      case GCST_UFO:
-        return Seed::SeedType::UFO;
-      case GCST_Freeze:
-        return Seed::SeedType::Freeze;
-      case GCST_Fire:
-        return Seed::SeedType::Fire;
-      case GCST_None:
-        break;
-    }
-  }
+  if (i == layout.special && changing != GCST_None) return ring::ChangingSeedKind(changing);
   if (Contains(layout.laser, i)) return Seed::SeedType::Laser;
   if (Contains(layout.color, i)) return Seed::SeedType::Color;
   return Seed::SeedType::Good;
@@ -180,15 +157,12 @@ void Corn::Update() {
 
 void Corn::UpdateMovement() {
   const float dt = engine::Time::deltaTime();
-  if (seedHolder) seedHolder->transform().Rotate(speed * speedMultiplicator * dt);
-  if (henHolder && henHolder->transform().parent()) henHolder->transform().parent()->Rotate(henSpeed * dt);
-  if (Insect* bug = insect.get())
-    ring::RunInsectRound(*bug, transform().position(), radius, dt * speed * kInsectRimFactor);
+  ring::Turn(*this, seedHolder.get(), henHolder.get(), speed * speedMultiplicator * dt, henSpeed * dt, radius,
+             dt * speed * kInsectRimFactor);
 }
 
 engine::Transform* Corn::GetHenHolder(engine::Vector3 initialPosition) {
-  if (!henHolder) return &transform();
-  return &ring::AimHolderAtBird(henHolder->transform(), radius, initialPosition);
+  return ring::HenHolderFor(*this, henHolder.get(), radius, initialPosition);
 }
 
 engine::Transform* Corn::GetSeedHolder() { return seedHolder ? &seedHolder->transform() : nullptr; }
@@ -197,34 +171,16 @@ engine::Transform* Corn::GetSeedHolder() { return seedHolder ? &seedHolder->tran
 
 void Corn::GoodSeedEaten() { --goodSeedCounter; }
 
-int32_t Corn::IndexOf(const Seed* seed) const {
-  for (size_t i = 0; i < seeds.size(); ++i) {
-    if (seeds[i].get() == seed) return static_cast<int32_t>(i);
-  }
-  return -1;
-}
-
 Seed* Corn::GetNextComboSeed(Seed* seed) { return ring::NextWholeGoodSeed(seeds, seed); }
 
 // ---- bomb ---------------------------------------------------------------------------------------
 
 void Corn::BombExplode(Seed* bomb) {
-  const int32_t i = IndexOf(bomb);
-  const auto n = static_cast<int32_t>(seeds.size());
+  const int32_t i = ring::IndexOf(seeds, bomb);
   if (i < 0) return;
-  // Two steps after the bomb, then two before. On a ring of four seeds or fewer the walk
-  // meets the same seed (or the bomb) twice; each seed is taken once.
-  std::vector<int32_t> visit;
-  for (int step = 1; step <= kBombReach; ++step) visit.push_back(((i + step) % n + n) % n);
-  for (int step = 1; step <= kBombReach; ++step) visit.push_back(((i - step) % n + n) % n);
-  std::vector<engine::Ref<Seed>> neighbours;
-  std::vector<int32_t> taken;
-  for (int32_t k : visit) {
-    Seed* s = seeds[static_cast<size_t>(k)].get();
-    if (k == i || Contains(taken, k) || !s || ring::IsGone(*s)) continue;
-    taken.push_back(k);
-    neighbours.push_back(s);
-  }
+  // On a ring of four seeds or fewer the walk meets the same seed (or the bomb) twice; each
+  // seed is taken once.
+  std::vector<engine::Ref<Seed>> neighbours = ring::BombNeighbours(seeds, i, kBombReach);
   ring::BookBombed(*this, neighbours);
   StartSequence(ExplodeSequence(std::move(neighbours)));
 }
@@ -253,28 +209,8 @@ engine::Sequence Corn::LaserExplodeSequence(engine::Vector3 laserPosition,
 
 engine::Sequence Corn::WormSequence() {
   if (HullPresent()) co_await engine::WaitUntil([this] { return !HullPresent(); });
-  co_await engine::Wait(wormStartInterval);
-  while (wormCounter > 0) {
-    std::vector<engine::Ref<Seed>> closedBad;
-    for (const engine::Ref<Seed>& s : seeds) {
-      if (s && s->seedType == Seed::SeedType::Bad && s->seedState == Seed::SeedState::Default)
-        closedBad.push_back(s);
-    }
-    // The colour switch turns back exactly the seeds of badSeeds when it ends; while it
-    // runs, its converted seeds are not Bad and must not drop out of the list.
-    if (!IsColorSwitchRunning()) badSeeds = closedBad;
-    if (closedBad.empty()) co_return;
-    engine::Ref<Seed> pick =
-        closedBad[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(closedBad.size())))];
-    if (!pick->IsOpened()) {
-      // A named awaiter: GCC 12 destroys a capturing lambda made inside the co_await
-      // expression twice, which drops the captured handle's count once too often.
-      engine::WaitUntil opened([pick] { return !pick || pick->IsOpened(); });
-      co_await opened;
-    }
-    if (pick && pick->seedState == Seed::SeedState::Default) pick->WormGetOut();
-    co_await engine::Wait(wormInterval);
-  }
+  engine::Sequence worms = ring::WormSequence(*this, nullptr, true);
+  co_await worms;
 }
 
 engine::Sequence Corn::InsectAppearSequence() {

@@ -84,7 +84,6 @@ class Corn : public Level {
   // Beams from the laser to each target for 1 s, then the targets go; several may run.
   engine::Sequence LaserExplodeSequence(engine::Vector3 laserPosition,
                                         std::vector<engine::Ref<Seed>> targets);
-  int32_t IndexOf(const Seed* seed) const;
 
   Layout layout_;
   engine::SequenceSlot insectSequence_;

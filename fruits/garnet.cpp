@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "fruits/layers.h"
 #include "fruits/ring.h"
 #include "level/gameplay.h"
 #include "level/hen.h"
@@ -20,32 +21,18 @@ constexpr float kPlainWidth = 100;       // raw width of a special seed, before 
 constexpr float kMiddleScale = 2.3f;     // the centre picture's size over the current ring's radius
 constexpr float kHenStep = 1.1f;         // the bird steps in this many ring distances per cleared ring
 constexpr float kDropLength = 0.5f;
-constexpr float kDropSpeed = 10;  // units per second down the screen, and degrees per second of turn
-constexpr int kLaserTargets = 5;
-constexpr float kLaserLength = 1;
-constexpr float kBurstLength = 0.5f;
-constexpr float kInsectArrival = 0.33f;
+constexpr float kDropSpeed = 10;          // units per second down the screen, and degrees per second of turn
 constexpr float kInsectRunFactor = 2.5f;  // the insect runs round this much faster than the fruit's base spin
 constexpr int kWorms = 3;
 
-bool Contains(const std::vector<int32_t>& list, int32_t k) {
-  return std::find(list.begin(), list.end(), k) != list.end();
-}
+using layers::At;
+using ring::Contains;
 
 // Candidate k is too close to a placed b when |b - k| < 4 or |b + n - k| <= 3. Only this one
 // form of wrap-around is tested, so the rule is one-sided across the ring's first index.
 bool TooClose(const std::vector<int32_t>& placed, int32_t k, int32_t n) {
   return std::any_of(placed.begin(), placed.end(),
                      [&](int32_t b) { return std::abs(b - k) < 4 || std::abs(b + n - k) <= 3; });
-}
-
-bool Whole(const Seed& s) { return s.seedState == Seed::SeedState::Default; }
-bool Gone(const Seed& s) {
-  return s.seedState == Seed::SeedState::Eaten || s.seedState == Seed::SeedState::Respawn;
-}
-
-int32_t At(const std::vector<int32_t>& list, int32_t i) {
-  return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : 0;
 }
 
 }  // namespace
@@ -60,10 +47,7 @@ void Garnet::Init() {
   currentRow = 0;
   if (Hen* hen = Hen::Instance()) hen->correction = {};
 
-  // Seeded from the wall clock's second so layouts differ from play to play; a test fixes
-  // the clock to fix the layout.
-  const engine::LocalTime now = engine::Clock::Current().Now();
-  engine::Random::InitState(static_cast<int32_t>(std::lround(now.second * 1000.0)));
+  ring::SeedFromClock();
 
   const bool emptyRing =
       std::any_of(seedsOnRadiuses.begin(), seedsOnRadiuses.end(), [](int32_t n) { return n < 1; });
@@ -84,36 +68,17 @@ void Garnet::Init() {
                             i == 0 && gameplayChangingSeedType != GCST_None};
     const RingLayout layout = ChooseRing(counts);
     const float r = RingRadius(i);
-    float theta = 0;
+    const std::vector<float> angles = ring::CentreAngles(layout.widths);
     for (int32_t j = 0; j < counts.seeds; ++j) {
       const int32_t x = counts.start + j;
-      engine::GameObject* copy = engine::Instantiate(seedPrefab, &seedHolder->transform());
-      Seed* seed = copy ? copy->GetComponent<Seed>() : nullptr;
-      if (!seed) {
-        engine::Log::Error("garnet level \"" + gameObject()->name() + "\": seed template \"" + seedPrefab +
-                           "\" is missing or carries no Seed; the rings stop at seed " + std::to_string(x));
-        if (copy) engine::Destroy(copy);
-        break;
-      }
       const Seed::SeedType kind = KindAt(layout, x);
-      seed->InitType(kind);
-      if (kind == Seed::SeedType::Bad) badSeeds.push_back(seed);
-      if (kind == Seed::SeedType::Good) {
-        ++goodSeedsOnRadiuses[static_cast<size_t>(i)];
-        ++goodSeedCounter;
-      }
+      Seed* seed = ring::AddSeed(*this, seedPrefab, seedHolder->transform(), kind, "garnet", x);
+      if (!seed) break;
+      if (kind == Seed::SeedType::Good) ++goodSeedsOnRadiuses[static_cast<size_t>(i)];
       seed->isOnTopRadius = i == 0;
-      seeds.push_back(seed);
-
-      const float w = layout.widths[static_cast<size_t>(j)];
-      theta += j == 0 ? w / 2 : layout.widths[static_cast<size_t>(j) - 1] / 2 + w / 2;
-      engine::Transform& t = seed->transform();
-      t.SetLocalPosition({r * std::sin(theta * engine::kDeg2Rad), r * std::cos(theta * engine::kDeg2Rad), 0});
-      t.SetLocalRotation(-theta);
-      // A seed 18 degrees wide on a ring of radius 1 has scale 1, so a seed is as big as its
-      // arc whatever the ring.
-      const float q = r * w / 18.0f;
-      t.SetLocalScale({q, q, 1});
+      // A seed is as big as its arc whatever the ring.
+      const auto at = static_cast<size_t>(j);
+      ring::PlaceSeed(seed->transform(), angles[at], layout.widths[at], r);
       SpecialSeedSetup(seed);
     }
   }
@@ -188,42 +153,14 @@ Seed::SeedType Garnet::KindAt(const RingLayout& layout, int32_t index) const {
   if (Contains(layout.bomb, index)) return Seed::SeedType::Bomb;
   if (Contains(layout.laser, index)) return Seed::SeedType::Laser;
   if (Contains(layout.color, index)) return Seed::SeedType::Color;
-  if (index == layout.special) {
-    switch (gameplayChangingSeedType) {
-      case GCST_UFO:
-        return Seed::SeedType::UFO;
-      case GCST_Freeze:
-        return Seed::SeedType::Freeze;
-      case GCST_Fire:
-        return Seed::SeedType::Fire;
-      case GCST_None:
-        break;
-    }
-  }
+  if (index == layout.special) return ring::ChangingSeedKind(gameplayChangingSeedType);
   return Seed::SeedType::Good;
 }
 
-int32_t Garnet::RingStart(int32_t i) const {
-  int32_t start = 0;
-  for (int32_t r = 0; r < i && r < RingCount(); ++r) start += seedsOnRadiuses[static_cast<size_t>(r)];
-  return start;
-}
-
-int32_t Garnet::RingEnd(int32_t i) const { return RingStart(i) + At(seedsOnRadiuses, i); }
-
-int32_t Garnet::RingOf(int32_t index) const {
-  for (int32_t i = 0; i < RingCount(); ++i) {
-    if (RingStart(i) <= index && index < RingEnd(i)) return i;
-  }
-  return -1;
-}
-
-int32_t Garnet::IndexOf(const Seed* seed) const {
-  for (size_t i = 0; i < seeds.size(); ++i) {
-    if (seeds[i].get() == seed) return static_cast<int32_t>(i);
-  }
-  return -1;
-}
+int32_t Garnet::RingStart(int32_t i) const { return layers::Start(seedsOnRadiuses, i); }
+int32_t Garnet::RingEnd(int32_t i) const { return layers::End(seedsOnRadiuses, i); }
+int32_t Garnet::RingOf(int32_t index) const { return layers::Of(seedsOnRadiuses, index); }
+int32_t Garnet::IndexOf(const Seed* seed) const { return ring::IndexOf(seeds, seed); }
 
 // ---- movement and the bird --------------------------------------------------------------
 
@@ -235,29 +172,20 @@ void Garnet::Update() {
   // Angular speeds rise as the bird's circle shrinks: 1 on ring 0. The catalogue keeps the
   // innermost ring above the centre, so rho + 1 stays well above 0.
   const float k = (radius + 1) / std::max(0.01f, rho + 1);
-  if (seedHolder) seedHolder->transform().Rotate(speed * k * dt);
-  if (henHolder && henHolder->transform().parent())
-    henHolder->transform().parent()->Rotate(k * henSpeed * dt);
-  if (Insect* bug = insect.get()) {
-    // On the bird's circle, at 2.5 times the fruit's base spin (not sped up by k).
-    ring::RunInsectRound(*bug, transform().position(), rho, dt * speed * kInsectRunFactor);
-  }
+  // The insect runs on the bird's circle, at 2.5 times the fruit's base spin (not sped up by k).
+  ring::Turn(*this, seedHolder.get(), henHolder.get(), speed * k * dt, k * henSpeed * dt, rho,
+             dt * speed * kInsectRunFactor);
 }
 
 engine::Transform* Garnet::GetHenHolder(engine::Vector3 initialPosition) {
-  if (!henHolder) return &transform();
-  return &ring::AimHolderAtBird(henHolder->transform(), radius, initialPosition);
+  return ring::HenHolderFor(*this, henHolder.get(), radius, initialPosition);
 }
 
 engine::Transform* Garnet::GetSeedHolder() { return seedHolder ? &seedHolder->transform() : nullptr; }
 
 // ---- bookkeeping ------------------------------------------------------------------------
 
-int32_t* Garnet::GoodLeftOn(int32_t row) {
-  return row >= 0 && static_cast<size_t>(row) < goodSeedsOnRadiuses.size()
-             ? &goodSeedsOnRadiuses[static_cast<size_t>(row)]
-             : nullptr;
-}
+int32_t* Garnet::GoodLeftOn(int32_t row) { return layers::Slot(goodSeedsOnRadiuses, row); }
 
 void Garnet::GoodSeedEaten() {
   // Whatever the bird ate is booked to the ring it eats from.
@@ -308,15 +236,8 @@ void Garnet::DecreaseSeedCounter(Seed* s) {
 }
 
 Seed* Garnet::GetNextComboSeed(Seed* seed) {
-  const int32_t i = IndexOf(seed);
-  const auto n = static_cast<int32_t>(seeds.size());
-  if (i < 0) return nullptr;
   // In index order, across ring boundaries.
-  for (int32_t step = 1; step < n; ++step) {
-    Seed* candidate = seeds[static_cast<size_t>((i + step) % n)].get();
-    if (candidate && candidate->seedType == Seed::SeedType::Good && Whole(*candidate)) return candidate;
-  }
-  return nullptr;
+  return ring::NextWholeGoodSeed(seeds, seed);
 }
 
 // ---- dropping a cleared ring ------------------------------------------------------------
@@ -328,22 +249,7 @@ engine::Sequence Garnet::DestroyLayerSequence(int32_t layer) {
     if (!s || s->seedState == Seed::SeedState::Eaten) continue;
     if (engine::GameObject* piece = s->TakeSeed()) pieces.push_back(piece);
   }
-  float timer = 0;
-  while (timer < kDropLength) {
-    co_await engine::NextFrame();
-    const float dt = engine::Time::deltaTime();
-    timer = std::min(kDropLength, timer + dt);
-    for (const engine::Ref<engine::GameObject>& piece : pieces) {
-      if (!piece) continue;
-      engine::Transform& t = piece->transform();
-      t.SetPosition(t.position() + engine::Vector3{0, -kDropSpeed * dt, 0});
-      t.Rotate(-kDropSpeed * dt);
-    }
-  }
-  co_await engine::NextFrame();
-  for (const engine::Ref<engine::GameObject>& piece : pieces) {
-    if (piece) engine::Destroy(piece.get());
-  }
+  return ring::DropPieces(std::move(pieces), kDropLength, kDropSpeed, nullptr);
 }
 
 // ---- bomb -------------------------------------------------------------------------------
@@ -405,138 +311,35 @@ engine::Sequence Garnet::ExplodeSequence(std::vector<engine::Ref<Seed>> neighbou
 // ---- laser ------------------------------------------------------------------------------
 
 int32_t Garnet::LaserHuyak(Seed* laser) {
+  // Only the current ring's seeds are aimed at.
   const int32_t s0 = RingStart(currentRow),
                 e0 = std::min(RingEnd(currentRow), static_cast<int32_t>(seeds.size()));
-  int32_t closed = 0;
-  for (int32_t x = s0; x < e0; ++x) {
-    const Seed* s = seeds[static_cast<size_t>(x)].get();
-    if (s && (s->seedType == Seed::SeedType::Good || s->seedType == Seed::SeedType::Bad) && Whole(*s))
-      ++closed;
-  }
-  // Any type that is still there may be a target, the laser itself included; every closed
-  // good or bad seed is one, so the draws always find enough.
-  const int32_t m = std::min(kLaserTargets, closed);
-  std::vector<engine::Ref<Seed>> targets;
-  while (static_cast<int32_t>(targets.size()) < m) {
-    Seed* s = seeds[static_cast<size_t>(engine::Random::Range(s0, e0))].get();
-    if (!s || Gone(*s)) continue;
-    if (std::any_of(targets.begin(), targets.end(), [s](const engine::Ref<Seed>& o) { return o.get() == s; }))
-      continue;
-    targets.push_back(s);
-  }
+  const std::vector<engine::Ref<Seed>> onRing(seeds.begin() + s0, seeds.begin() + std::max(s0, e0));
+  int32_t worth = 0;
+  std::vector<engine::Ref<Seed>> targets = ring::PickLaserTargets(onRing, worth);
+  const auto aimed = static_cast<int32_t>(targets.size());
   const engine::Vector3 from = laser ? laser->transform().position() : transform().position();
-  StartSequence(LaserExplodeSequence(from, targets));
-  return static_cast<int32_t>(targets.size());
+  StartSequence(LaserExplodeSequence(from, std::move(targets)));
+  return aimed;
 }
 
 engine::Sequence Garnet::LaserExplodeSequence(engine::Vector3 laserPosition,
                                               std::vector<engine::Ref<Seed>> targets) {
-  engine::Transform* holder = GetSeedHolder();
-  std::vector<engine::Ref<engine::GameObject>> beams;
-  for (const engine::Ref<Seed>& target : targets) {
-    const engine::Vector3 at = target->transform().position();
-    const engine::Vector3 d = laserPosition - at;
-    engine::GameObject* beam = engine::Instantiate(laserPrefab, holder);
-    if (!beam) continue;
-    beam->transform().SetPosition(at + d / 2);
-    beam->transform().SetRotation(std::atan2(d.y, d.x) * engine::kRad2Deg);
-    const float length = d.Length() * 0.25f;
-    beam->transform().SetLocalScale({length, length, 1});
-    beams.push_back(beam);
-  }
-  float timer = 0;
-  while (timer < kLaserLength) {
-    co_await engine::NextFrame();
-    timer = std::min(kLaserLength, timer + engine::Time::deltaTime());
-  }
-
-  // Counted only now, and only what is still whole: a seed the bird ate meanwhile, or that
-  // fell with its cleared ring, was counted already.
-  for (const engine::Ref<Seed>& target : targets) {
-    if (!target) continue;
-    if (Whole(*target) &&
-        (target->seedType == Seed::SeedType::Good || target->seedType == Seed::SeedType::Respawn)) {
-      GoodSeedEaten();
-    } else if (target->seedType == Seed::SeedType::Bad && target->seedState == Seed::SeedState::Worm) {
-      WormEaten(target->wormSize);
-    }
-  }
-  if (goodSeedCounter <= 0) {
-    if (Gameplay* gameplay = Gameplay::Instance()) gameplay->Finish(false);
-  }
-  std::vector<engine::Ref<engine::GameObject>> bursts;
-  for (const engine::Ref<Seed>& target : targets) {
-    if (!target) continue;
-    // A target already eaten (the laser seed itself, one the bird took, one that fell with
-    // its ring) would only replay its eating effects.
-    if (target->seedState != Seed::SeedState::Eaten) target->WasEaten();
-    if (engine::GameObject* burst = engine::Instantiate(laserPrefabBoom, holder)) {
-      burst->transform().SetPosition(target->transform().position());
-      burst->transform().SetRotation(0);
-      bursts.push_back(burst);
-    }
-  }
-  for (const engine::Ref<engine::GameObject>& beam : beams) {
-    if (beam) engine::Destroy(beam.get());
-  }
-  co_await engine::Wait(kBurstLength);
-  for (const engine::Ref<engine::GameObject>& burst : bursts) {
-    if (burst) engine::Destroy(burst.get());
-  }
+  // A target that fell with its cleared ring meanwhile is no longer whole and counts nothing.
+  return ring::LaserSequence(*this, {laserPrefab, laserPrefabBoom, GetSeedHolder()}, laserPosition,
+                             std::move(targets), nullptr);
 }
 
 // ---- worms and the insect ---------------------------------------------------------------
 
 engine::Sequence Garnet::WormSequence() {
-  co_await engine::Wait(wormStartInterval);
-  while (wormCounter > 0) {
-    // Only the rings the bird has reached: 0 .. currentRow.
-    std::vector<engine::Ref<Seed>> closedBad;
-    const int32_t end = std::min(RingEnd(currentRow), static_cast<int32_t>(seeds.size()));
-    for (int32_t x = 0; x < end; ++x) {
-      const engine::Ref<Seed>& s = seeds[static_cast<size_t>(x)];
-      if (s && s->seedType == Seed::SeedType::Bad && Whole(*s)) closedBad.push_back(s);
-    }
-    // The colour switch turns back exactly the seeds of badSeeds when it ends; while it
-    // runs, its converted seeds are not Bad and must not drop out of the list.
-    if (!IsColorSwitchRunning()) badSeeds = closedBad;
-    if (closedBad.empty()) co_return;
-    engine::Ref<Seed> pick =
-        closedBad[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(closedBad.size())))];
-    if (!pick->IsOpened()) {
-      // A named awaiter: GCC 12 destroys a capturing lambda made inside the co_await
-      // expression twice, which would release the seed handle once too often.
-      engine::WaitUntil opened([pick] { return !pick || pick->IsOpened(); });
-      co_await opened;
-    }
-    if (pick && Whole(*pick)) pick->WormGetOut();
-    co_await engine::Wait(wormInterval);
-  }
+  // Only the rings the bird has reached: 0 .. currentRow.
+  return ring::WormSequence(
+      *this,
+      [this] {
+        return std::pair<int32_t, int32_t>{0, RingEnd(currentRow)};
+      },
+      true);
 }
 
-engine::Sequence Garnet::InsectAppearSequence() {
-  const engine::Vector3 fruit = transform().position();
-  const engine::Vector3 start = fruit + engine::Vector3{0, 3, 0};
-  // x is 0 in scene coordinates whatever the fruit's x.
-  const engine::Vector3 target{0, fruit.y + radius, 0};
-  engine::GameObject* copy = engine::Instantiate(insectPrefab, nullptr);
-  Insect* bug = copy ? copy->GetComponent<Insect>() : nullptr;
-  if (!bug) {
-    engine::Log::Error("garnet level \"" + gameObject()->name() + "\": insect template \"" + insectPrefab +
-                       "\" is missing or carries no Insect; the level goes on without it");
-    if (copy) engine::Destroy(copy);
-    co_return;
-  }
-  engine::Ref<Insect> arriving = bug;
-  copy->transform().SetPosition(start);
-  copy->transform().SetRotation(90);
-  float timer = 0;
-  while (timer < kInsectArrival) {
-    co_await engine::NextFrame();
-    if (!arriving) co_return;
-    timer = std::min(kInsectArrival, timer + engine::Time::deltaTime());
-    arriving->transform().SetPosition(start + (target - start) * (timer / kInsectArrival));
-  }
-  co_await engine::NextFrame();
-  insect = arriving;
-}
+engine::Sequence Garnet::InsectAppearSequence() { return ring::InsectArrival(*this, insectPrefab, radius); }

@@ -17,6 +17,14 @@ class Pistachio : public Corn {
   void BombExplode(Seed* bomb) override;
   engine::Sequence CleanSequence() override;
 
+  // Starts the open-close sequence of `seed` on `level`, its rests fractions of one turn of
+  // the level at its speed. `first`: the level's first seed, which reports a level that does
+  // not turn forwards or a seed that is not a nut.
+  static void StartShells(Level& level, Seed* seed, bool first);
+  // The clearing after a win: the worms stop, every seed gives its nut and the nuts and the
+  // insect fly off from the centre for 1 s.
+  static engine::Sequence FlyNutsOff(Level& level);
+
   // Seconds of one turn of the ring at `speed` degrees per second.
   static float TurnSeconds(float speed);
   // Uniform scale of a nut of angular width `width` on a ring of `radius`.

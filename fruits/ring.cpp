@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ring {
 
@@ -28,6 +29,49 @@ void SeedFromClock() {
   engine::Random::InitState(static_cast<int32_t>(std::lround(now.second * 1000.0)));
 }
 
+int32_t IndexOf(const std::vector<engine::Ref<Seed>>& seeds, const Seed* seed) {
+  for (size_t i = 0; i < seeds.size(); ++i) {
+    if (seeds[i].get() == seed) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+bool Contains(const std::vector<int32_t>& list, int32_t k) {
+  return std::find(list.begin(), list.end(), k) != list.end();
+}
+
+Seed::SeedType ChangingSeedKind(Level::GameplayChangingSeedType type) {
+  switch (type) {
+    case Level::GCST_UFO:
+      return Seed::SeedType::UFO;
+    case Level::GCST_Freeze:
+      return Seed::SeedType::Freeze;
+    case Level::GCST_Fire:
+      return Seed::SeedType::Fire;
+    case Level::GCST_None:
+      break;
+  }
+  return Seed::SeedType::Good;
+}
+
+Seed* AddSeed(Level& level, const std::string& prefab, engine::Transform& holder, Seed::SeedType kind,
+              std::string_view what, int32_t index) {
+  engine::GameObject* copy = engine::Instantiate(prefab, &holder);
+  Seed* seed = copy ? copy->GetComponent<Seed>() : nullptr;
+  if (!seed) {
+    engine::Log::Error(std::string(what) + " level \"" + level.gameObject()->name() + "\": seed template \"" +
+                       prefab + "\" is missing or carries no Seed; the layout stops at seed " +
+                       std::to_string(index));
+    if (copy) engine::Destroy(copy);
+    return nullptr;
+  }
+  seed->InitType(kind);
+  if (kind == Seed::SeedType::Bad) level.badSeeds.push_back(seed);
+  if (kind == Seed::SeedType::Good) ++level.goodSeedCounter;
+  level.seeds.push_back(seed);
+  return seed;
+}
+
 bool IsGone(const Seed& seed) {
   return seed.seedState == Seed::SeedState::Eaten || seed.seedState == Seed::SeedState::Respawn;
 }
@@ -41,12 +85,29 @@ std::vector<float> CentreAngles(const std::vector<float>& widths) {
   return angles;
 }
 
-void PlaceSeed(engine::Transform& seed, float theta, float width, float radius) {
+void PlaceOnRing(engine::Transform& seed, float theta, float radius, float scale) {
   seed.SetLocalPosition(
       {radius * std::sin(theta * engine::kDeg2Rad), radius * std::cos(theta * engine::kDeg2Rad), 0});
   seed.SetLocalRotation(-theta);
-  const float q = SeedScale(radius, width);
-  seed.SetLocalScale({q, q, 1});
+  seed.SetLocalScale({scale, scale, 1});
+}
+
+void PlaceSeed(engine::Transform& seed, float theta, float width, float radius) {
+  PlaceOnRing(seed, theta, radius, SeedScale(radius, width));
+}
+
+engine::Transform* HenHolderFor(Level& level, engine::GameObject* henHolder, float radius,
+                                engine::Vector3 bird) {
+  if (!henHolder) return &level.transform();
+  return &AimHolderAtBird(henHolder->transform(), radius, bird);
+}
+
+void Turn(Level& level, engine::GameObject* seedHolder, engine::GameObject* henHolder, float ringDegrees,
+          float henDegrees, float insectRadius, float insectDegrees) {
+  if (seedHolder) seedHolder->transform().Rotate(ringDegrees);
+  if (henHolder && henHolder->transform().parent()) henHolder->transform().parent()->Rotate(henDegrees);
+  if (Insect* bug = level.insect.get())
+    RunInsectRound(*bug, level.transform().position(), insectRadius, insectDegrees);
 }
 
 engine::Transform& AimHolderAtBird(engine::Transform& holder, float radius, engine::Vector3 bird) {
@@ -85,10 +146,13 @@ void RunInsectRound(Insect& insect, engine::Vector3 centre, float radius, float 
 }
 
 engine::Sequence InsectArrival(Level& level, std::string insectTemplate, float radius) {
-  const engine::Vector3 fruit = level.transform().position();
-  const engine::Vector3 start = fruit + engine::Vector3{0, 3, 0};
   // x is 0 in scene coordinates whatever the fruit's x: the rim's top on the screen axis.
-  const engine::Vector3 target{0, fruit.y + radius, 0};
+  return InsectArrival(level, std::move(insectTemplate), {0, level.transform().position().y + radius, 0}, 90);
+}
+
+engine::Sequence InsectArrival(Level& level, std::string insectTemplate, engine::Vector3 target,
+                               float rotation) {
+  const engine::Vector3 start = level.transform().position() + engine::Vector3{0, 3, 0};
   engine::GameObject* copy = engine::Instantiate(insectTemplate, nullptr);
   Insect* bug = copy ? copy->GetComponent<Insect>() : nullptr;
   if (!bug) {
@@ -99,7 +163,7 @@ engine::Sequence InsectArrival(Level& level, std::string insectTemplate, float r
   }
   engine::Ref<Insect> arriving = bug;
   copy->transform().SetPosition(start);
-  copy->transform().SetRotation(90);
+  copy->transform().SetRotation(rotation);
   float timer = 0;
   while (timer < kInsectArrival) {
     co_await engine::NextFrame();
@@ -109,6 +173,43 @@ engine::Sequence InsectArrival(Level& level, std::string insectTemplate, float r
   }
   co_await engine::NextFrame();
   level.insect = arriving;
+}
+
+std::vector<engine::Ref<Seed>> BombNeighbours(const std::vector<engine::Ref<Seed>>& seeds, int32_t bomb,
+                                              int32_t reach) {
+  const auto n = static_cast<int32_t>(seeds.size());
+  std::vector<engine::Ref<Seed>> taken;
+  if (bomb < 0 || bomb >= n) return taken;
+  auto visit = [&](int32_t k) {
+    Seed* s = seeds[static_cast<size_t>(k)].get();
+    if (k == bomb || !s || IsGone(*s)) return;
+    if (std::any_of(taken.begin(), taken.end(), [s](const engine::Ref<Seed>& t) { return t.get() == s; }))
+      return;
+    taken.push_back(s);
+  };
+  for (int32_t step = 1; step <= reach; ++step) visit((bomb + step) % n);
+  for (int32_t step = 1; step <= reach; ++step) visit(((bomb - step) % n + n) % n);
+  return taken;
+}
+
+void BurstNeighbours(Level& level, Seed& bomb, int32_t reach, bool (*whole)(const Seed&)) {
+  const int32_t i = IndexOf(level.seeds, &bomb);
+  bomb.Explode();
+  if (i < 0) return;
+  const auto n = static_cast<int32_t>(level.seeds.size());
+  std::vector<int32_t> visit;
+  for (int32_t step = 1; step <= reach; ++step) visit.push_back((i + step) % n);
+  for (int32_t step = 1; step <= reach; ++step) visit.push_back(((i - step) % n + n) % n);
+  for (int32_t k : visit) {
+    Seed* s = level.seeds[static_cast<size_t>(k)].get();
+    if (!s) continue;
+    if (s->seedType == Seed::SeedType::Good && whole(*s)) {
+      level.GoodSeedEaten();
+    } else if (s->seedType == Seed::SeedType::Bad && s->seedState == Seed::SeedState::Worm) {
+      level.WormEaten(s->wormSize);
+    }
+    s->Explode();
+  }
 }
 
 void BookBombed(Level& level, const std::vector<engine::Ref<Seed>>& taken) {
@@ -122,7 +223,9 @@ void BookBombed(Level& level, const std::vector<engine::Ref<Seed>>& taken) {
   }
 }
 
-engine::Sequence ExplodeOutward(std::vector<engine::Ref<Seed>> taken, std::function<void(Seed&)> afterTake) {
+engine::Sequence ExplodeOutward(std::vector<engine::Ref<Seed>> taken, std::function<void(Seed&)> afterTake,
+                                const engine::Vector3* centre) {
+  const std::optional<engine::Vector3> from = centre ? std::optional(*centre) : std::nullopt;
   std::vector<engine::Ref<engine::GameObject>> pieces;
   for (const engine::Ref<Seed>& s : taken) {
     if (!s) continue;
@@ -137,9 +240,17 @@ engine::Sequence ExplodeOutward(std::vector<engine::Ref<Seed>> taken, std::funct
     for (const engine::Ref<engine::GameObject>& piece : pieces) {
       if (!piece) continue;
       engine::Transform& t = piece->transform();
-      // Along the piece's own up axis, which points away from the fruit's centre.
-      const float zeta = t.rotation() * engine::kDeg2Rad;
-      t.SetPosition(t.position() + engine::Vector3{std::sin(-zeta), std::cos(-zeta), 0} * (dt * kPieceSpeed));
+      engine::Vector3 away;
+      if (from) {
+        away = t.position() - *from;
+        const float length = away.Length();
+        away = length > 1e-4f ? away / length : engine::Vector3{0, 1, 0};
+      } else {
+        // Along the piece's own up axis, which points away from the fruit's centre.
+        const float zeta = t.rotation() * engine::kDeg2Rad;
+        away = {std::sin(-zeta), std::cos(-zeta), 0};
+      }
+      t.SetPosition(t.position() + away * (dt * kPieceSpeed));
     }
   }
   for (const engine::Ref<engine::GameObject>& piece : pieces) {
@@ -147,15 +258,40 @@ engine::Sequence ExplodeOutward(std::vector<engine::Ref<Seed>> taken, std::funct
   }
 }
 
-std::vector<engine::Ref<Seed>> PickLaserTargets(const std::vector<engine::Ref<Seed>>& seeds, int32_t& worth) {
+engine::Sequence DropPieces(std::vector<engine::Ref<engine::GameObject>> pieces, float length, float speed,
+                            std::function<void(engine::GameObject&)> eachFrame) {
+  float timer = 0;
+  while (timer < length) {
+    co_await engine::NextFrame();
+    const float dt = engine::Time::deltaTime();
+    timer = std::min(length, timer + dt);
+    for (const engine::Ref<engine::GameObject>& piece : pieces) {
+      if (!piece) continue;
+      if (eachFrame) eachFrame(*piece);
+      engine::Transform& t = piece->transform();
+      t.SetPosition(t.position() + engine::Vector3{0, -speed * dt, 0});
+      t.Rotate(-speed * dt);
+    }
+  }
+  co_await engine::NextFrame();
+  for (const engine::Ref<engine::GameObject>& piece : pieces) {
+    if (piece) engine::Destroy(piece.get());
+  }
+}
+
+std::vector<engine::Ref<Seed>> PickLaserTargets(const std::vector<engine::Ref<Seed>>& seeds, int32_t& worth,
+                                                LaserAim aim) {
   int32_t closed = 0;
   std::vector<engine::Ref<Seed>> pool;
   for (const engine::Ref<Seed>& s : seeds) {
     if (!s) continue;
-    if ((s->seedType == Seed::SeedType::Good || s->seedType == Seed::SeedType::Bad) &&
+    const Seed::SeedType type = s->seedType;
+    if ((type == Seed::SeedType::Good || type == Seed::SeedType::Bad ||
+         (aim.regrowingCount && type == Seed::SeedType::Respawn)) &&
         s->seedState == Seed::SeedState::Default)
       ++closed;
-    if (!IsGone(*s)) pool.push_back(s);
+    const bool spared = aim.spareBombs && (type == Seed::SeedType::Bomb || type == Seed::SeedType::UFO);
+    if (!spared && !IsGone(*s)) pool.push_back(s);
   }
   const auto m = static_cast<size_t>(std::min(kLaserTargets, closed));
   std::vector<engine::Ref<Seed>> targets;
@@ -219,6 +355,36 @@ engine::Sequence LaserSequence(Level& level, LaserLooks looks, engine::Vector3 f
   co_await engine::Wait(kBurstLength);
   for (const engine::Ref<engine::GameObject>& burst : bursts) {
     if (burst) engine::Destroy(burst.get());
+  }
+}
+
+engine::Sequence WormSequence(Level& level, std::function<std::pair<int32_t, int32_t>()> reach,
+                              bool keepBadSeeds) {
+  co_await engine::Wait(Level::wormStartInterval);
+  while (level.wormCounter > 0) {
+    const auto [first, last] =
+        reach ? reach() : std::pair<int32_t, int32_t>{0, static_cast<int32_t>(level.seeds.size())};
+    std::vector<engine::Ref<Seed>> closedBad;
+    const auto end = std::min(static_cast<size_t>(std::max(0, last)), level.seeds.size());
+    for (size_t x = static_cast<size_t>(std::max(0, first)); x < end; ++x) {
+      const engine::Ref<Seed>& s = level.seeds[x];
+      if (s && s->seedType == Seed::SeedType::Bad && s->seedState == Seed::SeedState::Default)
+        closedBad.push_back(s);
+    }
+    // The colour switch turns back exactly the seeds of badSeeds when it ends; while it
+    // runs, its converted seeds are not Bad and must not drop out of the list.
+    if (keepBadSeeds && !level.IsColorSwitchRunning()) level.badSeeds = closedBad;
+    if (closedBad.empty()) co_return;
+    engine::Ref<Seed> pick =
+        closedBad[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(closedBad.size())))];
+    if (!pick->IsOpened()) {
+      // A named awaiter: GCC 12 destroys a capturing lambda made inside the co_await
+      // expression twice, which drops the captured handle's count once too often.
+      engine::WaitUntil opened([pick] { return !pick || pick->IsOpened(); });
+      co_await opened;
+    }
+    if (pick && pick->seedState == Seed::SeedState::Default) pick->WormGetOut();
+    co_await engine::Wait(Level::wormInterval);
   }
 }
 

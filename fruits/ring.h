@@ -1,6 +1,7 @@
 #pragma once
-// Pieces every one-ring fruit shares: seed placement on the circle, the bird's holder, the
-// insect's arrival and run round the rim, bombed pieces flying out and the laser's second.
+// Pieces the ring fruits share: making and placing seeds on a circle, the bird's holder, the
+// turning, the insect's arrival and run round the rim, bombs, bombed pieces flying out, the
+// laser's second and the worms.
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -11,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 class Insect;
@@ -20,6 +23,19 @@ namespace ring {
 // Seeds the shared generator with the wall clock's second of the minute times 1000, so
 // layouts differ from play to play; a test fixes the clock to fix the layout.
 void SeedFromClock();
+
+// Index of `seed` in `seeds`, or -1.
+int32_t IndexOf(const std::vector<engine::Ref<Seed>>& seeds, const Seed* seed);
+bool Contains(const std::vector<int32_t>& list, int32_t k);
+
+// The kind of the level's game-changing seed; Good for a level without one.
+Seed::SeedType ChangingSeedKind(Level::GameplayChangingSeedType type);
+
+// Copies the seed template under `holder`, gives it `kind` and books it: appended to the
+// level's seeds, to badSeeds if bad, counted if good. None (and a log line naming the fruit
+// `what` and seed `index`) when the template is missing or carries no Seed.
+Seed* AddSeed(Level& level, const std::string& prefab, engine::Transform& holder, Seed::SeedType kind,
+              std::string_view what, int32_t index);
 
 // Eaten or growing back: no longer a target for pecks, bombs or beams.
 bool IsGone(const Seed& seed);
@@ -33,12 +49,25 @@ std::vector<float> CentreAngles(const std::vector<float>& widths);
 inline float SeedScale(float radius, float width) { return radius * width / 18.0f; }
 
 // Puts a seed (a child of the seed holder) at centre angle `theta` on the ring, its own up
-// axis pointing away from the centre.
+// axis pointing away from the centre, at uniform scale `scale`.
+void PlaceOnRing(engine::Transform& seed, float theta, float radius, float scale);
+// The same at the scale of its width (SeedScale).
 void PlaceSeed(engine::Transform& seed, float theta, float width, float radius);
 
 // Sets the bird's holder on the rim, (0, -radius) from its pivot, and turns the pivot so
 // that the holder is the point of the rim nearest `bird`. Returns the holder.
 engine::Transform& AimHolderAtBird(engine::Transform& holder, float radius, engine::Vector3 bird);
+
+// The bird's holder for a ring fruit: aimed at `bird` on the rim, or the fruit itself when
+// the template has no holder.
+engine::Transform* HenHolderFor(Level& level, engine::GameObject* henHolder, float radius,
+                                engine::Vector3 bird);
+
+// One frame's turn: the seed holder by `ringDegrees`, the bird holder's pivot by
+// `henDegrees`, and the level's insect (if it is on the rim) `insectDegrees` further round a
+// circle of `insectRadius`.
+void Turn(Level& level, engine::GameObject* seedHolder, engine::GameObject* henHolder, float ringDegrees,
+          float henDegrees, float insectRadius, float insectDegrees);
 
 // The first seed after `seed` in ring order (wrapping, `seed` itself excluded) that is a
 // whole good seed; none if there is none or `seed` is not in the list.
@@ -51,6 +80,21 @@ void RunInsectRound(Insect& insect, engine::Vector3 centre, float radius, float 
 // Brings a copy of the insect template in from above the fruit to the top of its rim over
 // 0.33 s; the frame after it arrives it becomes the level's insect.
 engine::Sequence InsectArrival(Level& level, std::string insectTemplate, float radius);
+// The same to any scene point `target`, the insect turned to `rotation` degrees.
+engine::Sequence InsectArrival(Level& level, std::string insectTemplate, engine::Vector3 target,
+                               float rotation);
+
+// What a bomb at index `bomb` of `seeds` takes: the seeds `reach` steps after it, then
+// `reach` before it, wrapping round the list. Each seed counts once however small the list,
+// the bomb itself never, and seeds already gone are left out.
+std::vector<engine::Ref<Seed>> BombNeighbours(const std::vector<engine::Ref<Seed>>& seeds, int32_t bomb,
+                                              int32_t reach);
+
+// A bomb that blows its neighbours up on the spot: `reach` seeds after it, then `reach`
+// before, wrapping, whatever their state. Each whole good one (as `whole` tells) is booked as
+// eaten, each worm out of a bad one as taken, and then every one of them explodes; a seed met
+// twice on a tiny ring is already exploding and counts nothing the second time.
+void BurstNeighbours(Level& level, Seed& bomb, int32_t reach, bool (*whole)(const Seed&));
 
 // Books what a bomb takes: each good or respawn seed as eaten, each worm out of a bad seed
 // as taken. Specials among them are only removed; their own effects do not fire.
@@ -59,12 +103,25 @@ void BookBombed(Level& level, const std::vector<engine::Ref<Seed>>& taken);
 // Each taken seed gives a loose copy of its picture (which marks it eaten; then `afterTake`
 // runs on it, if given); the copies fly along their own up axis, away from the centre, at
 // 10 units per second for 1 s of game time, then go.
-engine::Sequence ExplodeOutward(std::vector<engine::Ref<Seed>> taken, std::function<void(Seed&)> afterTake);
+// With `centre` given they fly straight away from that point instead.
+engine::Sequence ExplodeOutward(std::vector<engine::Ref<Seed>> taken, std::function<void(Seed&)> afterTake,
+                                const engine::Vector3* centre = nullptr);
 
-// Up to five distinct targets drawn among the seeds not gone (any type, a laser itself
-// included), no more than the whole good and bad seeds there are. `worth` gets 3 for each
-// bad target and 1 for any other.
-std::vector<engine::Ref<Seed>> PickLaserTargets(const std::vector<engine::Ref<Seed>>& seeds, int32_t& worth);
+// Pieces that fall down the screen, turning, for `length` s of game time; each frame
+// `eachFrame` (if given) runs on each piece first. They go the frame after.
+engine::Sequence DropPieces(std::vector<engine::Ref<engine::GameObject>> pieces, float length, float speed,
+                            std::function<void(engine::GameObject&)> eachFrame);
+
+// Which seeds a laser may aim at and how many: by default any seed not gone (a laser itself
+// included), no more than the whole good and bad seeds there are.
+struct LaserAim {
+  bool regrowingCount = false;  // whole regrowing seeds count towards the number too
+  bool spareBombs = false;      // bombs and the UFO are never aimed at
+};
+// Up to five distinct targets drawn among `seeds` as `aim` says. `worth` gets 3 for each bad
+// target and 1 for any other.
+std::vector<engine::Ref<Seed>> PickLaserTargets(const std::vector<engine::Ref<Seed>>& seeds, int32_t& worth,
+                                                LaserAim aim = {});
 
 struct LaserLooks {
   std::string beam;                     // template of one beam, 4 units long along x at scale 1
@@ -76,5 +133,13 @@ struct LaserLooks {
 // `afterHit` runs on it, if given) and shows a burst for 0.5 s.
 engine::Sequence LaserSequence(Level& level, LaserLooks looks, engine::Vector3 from,
                                std::vector<engine::Ref<Seed>> targets, std::function<void(Seed&)> afterHit);
+
+// Worms out of closed bad seeds: after 2 s, while the level has worms left, one comes out of
+// a seed drawn among the closed bad seeds whose index lies in [first, last) of `reach()`, or
+// anywhere without it (as soon as its shell is open), and 5 s pass. With none there the sequence ends for
+// good. `keepBadSeeds`: the seeds drawn from also become the level's badSeeds, which the colour switch turns,
+// except while a switch runs.
+engine::Sequence WormSequence(Level& level, std::function<std::pair<int32_t, int32_t>()> reach,
+                              bool keepBadSeeds);
 
 }  // namespace ring

@@ -53,19 +53,9 @@ void Shrink::Init() {
   angles = ring::CentreAngles(angleSizes);
 
   for (int32_t k = 0; k < n; ++k) {
-    engine::GameObject* copy = engine::Instantiate(seedPrefab, &seedHolder->transform());
-    Seed* seed = copy ? copy->GetComponent<Seed>() : nullptr;
-    if (!seed) {
-      engine::Log::Error("cherry level \"" + gameObject()->name() + "\": seed template \"" + seedPrefab +
-                         "\" is missing or carries no Seed; the ring stops at seed " + std::to_string(k));
-      if (copy) engine::Destroy(copy);
-      break;
-    }
-    const Seed::SeedType kind = Corn::KindAt(layout, k, gameplayChangingSeedType);
-    seed->InitType(kind);
-    if (kind == Seed::SeedType::Bad) badSeeds.push_back(seed);
-    if (kind == Seed::SeedType::Good) ++goodSeedCounter;
-    seeds.push_back(seed);
+    Seed* seed = ring::AddSeed(*this, seedPrefab, seedHolder->transform(),
+                               Corn::KindAt(layout, k, gameplayChangingSeedType), "cherry", k);
+    if (!seed) break;
     const auto at = static_cast<size_t>(k);
     ring::PlaceSeed(seed->transform(), angles[at], angleSizes[at], radius);
   }
@@ -98,15 +88,8 @@ void Shrink::Start() {
 
 // ---- closing the ring up ----------------------------------------------------------------
 
-int32_t Shrink::IndexOf(const Seed* seed) const {
-  for (size_t i = 0; i < seeds.size(); ++i) {
-    if (seeds[i].get() == seed) return static_cast<int32_t>(i);
-  }
-  return -1;
-}
-
 void Shrink::ShrinkFruit(Seed* seedEaten) {
-  const int32_t i = IndexOf(seedEaten);
+  const int32_t i = ring::IndexOf(seeds, seedEaten);
   if (i < 0 || static_cast<size_t>(i) >= angleSizes.size()) return;
   const auto n = static_cast<int32_t>(seeds.size());
   seedsAmount = n - 1;
@@ -152,18 +135,17 @@ void Shrink::Update() {
 
 void Shrink::UpdateMovement() {
   const float dt = engine::Time::deltaTime();
-  if (seedHolder) seedHolder->transform().Rotate(speed * dt);
-  if (henHolder && henHolder->transform().parent()) henHolder->transform().parent()->Rotate(henSpeed * dt);
   // On the present radius: the insect closes in with the ring.
-  if (Insect* bug = insect.get())
-    ring::RunInsectRound(*bug, transform().position(), radius, dt * speed * kInsectRimFactor);
+  ring::Turn(*this, seedHolder.get(), henHolder.get(), speed * dt, henSpeed * dt, radius,
+             dt * speed * kInsectRimFactor);
 }
 
 engine::Transform* Shrink::GetHenHolder(engine::Vector3 /*initialPosition*/) {
-  if (!henHolder) return &transform();
   const Hen* hen = Hen::Instance();
-  const engine::Vector3 bird = hen ? hen->transform().position() : henHolder->transform().position();
-  return &ring::AimHolderAtBird(henHolder->transform(), radius, bird);
+  const engine::Vector3 bird = hen         ? hen->transform().position()
+                               : henHolder ? henHolder->transform().position()
+                                           : transform().position();
+  return ring::HenHolderFor(*this, henHolder.get(), radius, bird);
 }
 
 engine::Transform* Shrink::GetSeedHolder() { return seedHolder ? &seedHolder->transform() : nullptr; }
@@ -177,7 +159,7 @@ Seed* Shrink::GetNextComboSeed(Seed* seed) { return ring::NextWholeGoodSeed(seed
 // ---- bomb ---------------------------------------------------------------------------------------
 
 void Shrink::BombExplode(Seed* bomb) {
-  const int32_t i = IndexOf(bomb);
+  const int32_t i = ring::IndexOf(seeds, bomb);
   if (i < 0) return;
   ShrinkFruit(bomb);
   const auto t = static_cast<int32_t>(seeds.size());
@@ -216,17 +198,4 @@ int32_t Shrink::LaserHuyak(Seed* laser) {
 
 // ---- worms --------------------------------------------------------------------------------------
 
-engine::Sequence Shrink::WormSequence() {
-  co_await engine::Wait(wormStartInterval);
-  while (wormCounter > 0) {
-    std::vector<engine::Ref<Seed>> closedBad;
-    for (const engine::Ref<Seed>& s : seeds) {
-      if (s && s->seedType == Seed::SeedType::Bad && s->seedState == Seed::SeedState::Default)
-        closedBad.push_back(s);
-    }
-    if (closedBad.empty()) co_return;
-    closedBad[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(closedBad.size())))]
-        ->WormGetOut();
-    co_await engine::Wait(wormInterval);
-  }
-}
+engine::Sequence Shrink::WormSequence() { return ring::WormSequence(*this, nullptr, false); }

@@ -61,7 +61,6 @@ class Shrink : public Level {
   void Update() override;
 
  private:
-  int32_t IndexOf(const Seed* seed) const;
   // Positions, turns and scales every seed on the present ring from `angleSizes`.
   void Relayout();
   // The stroke from a seed of scale `q` down to the fruit's centre, in the seed's own frame.

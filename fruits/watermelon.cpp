@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "fruits/layers.h"
 #include "fruits/ring.h"
 #include "level/gameplay.h"
 #include "level/hen.h"
@@ -22,25 +23,18 @@ constexpr float kJitter = 0.1f;          // fruit units the shared outer corners
 constexpr float kOverlap = 0.01f;        // a row's pieces reach this much of the radius further out
 constexpr float kOutline = 0.05f;        // the eaten overlay's margin round the piece
 constexpr float kDropLength = 0.5f;
-constexpr float kDropSpeed = 10;  // units per second down the screen, and degrees per second of turn
-constexpr float kExplodeLength = 1;
-constexpr float kPieceSpeed = 10;         // units per second, bombed pieces flying out
+constexpr float kDropSpeed = 10;          // units per second down the screen, and degrees per second of turn
 constexpr float kInsectRunFactor = 2.5f;  // the insect runs round this much faster than the fan swings
 constexpr int kWorms = 3;
 
-bool Contains(const std::vector<int32_t>& list, int32_t k) {
-  return std::find(list.begin(), list.end(), k) != list.end();
-}
+using layers::At;
+using ring::Contains;
 
 // Candidate k is too close to a placed b when |b - k| <= 3 or |b + n - k| <= 3; k + n - b is
 // not tested, so the rule is one-sided across the row's first index.
 bool TooClose(const std::vector<int32_t>& placed, int32_t k, int32_t n) {
   return std::any_of(placed.begin(), placed.end(),
                      [&](int32_t b) { return std::abs(b - k) <= 3 || std::abs(b + n - k) <= 3; });
-}
-
-int32_t At(const std::vector<int32_t>& list, int32_t i) {
-  return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : 0;
 }
 
 engine::Color ColourAt(const std::vector<engine::Color>& list, int32_t i) {
@@ -91,31 +85,20 @@ void Watermelon::Init() {
     int32_t m = 0;  // the previous seed's colour index
     for (int32_t j = 0; j < counts.seeds; ++j) {
       const int32_t x = counts.start + j;
-      engine::GameObject* copy = engine::Instantiate(seedPrefab, &seedHolder->transform());
-      Seed* seed = copy ? copy->GetComponent<Seed>() : nullptr;
-      if (!seed) {
-        engine::Log::Error("watermelon level \"" + gameObject()->name() + "\": seed template \"" +
-                           seedPrefab + "\" is missing or carries no Seed; the rows stop at seed " +
-                           std::to_string(x));
-        if (copy) engine::Destroy(copy);
-        break;
-      }
       const Seed::SeedType kind = KindAt(layout, x);
+      Seed* seed = ring::AddSeed(*this, seedPrefab, seedHolder->transform(), kind, "watermelon", x);
+      if (!seed) break;
       int32_t c = m;
-      seed->InitType(kind);
       if (kind == Seed::SeedType::Bad) {
         c = DrawColour(badSeedsColors.size(), m);
         seed->SetColorBad(ColourAt(badSeedsColors, c));
         seed->SetColorGood(ColourAt(goodSeedsColors, 0));
-        badSeeds.push_back(seed);
       } else if (kind == Seed::SeedType::Good) {
         c = DrawColour(goodSeedsColors.size(), m);
         seed->SetColorBad(ColourAt(badSeedsColors, 0));
         seed->SetColorGood(ColourAt(goodSeedsColors, c));
         ++goodSeedsOnRadiuses[static_cast<size_t>(r)];
-        ++goodSeedCounter;
       }
-      seeds.push_back(seed);
       PlaceSeed(*seed, r, j, layout);
       m = c;
     }
@@ -242,27 +225,10 @@ Seed::SeedType Watermelon::KindAt(const RowLayout& layout, int32_t index) {
   return Seed::SeedType::Good;
 }
 
-int32_t Watermelon::RowStart(int32_t r) const {
-  int32_t start = 0;
-  for (int32_t i = 0; i < r && i < RowCount(); ++i) start += seedsOnRadiuses[static_cast<size_t>(i)];
-  return start;
-}
-
-int32_t Watermelon::RowEnd(int32_t r) const { return r < 0 ? 0 : RowStart(r) + At(seedsOnRadiuses, r); }
-
-int32_t Watermelon::RowOf(int32_t index) const {
-  for (int32_t r = 0; r < RowCount(); ++r) {
-    if (RowStart(r) <= index && index < RowEnd(r)) return r;
-  }
-  return -1;
-}
-
-int32_t Watermelon::IndexOf(const Seed* seed) const {
-  for (size_t i = 0; i < seeds.size(); ++i) {
-    if (seeds[i].get() == seed) return static_cast<int32_t>(i);
-  }
-  return -1;
-}
+int32_t Watermelon::RowStart(int32_t r) const { return layers::Start(seedsOnRadiuses, r); }
+int32_t Watermelon::RowEnd(int32_t r) const { return layers::End(seedsOnRadiuses, r); }
+int32_t Watermelon::RowOf(int32_t index) const { return layers::Of(seedsOnRadiuses, index); }
+int32_t Watermelon::IndexOf(const Seed* seed) const { return ring::IndexOf(seeds, seed); }
 
 // ---- swinging and the bird --------------------------------------------------------------
 
@@ -310,11 +276,7 @@ bool Watermelon::IsSeedAccesible(Seed* seed) {
 
 // ---- bookkeeping ------------------------------------------------------------------------
 
-int32_t* Watermelon::GoodLeftOn(int32_t row) {
-  return row >= 0 && static_cast<size_t>(row) < goodSeedsOnRadiuses.size()
-             ? &goodSeedsOnRadiuses[static_cast<size_t>(row)]
-             : nullptr;
-}
+int32_t* Watermelon::GoodLeftOn(int32_t row) { return layers::Slot(goodSeedsOnRadiuses, row); }
 
 void Watermelon::GoodSeedEaten() {
   --goodSeedCounter;
@@ -375,27 +337,14 @@ engine::Sequence Watermelon::DestroyLayerSequence(int32_t layer) {
       s->UpdateVisual();
     }
   }
-  float timer = 0;
-  while (timer < kDropLength) {
-    co_await engine::NextFrame();
-    const float dt = engine::Time::deltaTime();
-    timer = std::min(kDropLength, timer + dt);
-    for (const engine::Ref<engine::GameObject>& piece : pieces) {
-      if (!piece) continue;
-      piece->SetActive(true);
-      if (auto* sprite = piece->GetComponent<engine::SpriteRenderer>()) {
-        sprite->SetEnabled(true);
-        sprite->color = engine::Color::white();
-      }
-      engine::Transform& t = piece->transform();
-      t.SetPosition(t.position() + engine::Vector3{0, -kDropSpeed * dt, 0});
-      t.Rotate(-kDropSpeed * dt);
+  // A piece taken from a row drawn as a slice may have been hidden with it.
+  return ring::DropPieces(std::move(pieces), kDropLength, kDropSpeed, [](engine::GameObject& piece) {
+    piece.SetActive(true);
+    if (auto* sprite = piece.GetComponent<engine::SpriteRenderer>()) {
+      sprite->SetEnabled(true);
+      sprite->color = engine::Color::white();
     }
-  }
-  co_await engine::NextFrame();
-  for (const engine::Ref<engine::GameObject>& piece : pieces) {
-    if (piece) engine::Destroy(piece.get());
-  }
+  });
 }
 
 // ---- bomb -------------------------------------------------------------------------------
@@ -441,47 +390,23 @@ void Watermelon::BombExplode(Seed* bomb) {
 }
 
 engine::Sequence Watermelon::ExplodeSequence(std::vector<engine::Ref<Seed>> neighbours) {
-  std::vector<engine::Ref<engine::GameObject>> pieces;
-  for (const engine::Ref<Seed>& s : neighbours) {
-    // A neighbour whose row the bomb cleared is already falling with it.
-    if (!s || s->seedState == Seed::SeedState::Eaten) continue;
-    if (engine::GameObject* piece = s->TakeSeed()) pieces.push_back(piece);
-  }
+  // A neighbour whose row the bomb cleared is already falling with it.
+  std::erase_if(neighbours,
+                [](const engine::Ref<Seed>& s) { return !s || s->seedState == Seed::SeedState::Eaten; });
+  // Straight away from the fruit's centre: a slice's own up axis points along its row.
   const engine::Vector3 centre = transform().position();
-  float elapsed = 0;
-  while (elapsed < kExplodeLength) {
-    co_await engine::NextFrame();
-    const float dt = engine::Time::deltaTime();
-    elapsed = std::min(kExplodeLength, elapsed + dt);
-    for (const engine::Ref<engine::GameObject>& piece : pieces) {
-      if (!piece) continue;
-      engine::Transform& t = piece->transform();
-      engine::Vector3 away = t.position() - centre;
-      const float length = away.Length();
-      away = length > 1e-4f ? away / length : engine::Vector3{0, 1, 0};
-      t.SetPosition(t.position() + away * (dt * kPieceSpeed));
-    }
-  }
-  for (const engine::Ref<engine::GameObject>& piece : pieces) {
-    if (piece) engine::Destroy(piece.get());
-  }
+  engine::Sequence explode = ring::ExplodeOutward(std::move(neighbours), nullptr, &centre);
+  co_await explode;
 }
 
 // ---- worms and the insect ---------------------------------------------------------------
 
 engine::Sequence Watermelon::WormSequence() {
-  co_await engine::Wait(wormStartInterval);
-  while (wormCounter > 0) {
-    // The current row and every row inside it.
-    std::vector<engine::Ref<Seed>> closedBad;
-    for (size_t x = static_cast<size_t>(std::max(0, RowStart(currentRow))); x < seeds.size(); ++x) {
-      const engine::Ref<Seed>& s = seeds[x];
-      if (s && s->seedType == Seed::SeedType::Bad && s->seedState == Seed::SeedState::Default)
-        closedBad.push_back(s);
-    }
-    if (closedBad.empty()) co_return;
-    closedBad[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(closedBad.size())))]
-        ->WormGetOut();
-    co_await engine::Wait(wormInterval);
-  }
+  // The current row and every row inside it.
+  return ring::WormSequence(
+      *this,
+      [this] {
+        return std::pair<int32_t, int32_t>{RowStart(currentRow), static_cast<int32_t>(seeds.size())};
+      },
+      false);
 }

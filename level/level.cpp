@@ -137,16 +137,8 @@ void Level::Clean() { cleanSequence_.Start(*this, CleanSequence()); }
 
 engine::Sequence Level::CleanSequence() {
   // The insect leaves the fruit so that it stays visible while it flies off.
-  engine::Ref<engine::GameObject> insectObject = insect ? insect->gameObject() : nullptr;
-  insect.reset();
-  if (insectObject) insectObject->transform().SetParent(nullptr, true);
-
-  struct Piece {
-    engine::Ref<engine::GameObject> object;
-    float speed;  // units per second, away from the centre
-    float spin;   // degrees per second
-  };
-  std::vector<Piece> pieces;
+  engine::Ref<engine::GameObject> insectObject = ReleaseInsect();
+  std::vector<FlyingPiece> pieces;
   for (const engine::Ref<Seed>& seed : seeds) {
     if (!seed || seed->seedState == Seed::SeedState::Eaten) continue;
     if (engine::GameObject* piece = seed->TakeSeed()) {
@@ -158,27 +150,40 @@ engine::Sequence Level::CleanSequence() {
   for (engine::SpriteRenderer* sprite : gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
     sprite->SetEnabled(false);
   }
+  // Named first: g++ 12 would destroy the argument temporaries of a call inside co_await twice.
+  engine::Sequence fly = FlyApartSequence(std::move(pieces), std::move(insectObject), kCleanLength);
+  co_await fly;
+}
 
+engine::Ref<engine::GameObject> Level::ReleaseInsect() {
+  engine::Ref<engine::GameObject> insectObject = insect ? insect->gameObject() : nullptr;
+  insect.reset();
+  if (insectObject) insectObject->transform().SetParent(nullptr, true);
+  return insectObject;
+}
+
+engine::Sequence Level::FlyApartSequence(std::vector<FlyingPiece> pieces,
+                                         engine::Ref<engine::GameObject> leaving, float length) {
   float elapsed = 0;
-  while (elapsed < kCleanLength) {
+  while (elapsed < length) {
     const float dt = engine::Time::deltaTime();
     elapsed += dt;
     engine::Transform* centreTransform = GetCenterOfTheWorld();
     const engine::Vector3 centre = centreTransform ? centreTransform->position() : transform().position();
-    for (const Piece& piece : pieces) {
+    for (const FlyingPiece& piece : pieces) {
       if (!piece.object) continue;
       engine::Transform& t = piece.object->transform();
       t.SetPosition(t.position() + (t.position() - centre).Normalized() * (piece.speed * dt));
       t.Rotate(piece.spin * dt);
     }
-    if (insectObject) {
-      engine::Transform& t = insectObject->transform();
+    if (leaving) {
+      engine::Transform& t = leaving->transform();
       t.SetPosition(t.position() + (t.position() - centre).Normalized() * (kInsectFlySpeed * dt));
     }
     co_await engine::NextFrame();
   }
-  for (const Piece& piece : pieces) {
+  for (const FlyingPiece& piece : pieces) {
     if (piece.object) engine::Destroy(piece.object.get());
   }
-  if (insectObject) engine::Destroy(insectObject.get());
+  if (leaving) engine::Destroy(leaving.get());
 }

@@ -126,6 +126,21 @@ class Level : public engine::Component {
   bool HasFog() const { return hasFog; }
   bool IsColorSwitchRunning() const { return colorSwitchSequence_.IsRunning(); }
 
+  // A loose piece flying off the fruit.
+  struct FlyingPiece {
+    engine::Ref<engine::GameObject> object;
+    float speed;  // units per second, away from the centre
+    float spin;   // degrees per second
+  };
+  // Takes the insect off the fruit (the level no longer has one) and off its parent, so that
+  // it stays where it is on screen; its object, or none.
+  engine::Ref<engine::GameObject> ReleaseInsect();
+  // For `length` s of game time, from this frame on, moves every piece straight away from
+  // the centre of the world at its speed, turning it at its spin, and `leaving` (a released
+  // insect, or none) away at 5 units per second; then destroys them all.
+  engine::Sequence FlyApartSequence(std::vector<FlyingPiece> pieces, engine::Ref<engine::GameObject> leaving,
+                                    float length);
+
  protected:
   // Init runs when the level object is created, before the bird arrives.
   void Awake() override { Init(); }

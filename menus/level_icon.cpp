@@ -1,6 +1,7 @@
 #include "menus/level_icon.h"
 
 #include "engine/ui/canvas_group.h"
+#include "publisher/ads_manager.h"
 
 #include <string>
 
@@ -12,6 +13,11 @@ void Show(const engine::Ref<T>& c, bool shown) {
 }
 
 }  // namespace
+
+bool RewardedVideoReady() {
+  const AdsManager* ads = AdsManager::GetInstance();
+  return ads != nullptr && ads->IsVideoReady();
+}
 
 const engine::Color* LevelIcon::FruitColor(int fruitType) const {
   // In Level::FruitType order; the rotator kind is drawn as a kiwi.

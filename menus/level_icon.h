@@ -8,9 +8,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
-// Whether a rewarded video can be shown now. The advertising manager cannot tell yet, and
-// in this edition a video always counts as ready: the offer always shows its badge.
-inline bool RewardedVideoReady() { return true; }
+// Whether the advertising manager can offer a rewarded video now.
+bool RewardedVideoReady();
 
 class LevelIcon : public engine::Component, public engine::PointerClickHandler {
  public:

@@ -40,14 +40,6 @@ void Play(const engine::Ref<engine::AudioSource>& s) {
   if (s) s->Play();
 }
 
-// The score goes to the leaderboard and the cloud save when the services manager can take it.
-template <class Online>
-void ReportScore(Online* online, int32_t score) {
-  if constexpr (requires { online->ReportFeedingScore(score); }) {
-    if (online) online->ReportFeedingScore(score);
-  }
-}
-
 }  // namespace
 
 // ---- segments -------------------------------------------------------------------------
@@ -348,7 +340,7 @@ void Feeding::BorderHit(engine::PhysicsBody2D* /*bullet*/) {
   isPaused = isFailed = true;
   if (hud) hud->gameObject()->SetActive(false);
   SetShown(redBorder, true);
-  ReportScore(OnlineManager::GetInstance(), score);
+  if (OnlineManager* online = OnlineManager::GetInstance()) online->ReportFeedingScore(score);
   engine::Log::Info("Feeding over at level " + std::to_string(currentLevel + 1) + " with score " +
                     std::to_string(score));
   gameOver_.Start(*this, GameOver());

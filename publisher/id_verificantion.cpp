@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/replay_facts.h"
 #include "engine/net/query_builder.h"
 #include "engine/ui/utf8.h"
 #include "frame/saved_state.h"
@@ -56,9 +57,19 @@ void IDVerificantion::Awake() {
   engine::Log::Info("IDVerificantion GameId:" + gameid_data);
 }
 
-void IDVerificantion::Start() { noticeSlot_.Start(*this, After(kNoticeSeconds, &IDVerificantion::HideJKGG)); }
+void IDVerificantion::Start() {
+  engine::Ref<IDVerificantion> self(this);
+  engine::ReplayFacts::Handle(kVerdictFact, [self](std::string_view value) {
+    IDVerificantion* me = self.get();
+    if (me != nullptr && (value == "1" || value == "2")) me->Verified(value == "1" ? kAdult : kMinor);
+  });
+  noticeSlot_.Start(*this, After(kNoticeSeconds, &IDVerificantion::HideJKGG));
+}
 
-void IDVerificantion::OnDestroy() { CancelPending(); }
+void IDVerificantion::OnDestroy() {
+  CancelPending();
+  engine::ReplayFacts::Handle(kVerdictFact, nullptr);
+}
 
 engine::Sequence IDVerificantion::After(double seconds, void (IDVerificantion::*step)()) {
   co_await engine::Wait(seconds);
@@ -102,6 +113,8 @@ void IDVerificantion::HideTip() {
 }
 
 void IDVerificantion::confirmOnClick() {
+  // One check at a time: a second press would only race the first answer.
+  if (!pending_.empty()) return;
   const std::string name = nameInput ? Trimmed(nameInput->text()) : std::string();
   const std::string number = idInput ? Trimmed(idInput->text()) : std::string();
   if (name.empty() || engine::utf8::Length(number) != kIdLength) {
@@ -115,8 +128,10 @@ void IDVerificantion::StartVerification(const std::string& name, const std::stri
   engine::HttpClient* client = Services::Client();
   if (client == nullptr) {
     engine::Log::Error("IDVerificantion erro no web client is running");
+    ShowError(kMsgNetwork);
     return;
   }
+  if (engine::ui::Text* label = errorTxt.get()) label->gameObject()->SetActive(false);
   // Both values are encoded: typed text must not be able to add or change a query parameter.
   const std::string address = engine::QueryBuilder(url).Add("cardno", number).Add("name", name).Url();
   engine::Ref<IDVerificantion> self(this);
@@ -126,19 +141,28 @@ void IDVerificantion::StartVerification(const std::string& name, const std::stri
     if (IDVerificantion* me = self.get()) me->OnReply(*id, reply, name, number);
   });
   pending_.push_back(*id);
+  waitingSlot_.Start(*this, ShowWaiting());
+}
+
+engine::Sequence IDVerificantion::ShowWaiting() {
+  co_await engine::WaitRealtime(kWaitingAfterSeconds);
+  ShowError(kMsgWaiting);
 }
 
 void IDVerificantion::OnReply(engine::HttpRequestId id, const engine::HttpResponse& reply,
                               const std::string& name, const std::string& number) {
   std::erase(pending_, id);
+  waitingSlot_.Stop();
   if (!reply.ok) {
     // The client's error text never holds the address, so neither value reaches the log.
     engine::Log::Error("IDVerificantion erro " + reply.error);
+    ShowError(kMsgNetwork);
     return;
   }
   const services::IdentityReplyRead read = services::ReadIdentityReply(reply.body);
   if (!read.reply) {
     engine::Log::Error("IDVerificantion " + read.error);
+    ShowError(kMsgNetwork);
     return;
   }
   // A readable answer decides: any other request still out is for an older try.
@@ -149,11 +173,17 @@ void IDVerificantion::OnReply(engine::HttpRequestId id, const engine::HttpRespon
   }
   saved::Set(saved::PlayerName, name);
   saved::Set(saved::PlayerIdCard, number);
-  const bool adult = read.reply->age >= kAdultAge;
-  saved::Set(saved::UnderAge, adult ? kAdult : kMinor);
+  const int32_t verdict = read.reply->age >= kAdultAge ? kAdult : kMinor;
+  // A recording keeps the verdict, not the typed identity, so its replay can pass the form.
+  engine::ReplayFacts::Report(kVerdictFact, std::to_string(verdict));
+  Verified(verdict);
+}
+
+void IDVerificantion::Verified(int32_t verdict) {
+  saved::Set(saved::UnderAge, verdict);
   // Written at once: a player who quits before any other save must not meet the form again.
   saved::WriteToDisk();
-  if (adult) {
+  if (verdict == kAdult) {
     LoadHome();
     HideScreen();
   } else {

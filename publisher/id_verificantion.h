@@ -9,6 +9,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,9 +33,16 @@ class IDVerificantion : public engine::Component {
   static constexpr const char* kServicePath = "/php2/IDVerification.php";
   static constexpr const char* kMsgBadInput = "请输入正确的身份信息";
   static constexpr const char* kMsgMismatch = "您的身份信息有误，请重新输入";
-  static constexpr size_t kIdLength = 18;  // characters
+  // No answer could be had (no connection, a time-out, an unreadable reply): try again.
+  static constexpr const char* kMsgNetwork = "网络错误，请重试";
+  // Shown while a check has taken longer than a moment.
+  static constexpr const char* kMsgWaiting = "正在验证，请稍候…";
+  static constexpr double kWaitingAfterSeconds = 1;  // real time: the curfew may stop game time
+  static constexpr size_t kIdLength = 18;            // characters
   static constexpr double kNoticeSeconds = 3;
   static constexpr double kMinorHandOverSeconds = 6;
+  // The replay fact that carries a verification's verdict ("1" adult, "2" minor).
+  static constexpr const char* kVerdictFact = "identity_verdict";
 
   void confirmOnClick();
   void HideJKGG();
@@ -43,7 +51,7 @@ class IDVerificantion : public engine::Component {
   // Shows TimeTip (a scene may bind it to a button).
   void HideTip();
 
-  // Verification requests sent and not answered yet.
+  // Verification requests sent and not answered yet (at most one: the button waits for it).
   size_t requestsInFlight() const { return pending_.size(); }
 
  protected:
@@ -55,12 +63,16 @@ class IDVerificantion : public engine::Component {
   void StartVerification(const std::string& name, const std::string& number);
   void OnReply(engine::HttpRequestId id, const engine::HttpResponse& reply, const std::string& name,
                const std::string& number);
+  // The verdict is stored and the player moves on: adults to the game, minors to their limits.
+  void Verified(int32_t verdict);
   void ShowError(std::string_view message);
   void HideScreen();
   void CancelPending();
   engine::Sequence After(double seconds, void (IDVerificantion::*step)());
+  engine::Sequence ShowWaiting();
 
   engine::SequenceSlot noticeSlot_;
   engine::SequenceSlot loadHomeSlot_;
+  engine::SequenceSlot waitingSlot_;
   std::vector<engine::HttpRequestId> pending_;
 };

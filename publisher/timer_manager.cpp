@@ -6,6 +6,7 @@
 #include "frame/saved_state.h"
 #include "publisher/http_player_id.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -97,7 +98,9 @@ void TimerManager::ShowTimeTip() {
   if (isHoliday) {
     if (engine::ui::Text* label = Tishi.get()) label->text = std::string(kPlayHoursRule);
     if (engine::ui::Text* label = TipLabel.get()) {
-      label->text = "剩余时间：" + std::to_string(kAllowanceMinutes - t / 60) + "分钟";
+      // Past the allowance (a tip at 90 minutes) nothing is left, not a negative count.
+      const int64_t left = std::max<int64_t>(0, kAllowanceMinutes - t / 60);
+      label->text = "剩余时间：" + std::to_string(left) + "分钟";
     }
   }
 }

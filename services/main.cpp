@@ -1,6 +1,7 @@
 // cooravel-services: the reference forms of the outside services the game calls, on loopback.
 // The first line on standard output is the base address; SIGINT or SIGTERM stops the server.
 
+#include "services/server/connection_threads.h"
 #include "services/server/reference_server.h"
 #include "services/server/service_config.h"
 
@@ -16,6 +17,8 @@
 #include <signal.h>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <thread>
 
 namespace {
@@ -66,6 +69,15 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
   return {};
 }
 
+// Each open connection is a descriptor: allow as many as the system lets this process have.
+void RaiseOpenFileLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,6 +122,16 @@ int main(int argc, char** argv) {
   services::AddRoutes(*server, config, services::SystemClockWithOffset(config.clockOffsetS));
   // Short, so that stopping does not wait long for a client's idle keep-alive connection.
   server->set_keep_alive_timeout(1);
+  server->new_task_queue = [] { return new services::ConnectionThreads(); };
+  RaiseOpenFileLimit();
+  // The library listens with a backlog of 5: a burst of connections overflows it and each one
+  // beyond waits a whole SYN retry (1 s and more). The socket is kept so its backlog can grow.
+  int listening = -1;
+  server->set_socket_options([&listening](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listening = sock;
+  });
 
   int port = options.port;
   if (port == 0) {
@@ -117,6 +139,7 @@ int main(int argc, char** argv) {
   } else if (!server->bind_to_port(kHost, port)) {
     port = -1;
   }
+  if (port > 0 && listening >= 0) ::listen(listening, SOMAXCONN);  // a second listen only resizes
   if (port <= 0) {
     std::fprintf(stderr, "cooravel-services: cannot listen on %s:%d\n", kHost, options.port);
     return 1;

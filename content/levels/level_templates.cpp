@@ -6,6 +6,7 @@
 #include "content/scenes/scene1_corn.h"
 #include "content/scenes/scene1_durian.h"
 #include "content/scenes/scene1_garnet.h"
+#include "content/scenes/scene1_pea.h"
 #include "content/scenes/scene1_pistachio.h"
 #include "content/scenes/scene1_shrink.h"
 #include "content/scenes/scene1_variants.h"
@@ -59,6 +60,8 @@ engine::GameObject* BuildLevel(const LevelRecord& record, engine::Transform* par
       return BuildWatermelonLevel(record, parent);
     case Level::FruitType::Pistachio:
       return BuildPistachioLevel(record, parent);
+    case Level::FruitType::Pea:
+      return BuildPeaLevel(record, parent);
     default:
       return BuildUnbuilt(record, parent);
   }
@@ -78,6 +81,7 @@ bool IsFruitKindBuilt(Level::FruitType kind) {
     case Level::FruitType::Durian:
     case Level::FruitType::Watermelon:
     case Level::FruitType::Pistachio:
+    case Level::FruitType::Pea:
       return true;
     default:
       return false;

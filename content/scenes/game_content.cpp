@@ -1,16 +1,19 @@
 #include "content/scenes/game_content.h"
 
 #include "content/levels/level_templates.h"
+#include "content/scenes/ads_manager_template.h"
 #include "content/scenes/feeding_scene.h"
 #include "content/scenes/identity_scene.h"
 #include "content/scenes/scene1_bird.h"
 #include "content/scenes/scene1_blackberry.h"
 #include "content/scenes/scene1_corn.h"
+#include "content/scenes/scene1_daily_bonus.h"
 #include "content/scenes/scene1_durian.h"
 #include "content/scenes/scene1_effects.h"
 #include "content/scenes/scene1_garnet.h"
 #include "content/scenes/scene1_interface.h"
 #include "content/scenes/scene1_levels.h"
+#include "content/scenes/scene1_pea.h"
 #include "content/scenes/scene1_pistachio.h"
 #include "content/scenes/scene1_shrink.h"
 #include "content/scenes/scene1_sound.h"
@@ -37,7 +40,6 @@
 #include "menus/online_manager.h"
 #include "menus/photo_lab.h"
 #include "menus/skin_manager.h"
-#include "publisher/ads_manager.h"
 #include "publisher/ads_manager_info.h"
 
 namespace {
@@ -96,7 +98,7 @@ void BuildLevelScene() {
   GameObject* skins = Make("Skins", ui, false);
   GameObject* settings = BuildSettingsPanel(ui);
   GameObject* modes = Make("Modes", ui, false);
-  GameObject* dailyBonus = Make("DailyBonus", ui, false);
+  GameObject* dailyBonus = scene1::BuildDailyBonus(*ui);
   GameObject* updateScreen = Make("Update", ui, false);
 
   const scene1::LevelScreens screens = scene1::BuildLevelScreens(*ui);
@@ -165,7 +167,7 @@ void RegisterGameContent(engine::Engine& engine) {
   RegisterMusicManagerTemplate(engine);
   RegisterSkinManagerTemplate(engine);
   RegisterManager<OnlineManager>(engine);
-  RegisterManager<AdsManager>(engine);
+  RegisterAdsManagerTemplate(engine);
   engine.RegisterScene(kIdentitySceneName, kIdentitySceneIndex, BuildIdentityScene);
   engine.RegisterScene("Start", kBootSceneIndex, BuildBootScene);
   engine.RegisterScene("LogoScene", kLogoSceneIndex, BuildLogoScene);
@@ -179,6 +181,7 @@ void RegisterGameContent(engine::Engine& engine) {
   RegisterDurianTemplates(engine);
   RegisterWatermelonTemplates(engine);
   RegisterPistachioTemplates(engine);
+  RegisterPeaTemplates(engine);
   content::RegisterLevelTemplates(engine);
   RegisterFeedingContent(engine);
 }

@@ -101,6 +101,7 @@ ui::InputField* Field(const char* name, Transform* parent, Vector2 position, con
     f.characterLimit = limit;
     f.textComponent = text;
     f.placeholderComponent = placeholder;
+    f.sensitive = true;  // both fields hold identity data
   });
 }
 

@@ -221,6 +221,9 @@ GameObject* BuildStartScreen(Transform& canvas) {
   MakeButton("Levels", screen, At(kBottom, {-370, 760}, {170, 170}), art::kButtonLevels, start,
              &StartScreen::OpenLevels);
   Label("LevelsText", screen, At(kBottom, {-370, 630}, {260, 70}), "LEVELS", 48);
+  GameObject* daily = MakeButton("DailyBonus", screen, At(kBottom, {370, 760}, {190, 190}), "", start,
+                                 &StartScreen::OpenDailyBonus);
+  start->dailyBonus = UiSkeleton("Icon", daily, Stretch(), "daily_bonus", 170);
   start->click = Sound("Click", screen, "click");
   return screen;
 }

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -78,6 +80,49 @@ std::function<std::string(const Json&, Config&)> Hex32(std::string Config::*fiel
   };
 }
 
+// The host part of an address's authority: after any user information, without the port.
+std::string HostOf(std::string_view address) {
+  address = address.substr(address.find("://") + 3);
+  address = address.substr(0, address.find_first_of("/?#"));
+  if (const auto at = address.rfind('@'); at != std::string_view::npos) address.remove_prefix(at + 1);
+  if (address.starts_with('[')) return std::string(address.substr(0, address.find(']') + 1));
+  return std::string(address.substr(0, address.find(':')));
+}
+
+bool IsLoopbackHost(std::string host) {
+  for (char& ch : host) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (host == "localhost" || host == "[::1]") return true;
+  // 127.0.0.0/8 written as a plain dotted quad: four decimal parts, each 0-255.
+  int parts = 0;
+  size_t at = 0;
+  while (at <= host.size()) {
+    const size_t end = std::min(host.find('.', at), host.size());
+    const std::string_view part = std::string_view(host).substr(at, end - at);
+    if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string_view::npos ||
+        std::stoi(std::string(part)) > 255) {
+      return false;
+    }
+    if (parts == 0 && part != "127") return false;
+    ++parts;
+    at = end + 1;
+  }
+  return parts == 4;
+}
+
+// A server that is sent identity data: plain http is only allowed to this machine (the tests'
+// reference services), since anything else would carry the identity number in clear.
+std::function<std::string(const Json&, Config&)> PrivateServer(std::string Config::*field) {
+  return [field](const Json& v, Config& c) -> std::string {
+    if (std::string reason = Text(field)(v, c); !reason.empty()) return reason;
+    std::string scheme = (c.*field).substr(0, (c.*field).find("://") + 1);
+    for (char& ch : scheme) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (scheme == "http:" && !IsLoopbackHost(HostOf(c.*field))) {
+      return "must use https:// for a host other than this machine (identity data would travel in clear)";
+    }
+    return {};
+  };
+}
+
 std::string ReadGameServiceIds(const Json& v, Config& c) {
   if (!v.is_object()) return std::string("must be an object of strings, not ") + v.type_name();
   for (const auto& [name, id] : v.items()) {
@@ -88,10 +133,34 @@ std::string ReadGameServiceIds(const Json& v, Config& c) {
   return {};
 }
 
+std::function<std::string(const Json&, Config&)> Flag(bool Config::*field) {
+  return [field](const Json& v, Config& c) -> std::string {
+    if (!v.is_boolean()) return std::string("must be true or false, not ") + v.type_name();
+    c.*field = v.get<bool>();
+    return {};
+  };
+}
+
+std::string ReadHost(const Json& v, Config& c) {
+  if (!v.is_string()) return std::string("must be a string, not ") + v.type_name();
+  const auto& kind = v.get_ref<const std::string&>();
+  if (kind != "none" && kind != "simulated") return "must be \"none\" or \"simulated\"";
+  c.host = kind;
+  return {};
+}
+
+std::string ReadHostDelay(const Json& v, Config& c) {
+  if (!v.is_number()) return std::string("must be a number of seconds, not ") + v.type_name();
+  const double seconds = v.get<double>();
+  if (!(seconds <= 3600)) return "must be at most 3600 seconds";
+  c.hostDelay = seconds;
+  return {};
+}
+
 const std::vector<KeyRule>& Rules() {
   static const std::vector<KeyRule> rules = {
-      {"identity_server", Text(&Config::identityServer)},
-      {"record_server", Text(&Config::recordServer)},
+      {"identity_server", PrivateServer(&Config::identityServer)},
+      {"record_server", PrivateServer(&Config::recordServer)},
       {"time_server", Text(&Config::timeServer)},
       {"switch_server", Text(&Config::switchServer)},
       {"ca_bundle", Text(&Config::caBundle, /*nonEmpty=*/false)},
@@ -99,6 +168,10 @@ const std::vector<KeyRule>& Rules() {
       {"ad_app_key", Hex32(&Config::adAppKey)},
       {"game_service_ids", ReadGameServiceIds},
       {"font", Text(&Config::font)},
+      {"host", ReadHost},
+      {"host_delay_s", ReadHostDelay},
+      {"request_switches", Flag(&Config::requestSwitches)},
+      {"quit_on_back", Flag(&Config::quitOnBack)},
   };
   return rules;
 }
@@ -131,6 +204,8 @@ Config DefaultConfig() {
 
 ConfigResult ParseConfig(std::string_view text, std::string_view source) {
   const std::string where(source);
+  // The JSON reader takes a NUL byte for the end of the text, so "{}\0anything" would pass.
+  if (text.find('\0') != std::string_view::npos) return {std::nullopt, where + ": contains a NUL byte"};
   const Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded()) return {std::nullopt, where + ": not valid JSON"};
   if (!root.is_object()) return {std::nullopt, where + ": must be a JSON object, not " + root.type_name()};
@@ -156,6 +231,19 @@ std::optional<std::string> ReadTextFile(const std::string& path) {
   text << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return text.str();
+}
+
+std::string CheckFontFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "cannot open '" + path + "'";
+  char magic[4] = {};
+  in.read(magic, sizeof magic);
+  const std::string_view tag(magic, static_cast<size_t>(in.gcount()));
+  constexpr std::string_view kTags[] = {std::string_view("\0\1\0\0", 4), "OTTO", "true", "ttcf"};
+  if (std::find(std::begin(kTags), std::end(kTags), tag) == std::end(kTags)) {
+    return "'" + path + "' is not a TrueType or OpenType font";
+  }
+  return {};
 }
 
 ConfigResult LoadConfig(const std::string& path) {

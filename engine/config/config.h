@@ -19,6 +19,10 @@ struct Config {
   std::string adAppKey;                               // application key of the ad mediation service
   std::map<std::string, std::string> gameServiceIds;  // game-services identifiers by name
   std::string font;                                   // path of the TrueType font (collection face 0)
+  std::string host = "none";                          // the native host: "none" or "simulated"
+  double hostDelay = 2.0;        // simulated host: seconds before it answers; < 0: on orders only
+  bool requestSwitches = false;  // ask the switch-state service once at start
+  bool quitOnBack = false;       // the back key quits the game from every screen
 };
 
 struct ConfigResult {
@@ -34,6 +38,10 @@ ConfigResult ParseConfig(std::string_view text, std::string_view source = "confi
 
 // Reads and parses the file; a file that cannot be read is an error, not the defaults.
 ConfigResult LoadConfig(const std::string& path);
+
+// Why the font at path cannot serve the game's text (missing, unreadable, not a TrueType or
+// OpenType font or collection), or an empty string when it can.
+std::string CheckFontFile(const std::string& path);
 
 // The whole file, or nullopt when it cannot be opened or read.
 std::optional<std::string> ReadTextFile(const std::string& path);

@@ -5,7 +5,8 @@
 //
 // One frame, in order:
 //   1. BeforeInput hooks (replays queue input), input from the backend applied, then AfterInput
-//      hooks (pointer dispatch)
+//      hooks (pointer dispatch; web replies; host messages posted since the last frame, from any
+//      thread, reach the game's listener here, then the host itself runs)
 //   2. time advances: real elapsed (or the fixed step), clamped to maxDeltaTime, times the time scale
 //   3. Start of components enabled since the last frame
 //   4. physics at a fixed rate: Physics hooks (the physics world, once some body exists, steps and

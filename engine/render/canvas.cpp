@@ -23,7 +23,15 @@ Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) *
 
 Vector2 Perp(Vector2 v) { return {-v.y, v.x}; }
 
+std::string& DefaultFontSlot() {
+  static std::string path = kDefaultFontPath;
+  return path;
+}
+
 }  // namespace
+
+void SetDefaultFontPath(std::string path) { DefaultFontSlot() = std::move(path); }
+const std::string& DefaultFontPath() { return DefaultFontSlot(); }
 
 // A text box laid out in current units.
 struct Canvas::Placed {

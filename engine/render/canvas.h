@@ -28,6 +28,11 @@ class TextCache;
 
 inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
+// The font of every canvas whose definition names no other: the game sets it once at start from
+// its settings, so windows, screenshots and pictures all draw text in the font the player chose.
+void SetDefaultFontPath(std::string path);
+const std::string& DefaultFontPath();
+
 // What the coordinates of a draw call mean. Every space has y pointing up and angles
 // counter-clockwise, so a rotation reads the same in the world and on screen.
 enum class Space {
@@ -69,7 +74,7 @@ struct FillMask {
 };
 
 struct CanvasDef {
-  std::string fontPath = kDefaultFontPath;
+  std::string fontPath = DefaultFontPath();
   int fontFace = 0;
   std::size_t textCacheEntries = 256;
   std::size_t textCacheBytes = std::size_t{32} << 20;

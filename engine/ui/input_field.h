@@ -20,6 +20,9 @@ class InputField : public Component, public PointerDownHandler, public PointerCl
   // The most characters (code points) the field holds; 0 means no limit.
   size_t characterLimit = 0;
   bool interactable = true;
+  // What is typed here is private (an identity number, a name): recordings keep only that
+  // something was typed, never the text.
+  bool sensitive = false;
   // Labels that show the text and, while it is empty, the placeholder (both optional).
   Ref<Text> textComponent;
   Ref<Text> placeholderComponent;

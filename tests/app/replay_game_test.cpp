@@ -1,6 +1,8 @@
 // A played level recorded as a replay and played back ends in exactly the same
 // state, frame for frame: a bug report can be a replay file.
 
+#include "service_process.h"
+
 #include "app/game_driver.h"
 #include "app/replay.h"
 #include "content/scenes/game_content.h"
@@ -19,7 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -39,15 +46,16 @@ struct Outcome {
 // One run of the game from its first scene, either played (recording) or replayed.
 class GameRun {
  public:
-  GameRun()
+  // A known adult skips the identity form; a new player meets it, checked by the given services.
+  explicit GameRun(bool knownAdult = true, engine::Config config = engine::DefaultConfig())
       : clock_(engine_, kClockStart),
         scopedClock_(clock_),
         audio_(engine_, true, [this](std::string_view n) { return resources_.sounds().Get(n); }),
         pointer_(engine_),
-        services_(engine_, engine::DefaultConfig()) {
+        services_(engine_, std::move(config)) {
     pointer_.touchMode = true;
     engine::Random::InitState(kSeed);
-    saved::Set(saved::UnderAge, 1);
+    if (knownAdult) saved::Set(saved::UnderAge, 1);
     RegisterGameContent(engine_);
     engine_.LoadSceneNow(kIdentitySceneName);
   }
@@ -76,6 +84,32 @@ class GameRun {
       }
       engine_.Step();
     }
+  }
+
+  // Types into a field as a keyboard would: a click on it, then text events.
+  void TypeInto(const char* path, const std::string& text) {
+    Click(path);
+    engine_.input().QueueText(text);
+    engine_.Step();
+  }
+
+  void Click(const char* path) {
+    engine::GameObject* o = engine_.FindByPath(path, false);
+    ASSERT_NE(o, nullptr) << path;
+    const engine::Vector2 at = o->GetComponent<engine::ui::RectTransform>()->screenRect().center();
+    engine_.input().QueuePointerDown(at);
+    engine_.Step();
+    engine_.input().QueuePointerUp(at);
+    engine_.Step();
+  }
+
+  // Steps until the predicate holds, at most maxFrames frames.
+  bool StepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames && !done(); ++i) {
+      engine_.Step();
+      if (i % 10 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));  // lets a reply arrive
+    }
+    return done();
   }
 
   void Replay(ReplayPlayer& player) {
@@ -112,6 +146,47 @@ class GameRun {
   engine::ui::PointerDispatcher pointer_;
   Services services_;
 };
+
+TEST(ReplayGame, AnIdentityTypedIntoTheFormIsNeverWrittenAndItsVerdictReplays) {
+  nettest::ServiceProcess service;
+  ASSERT_TRUE(service.Ok()) << service.Error();
+  engine::Config config = engine::DefaultConfig();
+  config.identityServer = service.BaseUrl();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("cooravel-form-" + std::to_string(::getpid()) + ".replay"))
+          .string();
+  const std::string number = "110105199003071239", name = "测试";
+  uint64_t recordedFrames = 0;
+  {
+    GameRun run(/*knownAdult=*/false, config);
+    ReplayRecorder recorder(run.engine(), path, {kSeed, kClockStart, 1.0 / 60, 1080, 1920});
+    run.engine().RunFrames(200);  // past the health notice
+    run.TypeInto("IDVerificantion/Screen/Form/NameInput", name);
+    run.TypeInto("IDVerificantion/Screen/Form/IdInput", number);
+    run.Click("IDVerificantion/Screen/Form/Confirm");
+    ASSERT_TRUE(run.StepUntil([] { return saved::Get(saved::UnderAge) == 1; }, 3000)) << "not verified";
+    run.engine().RunFrames(30);
+    recordedFrames = run.engine().frameCount();
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find(number), std::string::npos);
+  EXPECT_EQ(text.find(name), std::string::npos);
+  EXPECT_EQ(text.find("\"text\""), std::string::npos);
+  EXPECT_NE(text.find("\"typed\""), std::string::npos) << "the typing itself is kept";
+
+  // No services now: the verdict comes from the replay, and the new player is let in the same way.
+  service.Stop();
+  std::string error;
+  auto player = ReplayPlayer::Load(path, error);
+  ASSERT_TRUE(player) << error;
+  GameRun again(/*knownAdult=*/false, config);
+  again.Replay(*player);
+  EXPECT_EQ(again.engine().frameCount(), recordedFrames);
+  EXPECT_EQ(saved::Get(saved::UnderAge), 1);
+  EXPECT_EQ(saved::Get(saved::PlayerIdCard), "") << "a replay never learns the number";
+  std::filesystem::remove(path);
+}
 
 TEST(ReplayGame, AReplayedLevelEndsInTheSameStateFrameForFrame) {
   const std::string path =

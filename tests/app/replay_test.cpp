@@ -55,6 +55,9 @@ RunResult Record(const std::string& path) {
 TEST(Replay, PlaybackReproducesTheRecordedRunExactly) {
   const std::string path = TempPath("cooravel-replay");
   const RunResult recorded = Record(path);
+  // Replays may hold what a player typed: only the owner reads them.
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   std::string error;
   auto player = ReplayPlayer::Load(path, error);
   ASSERT_TRUE(player) << error;
@@ -79,20 +82,33 @@ TEST(Replay, DamagedFilesAreRefusedWithTheLine) {
     std::string text;
     std::string error;
   };
+  const std::string header = "{\"cooravel_replay\":1,\"seed\":1,\"fixed_dt\":0.016}\n";
   const Case cases[] = {
       {"", "empty replay"},
-      {"{\"seed\":1}\n", ":1: not a replay header"},
-      {"{\"cooravel_replay\":1,\"seed\":1,\"fixed_dt\":0.016}\n{\"f\":5,\"e\":[[\"down\",1]]}\n",
-       ":2: unreadable input event [\"down\",1]"},
-      {"{\"cooravel_replay\":1,\"seed\":1,\"fixed_dt\":0.016}\n{\"f\":5,\"e\":[]}\n{\"f\":5,\"e\":[]}\n",
-       ":3: frames must increase"},
-      {"{\"cooravel_replay\":1,\"seed\":1,\"fixed_dt\":0.016}\n{\"f\":1,\"e\":[[\"key_down\",\"Q\"]]}\n",
-       ":2: unreadable input event"},
+      {"{\"seed\":1}\n", ":1: field \"cooravel_replay\": missing"},
+      {"{\"cooravel_replay\":\"1\",\"seed\":1,\"fixed_dt\":0.016}\n",
+       ":1: field \"cooravel_replay\": must be"},
+      {"{\"cooravel_replay\":1,\"seed\":4294967296,\"fixed_dt\":0.016}\n", ":1: field \"seed\": must be"},
+      {"{\"cooravel_replay\":1,\"seed\":1,\"clock\":\"x\",\"fixed_dt\":0.016}\n", ":1: field \"clock\""},
+      {"{\"cooravel_replay\":1,\"seed\":1,\"fixed_dt\":0.016,\"height\":-5}\n", ":1: field \"height\""},
+      {"{\"cooravel_replay\":1,\"seed\":1,\"fixed_dt\":0}\n", ":1: field \"fixed_dt\""},
+      {header + "{\"f\":5,\"e\":[[\"down\",1]]}\n", ":2: field \"e\": event 0 is not a readable input event"},
+      {header + "{\"f\":5,\"e\":[[\"down\",1e300,0]]}\n", ":2: field \"e\": event 0"},
+      {header + "{\"f\":5,\"e\":[]}\n{\"f\":5,\"e\":[]}\n", ":3: field \"f\": frames must increase"},
+      {header + "{\"f\":1,\"e\":[[\"key_down\",\"Q\"]]}\n", ":2: field \"e\": event 0"},
+      {header + "{\"f\":\"1\",\"e\":[]}\n", ":2: field \"f\": must be"},
+      // A day of game time at this frame time is 5,400,000 frames.
+      {header + "{\"end\":9223372036854775808}\n",
+       ":2: field \"end\": must be a whole number from 0 to 5400000"},
+      {header + "{\"f\":1,\"e\":" + std::string(50, '[') + "}\n", ":2: nested deeper than 4 levels"},
+      {header + std::string("{\"f\":1,\"e\":[]}\0", 15) + "\n", ":2: contains a NUL byte"},
+      {header + "{\"end\":3}\n{\"f\":4,\"e\":[]}\n", ":3: a line after the end"},
+      {header + "{\"f\":1,\"fact\":[\"identity_verdict\",1]}\n", ":2: field \"fact\""},
   };
   for (const auto& c : cases) {
     std::ofstream(path) << c.text;
     std::string error;
-    EXPECT_FALSE(ReplayPlayer::Load(path, error));
+    EXPECT_FALSE(ReplayPlayer::Load(path, error)) << c.text.substr(0, 200);
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
   std::filesystem::remove(path);

@@ -83,13 +83,9 @@ TEST_P(CornLayoutRules, HoldForEverySecond) {
       for (int32_t k : l.bomb) flank(k);
       for (int32_t k : l.laser) flank(k);
     }
-    ASSERT_GE(l.bad.size(), flanks.size());
-    EXPECT_TRUE(std::equal(flanks.begin(), flanks.end(), l.bad.begin()));
-    for (size_t i = flanks.size(); i < l.bad.size(); ++i) {
-      const int32_t k = l.bad[i];
-      EXPECT_FALSE(Has(l.bomb, k) || Has(l.laser, k) || k == s) << "drawn bad seed " << k;
-      EXPECT_EQ(std::count(l.bad.begin(), l.bad.begin() + static_cast<std::ptrdiff_t>(i), k), 0);
-    }
+    // Colour seeds are not consulted: a drawn bad seed may take a colour seed's place.
+    ExpectFlanksThenDrawnBad(flanks, l.bad,
+                             [&](int32_t k) { return Has(l.bomb, k) || Has(l.laser, k) || k == s; });
     if (static_cast<int>(flanks.size()) < c.bad) {
       EXPECT_LE(static_cast<int>(l.bad.size()), c.bad);
     } else {
@@ -105,13 +101,7 @@ TEST_P(CornLayoutRules, HoldForEverySecond) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Corn, CornLayoutRules, ::testing::ValuesIn(kLayoutCases),
-                         [](const ::testing::TestParamInfo<LayoutCase>& param) {
-                           std::string name = param.param.name;
-                           std::replace(name.begin(), name.end(), ' ', '_');
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Corn, CornLayoutRules, ::testing::ValuesIn(kLayoutCases), CaseName<LayoutCase>);
 
 // Only the a + N - k form wraps: a seed placed late in the ring does not keep a later
 // candidate off the start of the ring (a game-changing seed at N - 1 leaves 0, 1 and 2 open

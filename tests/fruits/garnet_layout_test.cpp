@@ -85,13 +85,9 @@ TEST_P(GarnetRingRules, HoldForEverySecond) {
     if (s >= 0) flank(s);
     for (int32_t k : l.bomb) flank(k);
     for (int32_t k : l.laser) flank(k);
-    ASSERT_GE(l.bad.size(), flanks.size());
-    EXPECT_TRUE(std::equal(flanks.begin(), flanks.end(), l.bad.begin()));
-    for (size_t i = flanks.size(); i < l.bad.size(); ++i) {
-      const int32_t k = l.bad[i];
-      EXPECT_FALSE(k == s || Has(l.color, k) || Has(l.bomb, k) || Has(l.laser, k)) << "drawn bad seed " << k;
-      EXPECT_EQ(std::count(l.bad.begin(), l.bad.begin() + static_cast<std::ptrdiff_t>(i), k), 0);
-    }
+    ExpectFlanksThenDrawnBad(flanks, l.bad, [&](int32_t k) {
+      return k == s || Has(l.color, k) || Has(l.bomb, k) || Has(l.laser, k);
+    });
     EXPECT_LE(l.bad.size(), std::max(flanks.size(), static_cast<size_t>(c.bad)));
 
     // Specials are 100 wide and the others 90 to 110, all rescaled to fill 360 degrees.
@@ -114,13 +110,7 @@ TEST_P(GarnetRingRules, HoldForEverySecond) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Garnet, GarnetRingRules, ::testing::ValuesIn(kRingCases),
-                         [](const ::testing::TestParamInfo<RingCase>& param) {
-                           std::string name = param.param.name;
-                           std::replace(name.begin(), name.end(), ' ', '_');
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Garnet, GarnetRingRules, ::testing::ValuesIn(kRingCases), CaseName<RingCase>);
 
 // Without a game-changing seed its index is -1 and still takes part in the tests, so the
 // first three seeds of the whole fruit never carry a bomb, laser or colour seed; an inner ring

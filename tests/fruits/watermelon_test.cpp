@@ -4,18 +4,11 @@
 
 #include "fruits/watermelon.h"
 
-#include "content/levels/level_record.h"
-#include "content/scenes/game_content.h"
-#include "content/scenes/game_resources.h"
+#include "tests/fruits/fruit_fixture.h"
+
 #include "content/scenes/scene1_watermelon.h"
-#include "engine/core/clock.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/store/prefs.h"
-#include "level/seed.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,24 +27,11 @@ bool Has(const std::vector<int32_t>& list, int32_t k) {
   return std::find(list.begin(), list.end(), k) != list.end();
 }
 
-class WatermelonTest : public ::testing::Test {
+class WatermelonTest : public FruitTest {
  protected:
-  static constexpr double kDt = 0.125;
-
-  WatermelonTest() : engine_(Options()) { RegisterGameContent(engine_); }
-
-  static engine::EngineOptions Options() {
-    engine::EngineOptions o;
-    o.fixedDeltaTime = kDt;
-    o.maxDeltaTime = kDt;
-    return o;
-  }
-
   // Rows of plain good seeds with these counts, outermost first.
   static content::LevelRecord Rows(std::vector<int32_t> counts) {
-    content::LevelRecord r;
-    r.fruitType = Level::FruitType::Watermelon;
-    r.seedsAmount = counts.empty() ? 0 : counts[0];
+    content::LevelRecord r = Layers(Level::FruitType::Watermelon, std::move(counts));
     r.radius = 2.4f;
     r.seedHeight = 0.15f;
     r.angleAmplitude = 40;
@@ -59,37 +39,22 @@ class WatermelonTest : public ::testing::Test {
     r.henSpeed = -26;
     r.goodSeedsColors = {{1, 0, 0, 1}, {0.9f, 0.2f, 0.2f, 1}, {0.8f, 0.1f, 0.1f, 1}};
     r.badSeedsColors = {{0.2f, 0.1f, 0, 1}, {0.1f, 0.1f, 0.1f, 1}};
-    const std::vector<int32_t> none(counts.size(), 0);
-    r.seedsOnRadiuses = std::move(counts);
-    r.badSeedsOnRadiuses = r.bombsOnRadiuses = r.laserSeedsOnRadiuses = r.colorSeedsOnRadiuses = none;
     return r;
   }
 
   Watermelon& Build(const content::LevelRecord& record, int second = 0) {
-    engine::FixedClock clock(second);
-    engine::ScopedClock scoped(clock);
-    engine::GameObject* o = BuildWatermelonLevel(record, nullptr);
-    return *o->GetComponent<Watermelon>();
+    return BuildFruit<Watermelon>(BuildWatermelonLevel, record, second);
   }
 
   // A fruit whose seeds are good except the given kinds, counted as if laid out so.
   Watermelon& Arranged(std::vector<int32_t> rows, std::vector<std::pair<int, Kind>> kinds) {
     Watermelon& w = Build(Rows(std::move(rows)));
-    w.badSeeds.clear();
-    w.goodSeedCounter = 0;
     w.goodSeedsOnRadiuses.assign(w.seedsOnRadiuses.size(), 0);
     std::vector<Kind> types(w.seeds.size(), Kind::Good);
     for (auto [i, kind] : kinds) types.at(static_cast<size_t>(i)) = kind;
-    for (size_t i = 0; i < types.size(); ++i) {
-      Seed& s = *w.seeds[i];
-      s.InitType(types[i]);
-      if (types[i] == Kind::Bad) w.badSeeds.push_back(&s);
-      if (types[i] == Kind::Good) {
-        ++w.goodSeedCounter;
-        ++w.goodSeedsOnRadiuses[static_cast<size_t>(w.RowOf(static_cast<int32_t>(i)))];
-      }
-    }
-    w.goodSeedsOnStart = w.goodSeedCounter;
+    Arrange(w, types, false, [&w](size_t i) {
+      ++w.goodSeedsOnRadiuses[static_cast<size_t>(w.RowOf(static_cast<int32_t>(i)))];
+    });
     return w;
   }
 
@@ -103,10 +68,6 @@ class WatermelonTest : public ::testing::Test {
       w.GoodSeedEaten();
     }
   }
-
-  engine::ScopedPrefs prefs_;
-  GameResources resources_;  // before the engine: its objects point into it
-  engine::Engine engine_;
 };
 
 struct RowCase {
@@ -197,12 +158,7 @@ TEST_P(WatermelonRowRules, HoldForEverySecond) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, WatermelonRowRules, ::testing::ValuesIn(kRowCases),
-                         [](const ::testing::TestParamInfo<RowCase>& param) {
-                           std::string name = param.param.name;
-                           std::replace(name.begin(), name.end(), ' ', '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Rows, WatermelonRowRules, ::testing::ValuesIn(kRowCases), CaseName<RowCase>);
 
 // A flanking bad seed wins over a bomb, laser or colour seed at the same index.
 TEST(WatermelonKinds, FirstMatchingListWins) {

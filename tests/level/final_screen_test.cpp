@@ -163,8 +163,7 @@ TEST_F(EndScreen, FailedSkipVideoHidesTheSkipButtonAndKeepsTheScreen) {
   FinalScreen& s = Open(5, 5, true, 0, 0);
   Frames(1);
   ASSERT_TRUE(Shown(s.skipButton));
-  // No video can be shown in this build: the answer is a failure.
-  ASSERT_TRUE(engine::ui::PointerDispatcher::Click(engine_.FindByPath("Canvas/FinalScreen/Buttons/Skip")));
+  InFrame([&] { s.VideoSkipCallback(false); });
   Frames(5);
   EXPECT_FALSE(Shown(s.skipButton));
   EXPECT_TRUE(s.gameObject()->activeSelf());

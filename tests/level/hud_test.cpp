@@ -140,12 +140,12 @@ TEST_F(HudTest, VideoPressHidesTheOfferSoTheTimeoutDoesNothing) {
   engine::LogCapture log;
   ASSERT_TRUE(Press("Canvas/Hud/Revive/Panel/Video"));
   EXPECT_FALSE(hud().revive->activeSelf());
-  // No video can be shown in this build, so the answer is a failure: one end screen, and
-  // the offer's timeout passing later adds no second one.
+  // With no host the video pays after 2 s and the level goes on; the offer's timeout passing
+  // later ends nothing.
   Frames(45);
-  EXPECT_EQ(EndScreenRequests(log), 1);
-  EXPECT_TRUE(g.finalScreen->gameObject()->activeSelf());
-  EXPECT_TRUE(g.finalScreen->isFailScreen);
+  EXPECT_EQ(EndScreenRequests(log), 0);
+  EXPECT_FALSE(g.IsPaused());
+  EXPECT_FALSE(g.finalScreen->gameObject()->activeSelf());
 }
 
 TEST_F(HudTest, VideoAnswerDecidesBetweenPlayAndTheFailureScreen) {

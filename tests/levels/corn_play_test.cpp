@@ -3,7 +3,7 @@
 // peck-driven, reversing, regrowing and shrinking rings, of the garnet's concentric rings and
 // of the watermelon's swinging rows, and the laser's win check comes after its second.
 
-#include "tests/support/in_frame.h"
+#include "tests/levels/level_play_fixture.h"
 
 #include "content/levels/level_templates.h"
 #include "content/scenes/game_content.h"
@@ -34,88 +34,13 @@
 
 namespace {
 
-class CornPlayTest : public ::testing::Test {
+class CornPlayTest : public LevelPlayTest {
  protected:
-  static constexpr double kDt = 0.125;
-
-  CornPlayTest()
-      : clock_(17),
-        scopedClock_(clock_),
-        engine_(Options()),
-        audio_(engine_, /*silent=*/true, [this](std::string_view n) { return resources_.sounds().Get(n); }) {
-    RegisterGameContent(engine_);
-  }
-
-  static engine::EngineOptions Options() {
-    engine::EngineOptions o;
-    o.fixedDeltaTime = kDt;
-    o.maxDeltaTime = kDt;
-    return o;
-  }
-
-  // Enters the level scene, chooses level `index` and runs until the bird has landed.
-  Gameplay& StartLevel(int index) {
-    engine_.LoadSceneNow("Scene1");
-    Gameplay* g = Gameplay::Instance();
-    EXPECT_NE(g, nullptr);
-    engine_.Step();
-    g->SetLevelNumber(index);
-    g->Play();
-    // Lesson levels show their tutorial first; it ends by itself within 8.267 s.
-    for (int i = 0; i < 200 && g->IsPaused(); ++i) engine_.Step();
-    EXPECT_FALSE(g->IsPaused()) << "the bird never landed";
-    return *g;
-  }
-
-  void Peck() {
-    engine_.input().QueueKeyDown(engine::Key::Space);
-    engine_.Step();
-    engine_.input().QueueKeyUp(engine::Key::Space);
-  }
-
-  // Whether a tap now would be a good one: a whole seed worth eating under the beak, or a
-  // good insect; never a closed bad seed or a bad insect.
-  static bool WorthPecking(Gameplay& g) {
-    Level* level = g.GetCurrentLevel();
-    Hen* hen = Hen::Instance();
-    if (!level || !hen) return false;
-    const engine::Vector3 beak = hen->transform().position() + hen->correction;
-    if (Insect* insect = level->GetInsect(); insect && insect->HowIsPointIn(beak) < 1)
-      return insect->IsGood();
-    // On a durian's hull only a button may be pecked: aim well inside its reach.
-    if (level->HullPresent()) {
-      auto* durian = dynamic_cast<Durian*>(level);
-      return durian && durian->DetonatorAt(beak, 4) >= 0;
-    }
-    Seed* chosen = nullptr;
-    float best = level->seedsWidth;
-    for (const engine::Ref<Seed>& s : level->GetAllSeeds()) {
-      if (!s || s->seedState == Seed::SeedState::Eaten || s->seedState == Seed::SeedState::Respawn) continue;
-      if (const float m = s->HowIsPointIn(beak); m < best) {
-        best = m;
-        chosen = s.get();
-      }
-    }
-    if (!chosen) return false;
-    // A closed shell under the beak loses the level whatever it holds.
-    if (!chosen->IsOpened()) return false;
-    return chosen->seedType != Seed::SeedType::Bad || chosen->seedState == Seed::SeedState::Worm;
-  }
-
   int CountBeams() const {
     int n = 0;
     for (const auto& o : engine_.objects()) n += !o->isDestroying() && o->name() == kLaserBeamTemplate;
     return n;
   }
-
-  void InFrame(std::function<void()> fn) { test_support::InFrame(engine_, std::move(fn)); }
-
-  engine::FixedClock clock_;
-  engine::ScopedClock scopedClock_;
-  engine::ScopedPrefs prefs_;
-  GameResources resources_;  // before the engine: its objects point into it
-  engine::Engine engine_;
-  engine::AudioSystem audio_;
 };
 
 // Each ring kind's block, its first index and the fruit class it must build.

@@ -1,7 +1,7 @@
 // The pistachio in the real level scene: the level run asks a nut whether its shell is open
 // before anything else, so a closed good nut loses the level and an open one is eaten.
 
-#include "tests/support/in_frame.h"
+#include "tests/levels/level_play_fixture.h"
 
 #include "content/scenes/game_content.h"
 #include "content/scenes/game_resources.h"
@@ -20,59 +20,12 @@
 
 namespace {
 
-class PistachioPlayTest : public ::testing::Test {
+class PistachioPlayTest : public LevelPlayTest {
  protected:
-  static constexpr double kDt = 0.125;
-
-  PistachioPlayTest()
-      : clock_(17),
-        scopedClock_(clock_),
-        engine_(Options()),
-        audio_(engine_, /*silent=*/true, [this](std::string_view n) { return resources_.sounds().Get(n); }) {
-    RegisterGameContent(engine_);
-  }
-
-  static engine::EngineOptions Options() {
-    engine::EngineOptions o;
-    o.fixedDeltaTime = kDt;
-    o.maxDeltaTime = kDt;
-    return o;
-  }
-
-  Gameplay& StartLevel(int index) {
-    engine_.LoadSceneNow("Scene1");
-    Gameplay* g = Gameplay::Instance();
-    EXPECT_NE(g, nullptr);
-    engine_.Step();
-    g->SetLevelNumber(index);
-    g->Play();
-    for (int i = 0; i < 200 && g->IsPaused(); ++i) engine_.Step();
-    EXPECT_FALSE(g->IsPaused()) << "the bird never landed";
-    return *g;
-  }
-
   // Runs frames until a whole good nut's shell is `open`; none if none is within 20 s.
   PistachioSeed* WholeGoodNut(Level& level, bool open) {
-    for (int frame = 0; frame < 160; ++frame) {
-      for (const auto& s : level.GetAllSeeds()) {
-        auto* nut = dynamic_cast<PistachioSeed*>(s.get());
-        if (nut && nut->seedType == Seed::SeedType::Good && nut->seedState == Seed::SeedState::Default &&
-            nut->IsOpened() == open)
-          return nut;
-      }
-      engine_.Step();
-    }
-    return nullptr;
+    return dynamic_cast<PistachioSeed*>(WholeGoodShell(level, open));
   }
-
-  void InFrame(std::function<void()> fn) { test_support::InFrame(engine_, std::move(fn)); }
-
-  engine::FixedClock clock_;
-  engine::ScopedClock scopedClock_;
-  engine::ScopedPrefs prefs_;
-  GameResources resources_;  // before the engine: its objects point into it
-  engine::Engine engine_;
-  engine::AudioSystem audio_;
 };
 
 TEST_F(PistachioPlayTest, PeckingAClosedGoodNutLosesTheLevel) {

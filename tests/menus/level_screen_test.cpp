@@ -97,21 +97,21 @@ TEST_F(LevelScreenTest, HeadersOfBlocksOutOfReachTakeTheLockedColour) {
   }
 }
 
-// The pea block (80-99) has no fruit class yet.
+// The hazelnut block (200-219) has no fruit class yet.
 TEST_F(LevelScreenTest, LevelsWithoutTheirFruitAreDimmedAndTheirBlocksSayComingSoon) {
-  Enter(85);
+  Enter(205);
   LevelScreen& screen = OpenList();
-  for (int i : {0, 19, 20, 80, 85, 259}) {
+  for (int i : {0, 19, 20, 80, 200, 205, 259}) {
     SCOPED_TRACE("level " + std::to_string(i));
     const bool playable = content::IsLevelPlayable(i);
     EXPECT_EQ(Icon(i).IsComingSoon(), !playable);
     EXPECT_EQ(Icon(i).GetComponent<engine::ui::CanvasGroup>()->alpha < 1, !playable);
   }
   ASSERT_TRUE(content::IsLevelPlayable(0));
-  ASSERT_FALSE(content::IsLevelPlayable(80));
+  ASSERT_FALSE(content::IsLevelPlayable(200));
   EXPECT_FALSE(Shown(screen.topsComingSoon[0]));
-  EXPECT_FALSE(Shown(screen.topsComingSoon[1]));
-  EXPECT_TRUE(Shown(screen.topsComingSoon[4]));
+  EXPECT_FALSE(Shown(screen.topsComingSoon[4]));
+  EXPECT_TRUE(Shown(screen.topsComingSoon[10]));
 }
 
 TEST_F(LevelScreenTest, ChoosingAReachableLevelPlaysIt) {
@@ -151,8 +151,8 @@ TEST_F(LevelScreenTest, LockedAndUnbuiltLevelsCannotBeChosen) {
   };
   const Case cases[] = {{"locked", 6, 9},
                         {"locked, far", 6, 259},
-                        {"reachable, fruit not built", 85, 82},
-                        {"video offer, fruit not built", 79, 80}};
+                        {"reachable, fruit not built", 205, 202},
+                        {"video offer, fruit not built", 199, 200}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Gameplay& g = Enter(c.lastUnlocked);
@@ -168,11 +168,11 @@ TEST_F(LevelScreenTest, LockedAndUnbuiltLevelsCannotBeChosen) {
 }
 
 TEST_F(LevelScreenTest, UnbuiltLevelTapSaysComingSoon) {
-  Enter(85);
+  Enter(205);
   OpenList();
   engine::LogCapture log;
-  ASSERT_TRUE(Press(IconPath(82)));
-  EXPECT_TRUE(log.AnyLineHas("level 83 is coming soon"));
+  ASSERT_TRUE(Press(IconPath(202)));
+  EXPECT_TRUE(log.AnyLineHas("level 203 is coming soon"));
 }
 
 TEST_F(LevelScreenTest, VideoOfferWithNoRewardChangesNothing) {
@@ -188,10 +188,11 @@ TEST_F(LevelScreenTest, VideoOfferWithNoRewardChangesNothing) {
 
 TEST_F(LevelScreenTest, RewardedVideoUnlocksTheLevelAndReturnsToTheStartScreen) {
   Gameplay& g = Enter(6);
-  LevelScreen& screen = OpenList();
-  ASSERT_TRUE(Press(IconPath(7)));  // remembers level 7 and asks for the video
+  OpenList();
   engine::LogCapture log;
-  InFrame([&] { screen.VideoCallback(true); });
+  ASSERT_TRUE(Press(IconPath(7)));  // remembers level 7 and asks for the video
+  EXPECT_EQ(g.GetLastLevelUnlocked(), 6);
+  Frames(16);  // with no host the video pays 2 s after it was asked for
   EXPECT_EQ(g.GetLastLevelUnlocked(), 7);
   EXPECT_EQ(g.GetLevelNumber(), 7);
   EXPECT_EQ(engine::Prefs::GetInt("lastLevelUnlocked"), 7);

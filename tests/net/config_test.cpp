@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -72,12 +73,56 @@ TEST(Config, RefusedFilesNameTheKeyAndTheReason) {
        "cfg: key \"game_service_ids\" \"leaderboardIDStars\" must be a string, not number"},
       {R"([1, 2])", "cfg: must be a JSON object, not array"},
       {R"({"font": )", "cfg: not valid JSON"},
+      {R"({"identity_server": "http://id.example.com"})",
+       "cfg: key \"identity_server\" must use https:// for a host other than this machine (identity data "
+       "would travel in clear)"},
+      {R"({"record_server": "HTTP://10.0.0.1:80/x"})",
+       "cfg: key \"record_server\" must use https:// for a host other than this machine (identity data "
+       "would travel in clear)"},
+      // User information before the host does not make a foreign host local.
+      {R"({"identity_server": "http://127.0.0.1@evil.example/"})",
+       "cfg: key \"identity_server\" must use https:// for a host other than this machine (identity data "
+       "would travel in clear)"},
+      {R"({"identity_server": "http://127.0.0.1.evil.example/"})",
+       "cfg: key \"identity_server\" must use https:// for a host other than this machine (identity data "
+       "would travel in clear)"},
   };
   for (const auto& c : cases) {
     const auto r = engine::ParseConfig(c.text, "cfg");
     EXPECT_FALSE(r.config.has_value()) << c.text;
     EXPECT_EQ(r.error, c.error);
   }
+}
+
+TEST(Config, PlainHttpIsAllowedOnlyToThisMachine) {
+  for (const char* address : {"http://127.0.0.1:8080", "http://127.1.2.3/x", "http://localhost:1",
+                              "http://[::1]:9000/", "https://id.example.com", "http://user@127.0.0.1:5"}) {
+    const std::string text =
+        std::string(R"({"identity_server": ")") + address + R"(", "record_server": ")" + address + R"("})";
+    const auto r = engine::ParseConfig(text, "cfg");
+    ASSERT_TRUE(r.config.has_value()) << address << ": " << r.error;
+    EXPECT_EQ(r.config->identityServer, address);
+  }
+  // Only identity data is held to this: the time may come from anywhere.
+  EXPECT_TRUE(engine::ParseConfig(R"({"time_server": "http://time.example.com"})").config.has_value());
+}
+
+TEST(Config, TheWholeFileIsReadPastANulByte) {
+  const std::string text("{}\0garbage", 10);
+  const auto r = engine::ParseConfig(text, "cfg");
+  EXPECT_FALSE(r.config.has_value());
+  EXPECT_EQ(r.error, "cfg: contains a NUL byte");
+}
+
+TEST(Config, AFontFileMustBeAFont) {
+  EXPECT_EQ(engine::CheckFontFile(engine::DefaultConfig().font), "");
+  EXPECT_EQ(engine::CheckFontFile("/nonexistent/font.ttf"), "cannot open '/nonexistent/font.ttf'");
+  const std::string notAFont = ::testing::TempDir() + "/not-a-font.ttf";
+  FILE* f = std::fopen(notAFont.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("{}", f);
+  std::fclose(f);
+  EXPECT_EQ(engine::CheckFontFile(notAFont), "'" + notAFont + "' is not a TrueType or OpenType font");
 }
 
 TEST(Config, UnreadableFileIsAnErrorNotTheDefaults) {

@@ -10,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -272,7 +276,7 @@ TEST_F(Identity, PastedTextInTheFieldsIsVerifiedThroughTheButtons) {
   EXPECT_EQ(game->scene(), "LogoScene");
 }
 
-TEST_F(Identity, ServiceDownLeavesTheFormUsableWithOnlyALogLine) {
+TEST_F(Identity, ServiceDownTellsThePlayerToTryAgainAndLogsWhy) {
   StartService();
   const std::string gone = service_->BaseUrl();
   service_->Stop();
@@ -281,12 +285,39 @@ TEST_F(Identity, ServiceDownLeavesTheFormUsableWithOnlyALogLine) {
   Confirm(*game, kName, kAdultNumber);
   ASSERT_TRUE(game->WaitForReplies());
   EXPECT_TRUE(ErrorLogged("IDVerificantion erro ")) << "no line for the failure";
-  EXPECT_FALSE(game->ErrorShown());
+  EXPECT_TRUE(game->ErrorShown());
+  EXPECT_EQ(game->ErrorText(), IDVerificantion::kMsgNetwork);
   EXPECT_TRUE(GameStart::Shown(game->form()->screen));
   EXPECT_TRUE(game->form()->nameInput->interactable);
   EXPECT_FALSE(saved::Has(saved::UnderAge));
   game->Frames(8);
   EXPECT_EQ(game->scene(), kIdentitySceneName);
+}
+
+TEST_F(Identity, ASlowCheckShowsItIsWaitingAndTakesNoSecondPress) {
+  // A server that takes the connection and never answers.
+  const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(silent, 4), 0);
+  ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  auto game = std::make_unique<GameStart>(
+      resources_, GameStart::ConfigFor("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port))));
+  game->RunUntilTime(3.0 + GameStart::kDt);
+  Confirm(*game, kName, kAdultNumber);
+  EXPECT_EQ(game->form()->requestsInFlight(), 1u);
+  // The indicator comes after a second of frames (0.125 s each), not at once.
+  game->Frames(6);
+  EXPECT_FALSE(game->ErrorShown()) << "nothing to show in the first moment";
+  game->Frames(3);
+  EXPECT_TRUE(game->ErrorShown());
+  EXPECT_EQ(game->ErrorText(), IDVerificantion::kMsgWaiting);
+  Confirm(*game, kName, kAdultNumber);
+  EXPECT_EQ(game->form()->requestsInFlight(), 1u) << "a second press while waiting sent another check";
+  ::close(silent);
 }
 
 TEST_F(Identity, HttpsWithTheGeneratedAuthorityVerifies) {

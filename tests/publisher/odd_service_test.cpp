@@ -90,12 +90,16 @@ class OddService : public ::testing::Test {
     EXPECT_FALSE(log_.AnyLineHas(engine::UrlEncode(kName)));
   }
   // Nothing stored, the form still there and silent.
-  void ExpectFormUntouched() {
+  // Nothing stored and the form still up, showing the given message (or none).
+  void ExpectFormUntouched(const char* message = nullptr) {
     EXPECT_FALSE(saved::Has(saved::UnderAge));
     EXPECT_FALSE(saved::Has(saved::PlayerIdCard));
     EXPECT_FALSE(saved::Has(saved::PlayerName));
     EXPECT_TRUE(GameStart::Shown(game_.form()->screen));
-    EXPECT_FALSE(game_.ErrorShown());
+    EXPECT_EQ(game_.ErrorShown(), message != nullptr);
+    if (message != nullptr) {
+      EXPECT_EQ(game_.ErrorText(), message);
+    }
     EXPECT_EQ(game_.scene(), kIdentitySceneName);
   }
 
@@ -131,7 +135,7 @@ TEST_F(OddService, UnreadableAnswersAreLoggedAndChangeNothing) {
     game_.Confirm(kName, kNumber);
     ASSERT_TRUE(game_.WaitForReplies());
     game_.Frames(1);
-    ExpectFormUntouched();
+    ExpectFormUntouched(IDVerificantion::kMsgNetwork);
     int errors = 0;
     for (const engine::LogLine& line : log_.Lines()) {
       if (line.level == engine::LogLevel::Error && line.text.rfind(c.logged, 0) == 0) ++errors;
@@ -151,7 +155,7 @@ TEST_F(OddService, SlowAnswerKeepsTheGameRunningAndTheFormUsable) {
   EXPECT_EQ(game_.form()->requestsInFlight(), 1u);
   game_.form()->nameInput->SetText("李四");
   EXPECT_EQ(game_.form()->nameInput->text(), "李四");
-  ExpectFormUntouched();
+  ExpectFormUntouched(IDVerificantion::kMsgWaiting);
   server_.Release();
   ASSERT_TRUE(game_.WaitForReplies());
   game_.Frames(1);
@@ -175,13 +179,13 @@ TEST_F(OddService, TypedTextCannotAddQueryParameters) {
   EXPECT_FALSE(log_.AnyLineHas(name));
 }
 
-TEST_F(OddService, FirstAnswerDecidesWhenTheFormIsConfirmedTwice) {
+TEST_F(OddService, ASecondPressWhileACheckIsOutSendsNothing) {
   server_.Answer(200, R"({"result":0,"age":30})");
   game_.Confirm(kName, kNumber);
   game_.Confirm(kName, kNumber);
-  EXPECT_EQ(game_.form()->requestsInFlight(), 2u);
-  // The first answer stores the result and leaves the scene; the other is dropped with it.
+  EXPECT_EQ(game_.form()->requestsInFlight(), 1u);
   ASSERT_TRUE(game_.WaitForReplies());
+  EXPECT_EQ(server_.Requests(), 1);
   game_.Frames(1);
   EXPECT_EQ(game_.form(), nullptr);
   EXPECT_EQ(saved::Get(saved::UnderAge), 1);

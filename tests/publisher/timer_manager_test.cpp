@@ -137,6 +137,7 @@ TEST_F(Limits, TimeTipOncePerHalfHourMark) {
       {1801.0f, true, -1, false, "", -1},
       {1800.4f, false, -1, true, "", 1},  // shown, texts untouched
       {3600.0f, true, 1, true, "剩余时间：0分钟", 2},
+      {5400.0f, true, 2, true, "剩余时间：0分钟", 3},  // past the allowance: none left, never negative
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.playTime) + (c.holiday ? " holiday" : " workday"));
@@ -209,7 +210,7 @@ TEST_F(Limits, OneManagerKeptAcrossScenesAndItsButtonsQuit) {
   EXPECT_TRUE(log_.Contains("退出"));
 }
 
-TEST_F(Limits, FormWithoutAWebClientLogsAndStays) {
+TEST_F(Limits, FormWithoutAWebClientLogsAndAsksToTryAgain) {
   IDVerificantion* form = engine_.FindObjectOfType<IDVerificantion>();
   ASSERT_NE(form, nullptr);
   form->nameInput->SetText("张三");
@@ -217,7 +218,8 @@ TEST_F(Limits, FormWithoutAWebClientLogsAndStays) {
   form->confirmOnClick();
   EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "IDVerificantion erro no web client is running"));
   EXPECT_EQ(form->requestsInFlight(), 0u);
-  EXPECT_FALSE(GameStart::Shown(form->errorTxt->gameObject()));
+  EXPECT_TRUE(GameStart::Shown(form->errorTxt->gameObject()));
+  EXPECT_EQ(form->errorTxt->text, IDVerificantion::kMsgNetwork);
   EXPECT_FALSE(log_.AnyLineHas("张三"));
   EXPECT_EQ(HttpPlayerID::HttpPost(HttpPlayerID::writeUrl(), "a=1"), "Post失败");
   EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "Post失败:no web client is running"));

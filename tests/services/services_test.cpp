@@ -9,9 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <map>
+#include <netinet/in.h>
+#include <optional>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -154,6 +161,48 @@ TEST_F(Services, RecordEndpointsAcknowledgeForms) {
     ASSERT_TRUE(r && r->ok) << path << ": " << (r ? r->error : "no reply");
     EXPECT_EQ(r->body, R"({"result":0})");
   }
+}
+
+TEST_F(Services, ARepeatedParameterIsRefused) {
+  Start(FixedDayArgs());
+  // The first copy is a registered adult's number: taking either copy alone would be a guess.
+  const auto identity = GetAndWait(client_, VerifyUrl("110105199003071239", "测试") + "&cardno=123");
+  ASSERT_TRUE(identity.has_value());
+  EXPECT_EQ(identity->status, 400);
+  const auto switches =
+      PostFormAndWait(client_, Url("/s/SwitchingState.aspx"),
+                      {{"gameid", "1028"}, {"gameid", "1"}, {"platid", "1117"}, {"versionnumber", "1100"}});
+  ASSERT_TRUE(switches.has_value());
+  EXPECT_EQ(switches->status, 400);
+  EXPECT_EQ(Verify(VerifyUrl("110105199003071239", "测试")).result, 0);  // one copy each still works
+}
+
+TEST_F(Services, IdleConnectionsDoNotHoldUpARequest) {
+  Start({});
+  // Connections that never send a byte, as a slow or hostile client leaves them.
+  const std::string base = service_->BaseUrl();
+  const int port = std::stoi(base.substr(base.rfind(':') + 1));
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::vector<int> idle;
+  for (int i = 0; i < 1000; ++i) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0) << "socket " << i << ": " << std::strerror(errno);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
+        << "connect " << i << ": " << std::strerror(errno);
+    idle.push_back(fd);
+  }
+  // Before, every worker sat in its silent connection's read time-out (5 s) and a request waited
+  // for a thousand of them in turn.
+  std::optional<engine::HttpResponse> reply;
+  client_.Get(Url("/time.php"), [&reply](const engine::HttpResponse& r) { reply = r; });
+  EXPECT_TRUE(nettest::PollUntil(
+      client_, [&] { return reply.has_value(); }, std::chrono::seconds(1)))
+      << "no answer within 1 s with 1,000 idle connections open";
+  EXPECT_TRUE(reply && reply->ok);
+  for (const int fd : idle) ::close(fd);
 }
 
 TEST_F(Services, StopsCleanlyOnTerm) {

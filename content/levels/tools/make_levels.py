@@ -258,18 +258,37 @@ def block(start, b, kind):
 
 
 def pea_pods(count):
-    """`count` pods as arcs round the centre, leaving gaps the bird hops across."""
+    """`count` pods, in the bird's order, each about as long as its row of peas needs for
+    peas of roughly the same size on every level (0.5 to 0.55 units on one or two pods,
+    0.35 on three): one arched pod; two arches facing each other like a lens, tip to tip;
+    three arcs round the centre with gaps the bird hops across."""
     pods = []
-    span = 300.0 / count
-    for p in range(count):
-        a0 = 90 + p * 360.0 / count + 10
-        pts = []
-        for k in range(5):
-            a = math.radians(a0 + span * k / 4)
-            r = 1.7 + 0.15 * math.sin(k * math.pi / 4)
-            pts.append([r2(r * math.cos(a)), r2(r * math.sin(a))])
-        pods.append(pts)
+    if count == 1:
+        pods.append(arch(2.1, -2.1, -0.25, 0.6))
+    elif count == 2:
+        pods.append(arch(2.0, -2.0, 0.15, 0.85))
+        pods.append(arch(-2.0, 2.0, -0.15, -0.85))
+    else:
+        span = 100.0
+        for p in range(count):
+            a0 = 90 + p * 360.0 / count - span / 2
+            pts = []
+            for k in range(7):
+                a = math.radians(a0 + span * k / 6)
+                pts.append([r2(2.0 * math.cos(a)), r2(2.0 * math.sin(a))])
+            pods.append(pts)
     return pods
+
+
+def arch(x0, x1, y, height):
+    """Nine points of a parabolic arch from (x0, y) to (x1, y), `height` above the ends at
+    its middle (below for a negative height)."""
+    pts = []
+    for k in range(9):
+        u = k / 8
+        x = lerp(x0, x1, u)
+        pts.append([r2(x), r2(y + height * (1 - (2 * u - 1) ** 2))])
+    return pts
 
 
 def main():
