@@ -18,6 +18,7 @@
 #include "engine/core/random.h"
 #include "engine/host/host.h"
 #include "engine/host/simulated_host.h"
+#include "engine/present/picture_renderer.h"
 #include "engine/present/screenshot.h"
 #include "engine/present/sdl_platform.h"
 #include "engine/render/canvas.h"
@@ -175,6 +176,9 @@ int main(int argc, char** argv) {
   }
   engine::host::HostLink hostLink(engine, std::move(host));
 
+  // Cameras that draw into pictures (the fire-run trail, the photo, the screenshot
+  // key) go through this, in a window and headless alike.
+  engine::PictureRenderer pictures(engine);
   RegisterGameContent(engine);
   // Players start at the identity check; the developer tools (a chosen level or
   // panel, the bot) go straight to the level scene.

@@ -176,8 +176,12 @@ engine::Sequence Hen::TrailSequence() {
     co_await engine::WaitRealtime(kTrailPeriod);
     if (trailParticles.empty()) continue;
     const size_t slot = static_cast<size_t>(trailCounter) % trailParticles.size();
-    // The camera draws into the slot's picture (named off screen); the ghost shows it.
-    if (trailCamera && slot < henPhotos.size()) trailCamera->targetTexture = henPhotos[slot];
+    // The camera draws the bird into the slot's picture; the ghost shows that picture.
+    // Without a camera renderer (a bare test engine) nobody would see it.
+    if (trailCamera && slot < henPhotos.size()) {
+      trailCamera->targetTexture = henPhotos[slot];
+      if (engine::Camera::renderer()) trailCamera->Render();
+    }
     if (engine::ParticleSystem* ghost = trailParticles[slot].get()) ghost->Play();
     trailCounter = static_cast<int32_t>((slot + 1) % trailParticles.size());
   }

@@ -147,8 +147,13 @@ engine::Sequence Level::CleanSequence() {
       pieces.push_back({piece, speedDrawn, spinDrawn});
     }
   }
+  // The fruit's own pictures go with it: sprites, and the meshes a fruit draws itself (the
+  // pea's pods, a slice's flesh).
   for (engine::SpriteRenderer* sprite : gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
     sprite->SetEnabled(false);
+  }
+  for (engine::MeshRenderer* mesh : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    mesh->SetEnabled(false);
   }
   // Named first: g++ 12 would destroy the argument temporaries of a call inside co_await twice.
   engine::Sequence fly = FlyApartSequence(std::move(pieces), std::move(insectObject), kCleanLength);

@@ -1,22 +1,60 @@
 #pragma once
-// Photo sharing from the level end screen. Minimal stand-in to be filled in (the photo,
-// the file, the host share request): it keeps the last share asked for.
+// The photo a player shares: a hidden panel staged with the bird in a random pose and
+// the level's stars (after a won level), or with the birds of a Feeding run and its
+// score, drawn off screen by its own camera and saved as a PNG in the data folder.
+// Callers show the panel and call one of the SharePhoto operations; the panel hides
+// itself again once the photo is saved, or failed to be.
 
+#include "engine/anim/skeleton_animation.h"
 #include "engine/core/object.h"
+#include "engine/core/sequence.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/render_texture.h"
+#include "engine/ui/text.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class PhotoLab : public engine::Component {
  public:
-  struct Share {
-    int32_t level = -1;
-    int32_t stars = 0;
-    std::string text;
-  };
+  static constexpr std::string_view kPhotoFileName = "pigeon_photo.png";
 
-  void SharePhotoLevels(int32_t level, int32_t stars, std::string text) {
-    lastShare = {level, stars, std::move(text)};
-  }
-  Share lastShare;
+  engine::Ref<engine::ui::Text> levelCompleted;  // "LEVEL: " and the level number
+  engine::Ref<engine::ui::Text> scoreText;       // the Feeding score
+  engine::Ref<engine::SkeletonAnimation> bird;   // the player's bird in the level photo
+  // For the Feeding photo: holder k shows k + 1 birds.
+  std::vector<engine::Ref<engine::GameObject>> birdHolders;
+  std::vector<std::string> poses;  // pose animations to choose from
+  std::vector<engine::Ref<engine::SkeletonAnimation>> starSkeletons;
+  engine::Ref<engine::RenderTexture> photo;  // its size is the photo's size
+  engine::Ref<engine::Camera> photoCamera;   // draws the panel into `photo`
+
+  // The level photo; `level` zero-based, `stars` 0 to 3.
+  void SharePhotoLevels(int32_t level, int32_t stars, std::string text);
+  // The Feeding photo: one skin name per bird, in holder order.
+  void SharePhotoInfinite(int32_t score, std::string text, std::vector<std::string> skinNames);
+  // The hand-over to a share facility. This edition has none: the text is kept, not sent.
+  void SharePhotoSystem(const std::string& text);
+
+  // The data folder followed by "/pigeon_photo.png"; empty when no data folder is set.
+  static std::string PhotoPath();
+  // What the last SharePhotoSystem was given.
+  const std::string& sharedText() const { return sharedText_; }
+  bool IsMakingPhoto() const { return photoSequence_.IsRunning(); }
+
+ private:
+  // Initialises a skeleton, dresses it, loops `animation` on track 0 and applies it at
+  // once, so the photo taken this frame shows the pose.
+  static void Pose(engine::SkeletonAnimation& skeleton, std::string_view skin, std::string_view animation);
+  const std::string& RandomPose() const;
+  void ShowLevelParts(bool level);
+  void Begin(std::string text);
+  engine::Sequence PhotoSequence(std::string text);
+  // Ends every photo, saved or not: a panel left up would cover the end screen.
+  void Finish();
+
+  engine::SequenceSlot photoSequence_;
+  std::string sharedText_;
 };

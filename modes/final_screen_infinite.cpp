@@ -20,18 +20,6 @@ void LeaveFor(RestartType restartType, const engine::Ref<engine::AudioSource>& c
   if (Feeding* feeding = Feeding::Instance()) feeding->Restart(restartType);
 }
 
-// The share goes to the photo panel when it can take a feeding result.
-template <class Lab>
-bool ShareWith(Lab* lab, int32_t score, const std::string& text, const std::vector<std::string>& names) {
-  if constexpr (requires { lab->SharePhotoInfinite(score, text, names); }) {
-    if (!lab) return false;
-    lab->SharePhotoInfinite(score, text, names);
-    return true;
-  } else {
-    return false;
-  }
-}
-
 }  // namespace
 
 int32_t FinalScreenInfinite::GroupFor(size_t count) {
@@ -108,8 +96,11 @@ void FinalScreenInfinite::Skins() { LeaveFor(RT_Skins, click); }
 
 void FinalScreenInfinite::SharePhoto() {
   if (click) click->Play();
-  if (photoLab) photoLab->gameObject()->SetActive(true);
-  if (!ShareWith(photoLab.get(), score, ShareText(score), skinNames)) {
-    engine::Log::Warning("sharing a feeding result is not available in this build");
+  PhotoLab* lab = photoLab.get();
+  if (!lab) {
+    engine::Log::Warning("the feeding result has no photo panel; nothing is shared");
+    return;
   }
+  lab->gameObject()->SetActive(true);
+  lab->SharePhotoInfinite(score, ShareText(score), skinNames);
 }

@@ -2,6 +2,7 @@
 
 #include "content/art/sprite_names.h"
 #include "content/scenes/feeding_level_table.h"
+#include "content/scenes/scene1_interface.h"
 #include "content/scenes/scene1_sound.h"
 #include "content/scenes/ui_builders.h"
 #include "engine/gfx/camera.h"
@@ -337,7 +338,7 @@ void BuildFeedingScene() {
   FeedingHud* hud = BuildHud(canvas);
   MoneyBar* money = BuildMoneyBar(&canvas->transform());
   money->gameObject()->SetActive(true);
-  auto* photoLab = Make("PhotoLab", &canvas->transform(), false)->AddComponent<PhotoLab>();
+  PhotoLab* photoLab = scene1::BuildPhotoLab();
   FinalScreenInfinite* final = BuildFinalScreen(canvas, photoLab);
   engine::ui::ScreenFader* fade = engine::ui::ScreenFader::Create(canvas->transform());
 

@@ -19,11 +19,13 @@
 #include "content/scenes/scene1_sound.h"
 #include "content/scenes/scene1_variants.h"
 #include "content/scenes/scene1_watermelon.h"
+#include "content/scenes/scene_layers.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/particle_system.h"
+#include "engine/gfx/render_texture.h"
 #include "engine/gfx/renderers.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/canvas.h"
@@ -39,6 +41,7 @@
 #include "level/hud.h"
 #include "menus/online_manager.h"
 #include "menus/photo_lab.h"
+#include "menus/screen_shot_maker.h"
 #include "menus/skin_manager.h"
 #include "publisher/ads_manager_info.h"
 
@@ -71,11 +74,34 @@ void BuildLogoScene() { Make("Logos", nullptr)->AddComponent<Logos>(); }
 
 void BuildBootScene() { Make("EmptyStart", nullptr)->AddComponent<EmptyStart>(); }
 
+// Store picture sizes: a large phone and a large tablet, both portrait.
+constexpr int kPhoneWidth = 1242, kPhoneHeight = 2208;
+constexpr int kTabletWidth = 2048, kTabletHeight = 2732;
+
+void BuildScreenShotMaker(engine::Camera* camera) {
+  GameObject* tool = Make("ScreenShotMaker", nullptr);
+  auto picture = [tool](const char* name, int width, int height) {
+    return tool->AddComponent<engine::RenderTexture>([&](engine::RenderTexture& t) {
+      t.textureName = name;
+      t.width = width;
+      t.height = height;
+    });
+  };
+  auto* phone = picture("iPhonePlus", kPhoneWidth, kPhoneHeight);
+  auto* tablet = picture("iPadPro", kTabletWidth, kTabletHeight);
+  tool->AddComponent<ScreenShotMaker>([&](ScreenShotMaker& m) {
+    m.camera = camera;
+    m.iPhonePlus = phone;
+    m.iPadPro = tablet;
+  });
+}
+
 void BuildLevelScene() {
   AdsManagerInfo::Ensure();  // the host bridge fills the label tables before the labels start
   GameObject* cameraObject = Make("Main Camera", nullptr);
   cameraObject->SetTag("MainCamera");
-  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  auto* camera = cameraObject->AddComponent<engine::Camera>(
+      [](engine::Camera& c) { c.cullingMask = layers::kMainCameraMask; });
   auto* cameraAnimator = cameraObject->AddComponent<engine::ui::Animator>(
       [](engine::ui::Animator& a) { a.controller = "Camera"; });
   GameObject* cameraFog = Make("Fog", &cameraObject->transform(), false);
@@ -107,7 +133,8 @@ void BuildLevelScene() {
   FinalScreen* finalScreen = screens.finalScreen;
   GamePassed* gamePassed = screens.gamePassed;
   auto* moneyBar = BuildMoneyBar(ui);
-  auto* photoLab = MakeWith<PhotoLab>("PhotoLab", ui, false);
+  PhotoLab* photoLab = scene1::BuildPhotoLab();
+  BuildScreenShotMaker(camera);
   auto* fade = MakeWith<engine::SpriteRenderer>("Fade", ui, false);
   fade->color = engine::Color::black();
 

@@ -1,12 +1,14 @@
 #include "content/scenes/scene1_bird.h"
 
 #include "content/art/sprite_names.h"
+#include "content/scenes/scene_layers.h"
 #include "content/skeletons/skeleton_names.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/particle_system.h"
+#include "engine/gfx/render_texture.h"
 #include "engine/gfx/renderers.h"
 #include "level/hen.h"
 #include "menus/skin_manager.h"
@@ -23,6 +25,11 @@ using engine::Transform;
 
 // Ghost images behind the bird during a fire run; each slot has its own picture.
 constexpr int kTrailSlots = 4;
+// The trail camera sees 2 x this many world units around the bird; a ghost is drawn
+// that size, so it lies over the bird as it was.
+constexpr float kTrailView = 0.75f;
+// Pixels a side of a trail picture: about the main view's density on a phone.
+constexpr int kTrailPicturePixels = 192;
 
 // Coin prices by skin id, rising through the list; the weapon birds cost most.
 constexpr std::array<int32_t, SkinManager::skinsCount> kPrices = {
@@ -93,7 +100,7 @@ void TrailLook(ParticleSystem& p) {
   p.burstCount = 1;
   p.lifetimeMin = p.lifetimeMax = 0.25f;
   p.speedMin = p.speedMax = 0;
-  p.sizeMin = p.sizeMax = 1.1f;
+  p.sizeMin = p.sizeMax = 2 * kTrailView;
   p.endSizeFactor = 0.8f;
   p.gravity = {0, 0, 0};
   p.shape = ParticleSystem::Shape::Point;
@@ -111,12 +118,13 @@ Hen* BuildBird() {
   henObject->transform().SetPosition({0, -4, 0});
   Transform* hen = &henObject->transform();
 
-  auto* body = GameObject::Create("Body", hen)
-                   ->AddComponent<engine::SkeletonAnimation>([](engine::SkeletonAnimation& s) {
-                     s.skeletonName = std::string(content::kBirdSkeleton);
-                     s.initialSkin = std::string(content::kBirdSkinNames[0]);
-                     s.sortingLayer = engine::sorting::kBird;
-                   });
+  GameObject* bodyObject = GameObject::Create("Body", hen);
+  bodyObject->layer = layers::kBird;  // what the trail camera sees
+  auto* body = bodyObject->AddComponent<engine::SkeletonAnimation>([](engine::SkeletonAnimation& s) {
+    s.skeletonName = std::string(content::kBirdSkeleton);
+    s.initialSkin = std::string(content::kBirdSkinNames[0]);
+    s.sortingLayer = engine::sorting::kBird;
+  });
 
   auto* dust = Particles("Dust", hen, DustLook);
   auto* badPshik = Particles("BadPshik", hen, BadPshikLook);
@@ -131,9 +139,10 @@ Hen* BuildBird() {
 
   GameObject* trailCameraObject = GameObject::Create("TrailCamera", hen);
   auto* trailCamera = trailCameraObject->AddComponent<engine::Camera>([](engine::Camera& c) {
-    c.orthographicSize = 0.75f;
-    c.backgroundColor = Color::clear();
+    c.orthographicSize = kTrailView;
+    c.backgroundColor = Color::clear();  // only the bird shows in a ghost
     c.depth = -1;
+    c.cullingMask = engine::LayerBit(layers::kBird);
   });
   trailCameraObject->SetActive(false);
 
@@ -142,8 +151,14 @@ Hen* BuildBird() {
   std::vector<std::string> henPhotos;
   for (int i = 0; i < kTrailSlots; ++i) {
     const std::string slot = std::to_string(i);
-    trailParticles.emplace_back(Particles(("Ghost" + slot).c_str(), &trail->transform(), TrailLook));
+    ParticleSystem* ghost = Particles(("Ghost" + slot).c_str(), &trail->transform(), TrailLook);
     henPhotos.push_back("HenPhoto" + slot);
+    ghost->texture = henPhotos.back();
+    trailParticles.emplace_back(ghost);
+    trail->AddComponent<engine::RenderTexture>([&](engine::RenderTexture& t) {
+      t.textureName = henPhotos.back();
+      t.width = t.height = kTrailPicturePixels;
+    });
   }
   trailCamera->targetTexture = henPhotos.front();
 

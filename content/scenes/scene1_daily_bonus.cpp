@@ -145,24 +145,24 @@ GameObject* BuildDailyBonus(engine::Transform& canvas) {
   Words(Piece("Title", panel, {0, 640}, {1000, 150}), 110, "DAILY PRIZE");
   bonus->connection = Piece("Connection", panel, {0, 300}, {900, 120}, false);
   Words(bonus->connection.get(), 80, "CONNECTION...");
-  bonus->playEveryDay = Piece("PlayEveryDay", panel, {0, 520}, {1000, 200}, false);
+  bonus->playEveryDay = Piece("PlayEveryDay", panel, {0, 470}, {1000, 200}, false);
   Words(bonus->playEveryDay.get(), 64, "COME BACK EVERY DAY TO GET PRIZES");
-  GameObject* timeLeft = Piece("TimeLeft", panel, {0, 250}, {900, 260}, false);
+  GameObject* timeLeft = Piece("TimeLeft", panel, {0, 220}, {900, 260}, false);
   bonus->timeLeft = timeLeft;
   Words(Piece("Label", timeLeft, {0, 70}, {900, 100}), 60, "TIME REMAINING");
   bonus->timeLeftText = Words(Piece("Text", timeLeft, {0, -50}, {900, 140}), 120);
 
   bonus->wormBound = Rig("WormBundle", panel, {0, 200}, {600, 500}, content::kWormBundleSkeleton, 560);
-  bonus->bird = Rig("Bird", panel, {0, -600}, {460, 400}, content::kBirdSkeleton, 380);
-  bonus->tapToEat = Piece("TapToEat", panel, {0, -120}, {800, 100}, false);
+  bonus->bird = Rig("Bird", panel, {0, -470}, {460, 400}, content::kBirdSkeleton, 380);
+  bonus->tapToEat = Piece("TapToEat", panel, {0, -20}, {800, 100}, false);
   Words(bonus->tapToEat.get(), 64, "TAP TO EAT");
-  GameObject* prize = Piece("Prize", panel, {0, -120}, {400, 140}, false);
+  GameObject* prize = Piece("Prize", panel, {0, -20}, {400, 140}, false);
   bonus->prize = prize;
   Art(Piece("Worm", prize, {-80, 0}, {110, 110}), art::kSeedWorm, false);
   bonus->prizeText = Words(Piece("Count", prize, {60, 0}, {160, 120}), 96);
 
   GameObject* get =
-      Pressable("Get", panel, {0, -120}, {440, 180}, art::kButtonWide, bonus, &DailyBonus::GetClicked);
+      Pressable("Get", panel, {0, -20}, {440, 180}, art::kButtonWide, bonus, &DailyBonus::GetClicked);
   Words(Piece("Text", get, {0, 0}, {400, 140}), 80, "GET");
   get->SetActive(false);
   bonus->getButton = get;

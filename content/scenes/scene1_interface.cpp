@@ -1,12 +1,18 @@
 #include "content/scenes/scene1_interface.h"
 
 #include "content/art/sprite_names.h"
+#include "content/scenes/scene_layers.h"
 #include "content/scenes/ui_builders.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/render_texture.h"
+#include "engine/ui/canvas.h"
 #include "level/final_screen.h"
 #include "level/game_passed.h"
 #include "level/hud.h"
+#include "menus/photo_lab.h"
 #include "menus/start_screen.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -206,7 +212,68 @@ GamePassed* BuildGamePassed(Transform& canvas) {
   return passed;
 }
 
+// ---- the photo panel ---------------------------------------------------------------------
+
+// The photo is square; its panel is laid out in units of its own pixels.
+constexpr int kPhotoPixels = 800;
+constexpr int kPhotoFlocks = 6;  // Feeding runs end with 1 to 6 birds
+
+void BuildPhotoFlocks(GameObject* panel, PhotoLab& lab) {
+  for (int k = 0; k < kPhotoFlocks; ++k) {
+    const std::string name = "Birds" + std::to_string(k + 1);
+    GameObject* holder = Element(name.c_str(), panel, At(kBottom, {0, 60}, {760, 360}), false);
+    holder->GetComponent<ui::RectTransform>()->SetPivot({0.5f, 0});
+    const int count = k + 1;
+    const float step = 740.0f / static_cast<float>(count);
+    const float scale = std::min(300.0f, step * 0.9f);
+    for (int i = 0; i < count; ++i) {
+      const std::string bird = "Bird" + std::to_string(i);
+      const float x = -370 + step * (static_cast<float>(i) + 0.5f);
+      UiSkeleton(bird.c_str(), holder, {kBottom, kBottom, {x, 0}, {step, 340}, {0.5f, 0}}, "bird", scale);
+    }
+    lab.birdHolders.emplace_back(holder);
+  }
+}
+
 }  // namespace
+
+PhotoLab* BuildPhotoLab() {
+  // A canvas of its own on the photo layer: only the photo camera draws it.
+  GameObject* root = GameObject::Create("PhotoLab", nullptr);
+  root->SetActive(false);
+  root->AddComponent<ui::Canvas>();
+  root->AddComponent<ui::CanvasScaler>([](ui::CanvasScaler& s) {
+    s.SetReferenceResolution({kPhotoPixels, kPhotoPixels});
+  });
+  root->AddComponent<ui::RectTransform>();
+  auto* lab = root->AddComponent<PhotoLab>();
+  lab->photo = root->AddComponent<engine::RenderTexture>([](engine::RenderTexture& t) {
+    t.textureName = "Photo";
+    t.width = t.height = kPhotoPixels;
+  });
+  GameObject* cameraObject = GameObject::Create("PhotoCamera", &root->transform());
+  cameraObject->SetActive(false);
+  lab->photoCamera = cameraObject->AddComponent<engine::Camera>([](engine::Camera& c) {
+    c.backgroundColor = kLight;  // the photo has no alpha: its ground is opaque
+    c.cullingMask = engine::LayerBit(layers::kPhoto);
+  });
+
+  Picture("Back", root, Stretch(), art::kPanelWin);
+  lab->levelCompleted = Readout("LevelCompleted", root, At(kTop, {0, -90}, {760, 120}), 90, kDark);
+  lab->scoreText = Readout("Score", root, At(kTop, {0, -150}, {760, 220}), 180, kWarm);
+  const float xs[] = {-220, 0, 220};
+  const float ys[] = {-250, -220, -250};
+  const char* starNames[] = {"Star0", "Star1", "Star2"};
+  for (size_t i = 0; i < 3; ++i) {
+    lab->starSkeletons.emplace_back(
+        UiSkeleton(starNames[i], root, At(kTop, {xs[i], ys[i]}, {180, 180}), "star", 180));
+  }
+  lab->bird = UiSkeleton("Bird", root, {kBottom, kBottom, {0, 40}, {420, 420}, {0.5f, 0}}, "bird", 340);
+  BuildPhotoFlocks(root, *lab);
+  lab->poses = {"dance1", "dance2", "dance3", "dance4", "dance5"};
+  layers::SetLayerRecursively(*root, layers::kPhoto);
+  return lab;
+}
 
 GameObject* BuildStartScreen(Transform& canvas) {
   GameObject* screen = GameObject::Create("StartScreen", &canvas);

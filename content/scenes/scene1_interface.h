@@ -7,6 +7,7 @@
 class FinalScreen;
 class GamePassed;
 class Hud;
+class PhotoLab;
 
 namespace scene1 {
 
@@ -21,5 +22,9 @@ struct LevelScreens {
 };
 // "Hud", "FinalScreen" and "GamePassed", each hidden until the level run shows it.
 LevelScreens BuildLevelScreens(engine::Transform& canvas);
+
+// The photo panel, "PhotoLab": a hidden canvas on the photo layer with its own camera
+// and picture, which the end screens' share buttons fill and photograph.
+PhotoLab* BuildPhotoLab();
 
 }  // namespace scene1

@@ -1,8 +1,29 @@
 #include "engine/gfx/camera.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/gfx/render_texture.h"
 
 namespace engine {
+namespace {
+CameraRenderer* installedRenderer = nullptr;
+}  // namespace
+
+void Camera::SetRenderer(CameraRenderer* renderer) { installedRenderer = renderer; }
+CameraRenderer* Camera::renderer() { return installedRenderer; }
+
+bool Camera::Render() {
+  RenderTexture* picture = RenderTexture::Find(targetTexture);
+  if (picture == nullptr) {
+    Log::Error("camera '" + name() + "': no picture named '" + targetTexture + "' to render into");
+    return false;
+  }
+  if (installedRenderer == nullptr) {
+    Log::Error("camera '" + name() + "': nothing can render pictures here (no camera renderer installed)");
+    return false;
+  }
+  return installedRenderer->RenderCamera(*this, *picture);
+}
 
 Camera* Camera::main() {
   for (Camera* c : Engine::Current().FindObjectsOfType<Camera>()) {

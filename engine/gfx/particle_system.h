@@ -39,6 +39,9 @@ class ParticleSystem : public Component {
   float coneAngle = 30;  // full opening, around the object's up direction
   Color startColor = Color::white(), endColor = Color(1, 1, 1, 0);
   std::string sprite;  // empty: round dots
+  // A picture each particle shows instead (a RenderTexture's name); while that picture
+  // has not been drawn yet the particles draw nothing.
+  std::string texture;
   int sortingLayer = 50, sortingOrder = 0;
   bool useUnscaledTime = false;
   int maxParticles = 256;

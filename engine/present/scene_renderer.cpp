@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/particle_system.h"
+#include "engine/gfx/render_texture.h"
 #include "engine/gfx/renderers.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/canvas.h"
@@ -71,8 +72,12 @@ void SceneRenderer::DrawSkeleton(const SkeletonAnimation& anim, const Affine2& p
   }
 }
 
-void SceneRenderer::Render(const Engine& engine) {
-  const Camera* camera = Camera::main();
+void SceneRenderer::Render(const Engine& engine) { Draw(engine, Camera::main()); }
+
+void SceneRenderer::RenderView(const Engine& engine, const Camera& camera) { Draw(engine, &camera); }
+
+void SceneRenderer::Draw(const Engine& engine, const Camera* camera) {
+  cullingMask_ = camera ? camera->cullingMask : kAllLayers;
   canvas_.BeginFrame(camera ? camera->backgroundColor : Color::black());
   if (camera) {
     const Vector3 p = camera->transform().position();
@@ -98,7 +103,10 @@ void SceneRenderer::DrawInterface(const Engine& engine) {
 
 void SceneRenderer::DrawInterfaceTree(const GameObject& object, int layer, int& order, float now) {
   if (!object.activeInHierarchy() || object.isDestroying()) return;
+  // Culled elements still hand on to their children, which carry layers of their own.
+  const bool drawn = (cullingMask_ & LayerBit(object.layer)) != 0;
   for (const auto& component : object.components()) {
+    if (!drawn) break;
     const Component* c = component.get();
     if (!Visible(*c)) continue;
     auto* graphic = dynamic_cast<const ui::Graphic*>(c);
@@ -165,6 +173,7 @@ void SceneRenderer::DrawWorld(const Engine& engine) {
   const float now = static_cast<float>(engine.time());
   for (const auto& object : engine.objects()) {
     if (!object->activeInHierarchy() || object->isDestroying()) continue;
+    if ((cullingMask_ & LayerBit(object->layer)) == 0) continue;
     for (const auto& component : object->components()) {
       const Component* c = component.get();
       if (!Visible(*c)) continue;
@@ -209,6 +218,10 @@ void SceneRenderer::DrawWorld(const Engine& engine) {
         if (!anim->screenSpace) DrawSkeleton(*anim, ToAffine2(object->transform().LocalToWorld()), now);
       } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c)) {
         canvas_.SetSorting(ps->sortingLayer, ps->sortingOrder);
+        if (!ps->texture.empty()) {
+          DrawPictureParticles(*ps);
+          continue;
+        }
         for (const auto& p : ps->particles()) {
           const float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
           const float size = p.size * math::LerpUnclamped(1, ps->endSizeFactor, t);
@@ -223,6 +236,25 @@ void SceneRenderer::DrawWorld(const Engine& engine) {
         }
       }
     }
+  }
+}
+
+// Particles that show a camera's picture: nothing at all until the picture has been
+// drawn, so a ghost never shows as an empty (black) box.
+void SceneRenderer::DrawPictureParticles(const ParticleSystem& ps) {
+  if (ps.particles().empty()) return;
+  const RenderTexture* picture = RenderTexture::Find(ps.texture);
+  if (picture == nullptr || !picture->rendered()) return;
+  const RgbaImage& image = picture->image();
+  const float aspect = static_cast<float>(image.width) / static_cast<float>(image.height);
+  for (const auto& p : ps.particles()) {
+    const float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
+    const float size = p.size * math::LerpUnclamped(1, ps.endSizeFactor, t);
+    const Color color = Color::Lerp(ps.startColor, ps.endColor, t);
+    canvas_.PushTransform(Affine2::TRS(p.position.xy(), p.rotation, {1, 1}));
+    canvas_.DrawPicture(image, picture->version(), {-size * aspect * 0.5f, -size * 0.5f, size * aspect, size},
+                        color);
+    canvas_.PopTransform();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/picture_cache.h"
 #include "engine/render/render_target.h"
 #include "engine/render/text_cache.h"
 
@@ -45,7 +46,8 @@ Canvas::Canvas(RenderTarget& target, const CanvasDef& def)
       def_(def),
       list_(std::make_unique<DrawList>()),
       text_(std::make_unique<TextCache>(target.Renderer(), def.fontPath, def.fontFace,
-                                        TextCache::Limits{def.textCacheEntries, def.textCacheBytes})) {
+                                        TextCache::Limits{def.textCacheEntries, def.textCacheBytes})),
+      pictures_(std::make_unique<PictureCache>(target.Renderer())) {
   def_.curveTolerancePx = std::max(def_.curveTolerancePx, 0.01f);
   model_.push_back(Affine2::Identity());
   width_ = target_.Width();
@@ -96,6 +98,7 @@ void Canvas::EndFrame() {
                  " SDL_RenderGeometry calls failed: " + SDL_GetError());
   }
   text_->EndFrame();
+  pictures_->EndFrame();
 }
 
 // ---- State --------------------------------------------------------------------------
@@ -587,6 +590,15 @@ void Canvas::FillScreen(Color color) {
   const int e = list_->AddVertex({{0, h}, c, {0, 0}});
   list_->AddTriangle(a, b, d);
   list_->AddTriangle(a, d, e);
+}
+
+// ---- Pictures -----------------------------------------------------------------------
+
+void Canvas::DrawPicture(const RgbaImage& picture, std::uint64_t version, const Rect& rect, Color tint) {
+  if (picture.Empty() || tint.a <= 0.001f) return;
+  SDL_Texture* texture = pictures_->Get(picture, version);
+  if (texture == nullptr) return;
+  TexturedQuad(texture, {rect.x, rect.y + rect.height}, {rect.width, rect.height}, tint);
 }
 
 // ---- Text ---------------------------------------------------------------------------

@@ -7,11 +7,13 @@
 #include "engine/render/affine2.h"
 #include "engine/render/clip_region.h"
 #include "engine/render/ortho_camera.h"
+#include "engine/render/rgba_image.h"
 #include "engine/render/text_style.h"
 #include "engine/render/triangulator.h"
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,6 +25,7 @@ struct SDL_Texture;
 namespace engine {
 
 class DrawList;
+class PictureCache;
 class RenderTarget;
 class TextCache;
 
@@ -159,6 +162,12 @@ class Canvas {
   // The whole target, whatever the space and transform (fades).
   void FillScreen(Color color);
 
+  // ---- Pictures -------------------------------------------------------------------
+  // Draws an off-screen picture stretched over `rect` (current units), tinted; its
+  // alpha shows through. `version` changes whenever the pixels do (see PictureCache).
+  // An empty picture draws nothing.
+  void DrawPicture(const RgbaImage& picture, std::uint64_t version, const Rect& rect, Color tint);
+
   // ---- Text ---------------------------------------------------------------------------
   void DrawText(std::string_view utf8, Vector2 anchor, const TextStyle& style);
   // Size of the text's box in current units; zero when nothing would be drawn.
@@ -189,6 +198,7 @@ class Canvas {
   CanvasDef def_;
   std::unique_ptr<DrawList> list_;
   std::unique_ptr<TextCache> text_;
+  std::unique_ptr<PictureCache> pictures_;
   Triangulator triangulator_;
 
   int width_ = 0, height_ = 0;

@@ -1,16 +1,11 @@
 // The driver plays the real game the way a QA script would: only JSON lines in
 // and out, from the first scene to the second level.
 
-#include "app/driver.h"
-#include "app/game_driver.h"
+#include "driver_game_rig.h"
+
 #include "content/scenes/game_content.h"
-#include "content/scenes/game_resources.h"
 #include "content/scenes/identity_scene.h"
-#include "engine/audio/audio_system.h"
-#include "engine/store/prefs.h"
-#include "engine/ui/pointer_dispatcher.h"
 #include "frame/saved_state.h"
-#include "publisher/services.h"
 
 #include <gtest/gtest.h>
 
@@ -18,42 +13,17 @@ using nlohmann::json;
 
 namespace {
 
-class DriverGameTest : public ::testing::Test {
+class DriverGameTest : public DriverGameRig {
  protected:
-  static engine::EngineOptions Options() {
-    engine::EngineOptions o;
-    o.fixedDeltaTime = 1.0 / 60;
-    return o;
-  }
-  DriverGameTest()
-      : audio_(engine_, true, [this](std::string_view n) { return resources_.sounds().Get(n); }),
-        pointer_(engine_),
-        services_(engine_, engine::DefaultConfig()),
-        driver_(engine_) {
-    pointer_.touchMode = true;
-    AddGameOperations(driver_, engine_);
+  DriverGameTest() {
     // A verified adult: the identity screen goes on by itself after its notice.
     saved::Set(saved::UnderAge, 1);
     RegisterGameContent(engine_);
     engine_.LoadSceneNow(kIdentitySceneName);
   }
-
-  json Send(const json& request) {
-    const json reply = json::parse(driver_.HandleLine(request.dump()));
-    EXPECT_TRUE(reply.value("ok", false)) << request.dump() << " -> " << reply.dump();
-    return reply;
-  }
   static bool Has(const json& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
   }
-
-  engine::ScopedPrefs prefs_;
-  GameResources resources_;
-  engine::Engine engine_{Options()};
-  engine::AudioSystem audio_;
-  engine::ui::PointerDispatcher pointer_;
-  Services services_;
-  Driver driver_;
 };
 
 TEST_F(DriverGameTest, BootPlayLevelZeroWinAndGoOnToLevelOne) {

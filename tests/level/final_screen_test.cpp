@@ -152,7 +152,7 @@ TEST_F(EndScreen, SharingPaysTenCoinsOnlyOnce) {
   InFrame([&] { s.ShareTapped(); });
   Frames(12);
   EXPECT_EQ(MainManager::GetInstance()->GetCoins(), coins + 10);
-  EXPECT_EQ(Gameplay::Instance()->photoLab->lastShare.level, 2);
+  EXPECT_EQ(Gameplay::Instance()->photoLab->levelCompleted->text, "LEVEL: 3");
 
   // Once given, a later win shows no call-out for it.
   FinalScreen& again = Open(2, 3, false, 0, 1);

@@ -23,8 +23,9 @@ class LevelRunTest : public ::testing::Test {
  protected:
   static constexpr double kDt = 0.125;
 
-  LevelRunTest()
-      : engine_(Options()), audio_(engine_, /*silent=*/true, [this](std::string_view name) {
+  LevelRunTest() : LevelRunTest(Options()) {}
+  explicit LevelRunTest(const engine::EngineOptions& options)
+      : engine_(options), audio_(engine_, /*silent=*/true, [this](std::string_view name) {
           return resources_.sounds().Get(name);
         }) {
     RegisterGameContent(engine_);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -144,9 +145,10 @@ TEST_F(LevelProgress, SharePhotoNamesTheLevelAsThePlayerSeesIt) {
   Gameplay& g = EnterScene();
   g.SharePhoto();
   EXPECT_TRUE(g.photoLab->gameObject()->activeSelf());
-  EXPECT_EQ(g.photoLab->lastShare.level, 2);
-  EXPECT_EQ(g.photoLab->lastShare.stars, 2);
-  EXPECT_EQ(g.photoLab->lastShare.text, "Hey! I passed level 3 in Cooravel!");
+  EXPECT_EQ(g.photoLab->levelCompleted->text, "LEVEL: 3");
+  const std::vector<std::string> lit = {"white", "white", "black"};
+  for (size_t i = 0; i < lit.size(); ++i)
+    EXPECT_EQ(g.photoLab->starSkeletons.at(i)->Current().name, lit[i]) << "star " << i;
 }
 
 TEST_F(LevelProgress, LevelTemplatesAreAskedWithoutStartingThem) {

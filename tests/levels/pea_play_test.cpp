@@ -318,3 +318,27 @@ TEST_F(PeaPlayTest, WinningLevel79UnlocksThePeaAndContinuePlaysIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A won pea flies apart like every fruit: its pods are not left hanging in the air while
+// the last peas fly off.
+TEST_F(PeaPlayTest, PodsGoWithTheFruitOnAWin) {
+  Gameplay& g = StartLevel(80);
+  auto* pea = dynamic_cast<Pea*>(g.GetCurrentLevel());
+  ASSERT_NE(pea, nullptr);
+  const auto pods = pea->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true);
+  ASSERT_EQ(pods.size(), 3 * pea->pods.size()) << "each pod is drawn as three ribbons";
+  for (const engine::MeshRenderer* m : pods) EXPECT_TRUE(m->enabled());
+  for (int i = 0; i < 2000 && !g.IsTriumphSecond(); ++i) {
+    if (WorthPecking(g)) {
+      Peck();
+    } else {
+      engine_.Step();
+    }
+  }
+  ASSERT_TRUE(g.IsTriumphSecond());
+  for (const engine::MeshRenderer* m : pods) EXPECT_FALSE(m->enabled());
+}
+
+}  // namespace

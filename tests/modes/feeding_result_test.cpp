@@ -4,6 +4,7 @@
 #include "feeding_fixture.h"
 
 #include "frame/saved_state.h"
+#include "menus/photo_lab.h"
 #include "menus/skin_manager.h"
 #include "modes/final_screen_infinite.h"
 
@@ -113,6 +114,23 @@ TEST_F(FeedingTest, ResultShowsTheGroupForEachChickCount) {
       EXPECT_TRUE(figures[i]->CurrentAnimation(0).starts_with("small_fail"));
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FeedingTest, ShareHandsTheScoreAndTheChicksToThePhotoPanel) {
+  Feeding& f = Enter(kTwoStill);
+  FinalScreenInfinite& screen = *f.finalScreen;
+  screen.Init(true, 0, 42, {"pigeon", "crow"});
+  InFrame([&screen] { screen.SharePhoto(); });
+  ASSERT_TRUE(screen.photoLab);
+  EXPECT_TRUE(StepUntil([&] { return !screen.photoLab->IsMakingPhoto(); }, 1));
+  ASSERT_TRUE(screen.photoLab->scoreText);
+  EXPECT_NE(screen.photoLab->scoreText->text.find("42"), std::string::npos)
+      << screen.photoLab->scoreText->text;
+  EXPECT_EQ(FinalScreenInfinite::ShareText(42), "Hey! I earned 42 in feeding mode in Cooravel!");
 }
 
 }  // namespace

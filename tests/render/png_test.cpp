@@ -52,6 +52,18 @@ TEST_F(PngFiles, TranslucentPixelsSurvive) {
   EXPECT_EQ(back.pixels, image.pixels);
 }
 
+TEST_F(PngFiles, RgbFilesKeepTheColoursAndDropTheAlpha) {
+  RgbaImage image{2, 1, {10, 20, 30, 0, 200, 100, 50, 128}};
+  const std::string path = (dir_ / "rgb.png").string();
+  ASSERT_TRUE(WritePng(path, image, PngChannels::Rgb));
+  RgbaImage back;
+  int channels = 0;
+  ASSERT_TRUE(ReadPng(path, back, &channels));
+  EXPECT_EQ(channels, 3);
+  EXPECT_EQ(back.pixels, (std::vector<std::uint8_t>{10, 20, 30, 255, 200, 100, 50, 255}));
+  EXPECT_FALSE(fs::exists(path + ".tmp")) << "the temporary file is renamed, not left behind";
+}
+
 struct BadWrite {
   const char* name;
   int width, height;
