@@ -15,6 +15,7 @@
 #include "menus/online_manager.h"
 #include "modes/chick.h"
 #include "modes/feeding.h"
+#include "modes/football.h"
 
 #include <cmath>
 #include <limits>
@@ -117,6 +118,22 @@ json ActivePanels(engine::Engine& engine) {
   return panels;
 }
 
+json FootballReadout(const Football& f) {
+  return {{"state", static_cast<int>(f.GetState())},
+          {"score", f.GetScore()},
+          {"stake", f.GetStakeScore()},
+          {"kick", f.GetKickNumber()},
+          {"side", f.GetKickSide()},
+          {"target", Vec(f.GetTarget())},
+          {"ballPosition", Vec(f.GetBallPosition())},
+          {"ballVelocity", Vec(f.GetBallVelocity())},
+          {"balance",
+           {{"position", f.GetBalancePosition()},
+            {"velocity", f.GetBalanceVelocity()},
+            {"lean", f.GetBirdLean()},
+            {"timer", f.GetBalanceTimer()}}}};
+}
+
 json HudTexts(engine::Engine& engine) {
   json texts = json::object();
   engine::GameObject* hud = engine.FindByPath("Canvas/Hud", false);
@@ -203,6 +220,7 @@ void AddGameOperations(Driver& driver, engine::Engine& engine) {
       rp["bird"] = {{"position", Vec(hen->transform().position())},
                     {"tracks", TracksOf(hen->GetComponentInChildren<engine::SkeletonAnimation>(true))}};
     }
+    if (Football* football = Football::Instance()) rp["football"] = FootballReadout(*football);
     rp["hud"] = HudTexts(engine);
     rp["ads"] = AdsState();
     if (OnlineManager* online = OnlineManager::GetInstance()) rp["online"] = OnlineState(engine, *online);

@@ -11,6 +11,7 @@
 #include "publisher/services.h"
 #include "services/replies/service_replies.h"
 
+#include <charconv>
 #include <memory>
 #include <utility>
 
@@ -139,8 +140,11 @@ void AdsManagerInfo::Compose(int cmd, engine::host::Request extra) {
 }
 
 void AdsManagerInfo::sendToNative(const engine::host::Request& dic) {
-  const auto cmdIt = dic.find("cmd");
-  const int cmd = cmdIt == dic.end() ? 0 : std::atoi(cmdIt->second.c_str());
+  // The bridge composes every dictionary itself, so "cmd" is always its decimal code.
+  int cmd = 0;
+  if (const auto it = dic.find("cmd"); it != dic.end()) {
+    std::from_chars(it->second.data(), it->second.data() + it->second.size(), cmd);
+  }
   const std::optional<Kind> kind = KindOf(cmd);
   if (!HostAttached()) {
     // Nobody to show anything: the request counts as done. A failure report has no success to run.

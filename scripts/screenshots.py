@@ -17,10 +17,67 @@ SIZE = "540x960"
 ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 
 
-def still(name, *args):
-    with tempfile.TemporaryDirectory() as data:
+def still(name, *args, data_dir=None):
+    with tempfile.TemporaryDirectory() as scratch:
+        data = data_dir or scratch
         subprocess.run([GAME, "--screenshot", f"{OUT}/{name}.png", "--size", SIZE, "--data-dir", data, *args],
                        check=True, env=ENV, stderr=subprocess.DEVNULL)
+
+
+def football_and_modes():
+    """Enters Football from the modes panel and juggles: kicks on the ball's side shortly before
+    it comes down through the kick point, leans against the roll on the head. The picture is
+    taken in flight; after a few points the bot stops, the game ends, Escape leads home, and
+    the modes panel is pictured with the best score the game stored."""
+    with tempfile.TemporaryDirectory() as data:
+        game = subprocess.Popen([GAME, "--headless", "--driver", "--size", SIZE, "--panel", "modes", "--seed", "7",
+                                 "--data-dir", data],
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                env=ENV)
+
+        def send(request):
+            game.stdin.write(json.dumps(request) + "\n")
+            game.stdin.flush()
+            return json.loads(game.stdout.readline())
+
+        send({"op": "step", "seconds": 0.5})
+        send({"op": "click", "path": "Canvas/Modes/Panel/Football/Start"})
+        send({"op": "step", "seconds": 0.5})
+        kicked_at, pictured, held = None, False, None
+        for _ in range(60 * 90):
+            ball = send({"op": "state"}).get("football")
+            if ball is None:
+                send({"op": "step", "frames": 1})
+                continue
+            if ball["state"] == 4:
+                break
+            playing = ball["score"] < 12
+            if ball["state"] == 1 and playing:
+                y, vy = ball["ballPosition"][1], ball["ballVelocity"][1]
+                if not pictured and ball["score"] >= 3 and vy > 0 and y > -0.2:
+                    send({"op": "screenshot", "path": f"{OUT}/football.png"})
+                    pictured = True
+                if kicked_at != ball["score"] and vy < 0 and y - ball["target"][1] <= -vy * 0.15:
+                    kicked_at = ball["score"]
+                    send({"op": "key", "key": "Left" if ball["side"] == 0 else "Right", "action": "press"})
+                    continue
+            want = None
+            if ball["state"] == 3 and playing:
+                balance = ball["balance"]
+                want = "Left" if balance["position"] + 0.5 * balance["velocity"] > 0 else "Right"
+            if held != want:
+                if held:
+                    send({"op": "key", "key": held, "action": "up"})
+                if want:
+                    send({"op": "key", "key": want, "action": "down"})
+                held = want
+            send({"op": "step", "frames": 1})
+        send({"op": "step", "seconds": 1})
+        send({"op": "key", "key": "Escape", "action": "press"})
+        send({"op": "step", "seconds": 1})
+        send({"op": "quit"})
+        game.wait()
+        still("modes", "--panel", "modes", "--after", "1", data_dir=data)
 
 
 def end_screen():
@@ -64,6 +121,7 @@ def main():
                         (105, "level_watermelon"), (125, "level_pistachio"), (95, "level_pea")):
         still(name, "--level", str(index), "--after", "6")
     end_screen()
+    football_and_modes()
     print("pictures written to", OUT)
 
 

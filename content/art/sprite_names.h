@@ -190,5 +190,11 @@ inline constexpr std::string_view kFeedingRedBorder = "feeding.red_border";
 inline constexpr std::string_view kFeedingFire = "feeding.fire_button";
 inline constexpr std::array<std::string_view, kFeedingBackgrounds> kFeedingBackgroundNames{
     "bg.feeding0", "bg.feeding1", "bg.feeding2", "bg.feeding3"};
+// ---- Extra modes --------------------------------------------------------------------
+inline constexpr std::string_view kBackgroundFootball = "bg.football";
+inline constexpr std::string_view kFootballPitch = "football.pitch";
+inline constexpr std::string_view kFootballGauge = "ui.football.gauge";
+inline constexpr std::string_view kFootballIcon = "ui.football.ball";
+inline constexpr std::string_view kFeedingIcon = "ui.modes.feeding";
 
 }  // namespace art

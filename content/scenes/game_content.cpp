@@ -3,6 +3,7 @@
 #include "content/levels/level_templates.h"
 #include "content/scenes/ads_manager_template.h"
 #include "content/scenes/feeding_scene.h"
+#include "content/scenes/football_scene.h"
 #include "content/scenes/identity_scene.h"
 #include "content/scenes/scene1_bird.h"
 #include "content/scenes/scene1_blackberry.h"
@@ -13,6 +14,7 @@
 #include "content/scenes/scene1_garnet.h"
 #include "content/scenes/scene1_interface.h"
 #include "content/scenes/scene1_levels.h"
+#include "content/scenes/scene1_modes.h"
 #include "content/scenes/scene1_pea.h"
 #include "content/scenes/scene1_pistachio.h"
 #include "content/scenes/scene1_shrink.h"
@@ -123,7 +125,7 @@ void BuildLevelScene() {
   GameObject* levelScreen = scene1::BuildLevelScreen(*ui);
   GameObject* skins = Make("Skins", ui, false);
   GameObject* settings = BuildSettingsPanel(ui);
-  GameObject* modes = Make("Modes", ui, false);
+  GameObject* modes = scene1::BuildModesPanel(*ui);
   GameObject* dailyBonus = scene1::BuildDailyBonus(*ui);
   GameObject* updateScreen = Make("Update", ui, false);
 
@@ -199,6 +201,7 @@ void RegisterGameContent(engine::Engine& engine) {
   engine.RegisterScene("Start", kBootSceneIndex, BuildBootScene);
   engine.RegisterScene("LogoScene", kLogoSceneIndex, BuildLogoScene);
   engine.RegisterScene("Scene1", kLevelSceneIndex, BuildLevelScene);
+  engine.RegisterScene(kFootballSceneName, kFootballSceneIndex, BuildFootballScene);
   RegisterCornTemplates(engine);
   RegisterShrinkTemplates(engine);
   RegisterVariantTemplates(engine);

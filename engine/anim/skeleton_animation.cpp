@@ -54,6 +54,7 @@ AnimationState& SkeletonAnimation::state() {
 void SkeletonAnimation::ApplyNow() {
   Initialize();
   state_->ApplyAtOnce(*skeleton_);
+  if (updateLocal) updateLocal(*skeleton_);
   skeleton_->UpdateWorldTransform();
 }
 
@@ -76,6 +77,7 @@ void SkeletonAnimation::LateUpdate() {
   const float dt = unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
   state_->Update(dt * timeScale);
   state_->Apply(*skeleton_);
+  if (updateLocal) updateLocal(*skeleton_);
   skeleton_->UpdateWorldTransform();
 }
 

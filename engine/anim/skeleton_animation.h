@@ -32,6 +32,10 @@ class SkeletonAnimation : public Component {
   float scale = 1;  // skeleton units to world (or canvas) units
   int sortingLayer = 40, sortingOrder = 0;
   Color color = Color::white();
+  // Runs after the tracks pose the skeleton and before its world transforms (every frame
+  // and in ApplyNow): a bone the game turns itself, like a spinning ball, stays turned
+  // although each frame's pose starts again from the rest pose.
+  std::function<void(Skeleton&)> updateLocal;
 
   // Builds the skeleton and its state; with `overwrite`, builds them anew
   // (clears every track and returns to the setup pose: a "reset").

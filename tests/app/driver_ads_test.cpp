@@ -6,6 +6,7 @@
 #include "content/scenes/game_content.h"
 #include "engine/host/host.h"
 #include "engine/host/simulated_host.h"
+#include "engine/ui/rect_transform.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,29 @@ TEST_F(DriverAdsTest, BadAnswerNamesAndDelaysAreRefused) {
   AskForTheVideoIcon();
   Send({{"op", "step"}, {"seconds", 1}});
   EXPECT_EQ(Send({{"op", "state"}})["level"]["lastLevelUnlocked"], 1);
+}
+
+TEST_F(DriverAdsTest, VideoPanelTakesTheTapsMeantForTheScreenUnderIt) {
+  Enter(std::make_unique<engine::host::SimulatedHost>(-1));
+  AskForTheVideoIcon();
+  // Level index 0 is reachable: a tap on its icon would start it.
+  const engine::Vector2 at = engine_.FindByPath("Canvas/Levels/LevelHolder/Icon0/LevelIcon")
+                                 ->GetComponent<engine::ui::RectTransform>()
+                                 ->screenRect()
+                                 .center();
+  const json tap = {{"op", "tap"}, {"x", at.x}, {"y", at.y}};
+  auto levelStarted = [this] {
+    const json panels = Send({{"op", "state"}})["panels"];
+    return std::find(panels.begin(), panels.end(), "Levels") == panels.end();
+  };
+  Send(tap);
+  Send({{"op", "step"}, {"seconds", 1}});
+  EXPECT_FALSE(levelStarted());
+  Send({{"op", "host"}, {"answer", "closed"}});
+  Send({{"op", "step"}, {"frames", 1}});
+  Send(tap);
+  Send({{"op", "step"}, {"seconds", 1}});
+  EXPECT_TRUE(levelStarted());
 }
 
 }  // namespace

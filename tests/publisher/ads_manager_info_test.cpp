@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -93,6 +94,17 @@ TEST_F(Bridge, AnInterstitialAskedDuringAVideoDoesNotTakeItsReward) {
   bridge().ReceiveVideoReward();
   EXPECT_EQ(rewards, 1);
   EXPECT_EQ(losses, 0);
+}
+
+TEST_F(Bridge, AnAnswerFromTheHostsThreadCompletesOnTheMainLoop) {
+  Boot(/*withHost=*/true);
+  std::thread::id ranOn;
+  bridge().PlayAdsVideo([&] { ranOn = std::this_thread::get_id(); });
+  std::thread host([this] { link_->Post(R"({"cmd":8,"flag":"1"})"); });
+  host.join();
+  EXPECT_EQ(ranOn, std::thread::id()) << "nothing runs until the main loop reads the answer";
+  engine_.Step();
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
 TEST_F(Bridge, WithAHostNothingCompletesBeforeItsAnswer) {

@@ -525,10 +525,79 @@ def bird():
     animations["bonus_eat"] = peck(0.4, empty=True)
     for kind in ("idle", "run", "eat", "eat_idle", "dance1", "dance2", "fail1", "fail2"):
         animations["small_" + kind] = small(kind)
+    animations.update(football_moves())
     slots = [{"name": n, "bone": b, "attachment": a} for n, b, a in BIRD_SLOTS]
     write("bird", {"bones": BIRD_BONES, "slots": slots,
                    "events": {"couch": {}, "fail": {}, "shot": {}},
                    "skins": bird_skins(), "animations": animations})
+
+
+def football_moves():
+    """The bird juggling a ball: waits for a low and a high ball, kicks to each side with a
+    foot or a wing, waits for a ball on the head, and the lean that keeps it there."""
+    breathe = {"scale": move((0, 1, 1), (0.5, 1.03, 0.97, "easeInOut"), (1.0, 1, 1, "easeInOut"))}
+    out = {}
+    out["football_idle"] = anim(1.0, {"body": breathe, "head": {"rotate": rot((0, -12), (0.5, -6), (1.0, -12))},
+                                      "hip": {"translate": bob(1.0, 0, 0.04, count=2)},
+                                      "wing": {"rotate": wave(1.0, 6, base=10)}}, hidden_fx())
+    out["football_kick_left"] = anim(0.35, {
+        "leg_back": {"rotate": rot((0, 0), (0.1, -80, "easeOut"), (0.35, 0, "easeInOut"))},
+        "foot_back": {"rotate": rot((0, 0), (0.1, -30), (0.35, 0))},
+        "body": {"rotate": rot((0, 0), (0.1, -8), (0.35, 0))},
+        "wing": {"rotate": rot((0, 0), (0.1, 50, "easeOut"), (0.35, 0))}}, hidden_fx())
+    out["football_kick_right"] = anim(0.35, {
+        "leg_front": {"rotate": rot((0, 0), (0.1, 80, "easeOut"), (0.35, 0, "easeInOut"))},
+        "foot_front": {"rotate": rot((0, 0), (0.1, 30), (0.35, 0))},
+        "body": {"rotate": rot((0, 0), (0.1, 8), (0.35, 0))},
+        "wing": {"rotate": rot((0, 0), (0.1, 50, "easeOut"), (0.35, 0))}}, hidden_fx())
+    out["football_high_idle"] = anim(1.0, {"body": breathe, "head": {"rotate": rot((0, 8), (0.5, 14), (1.0, 8))},
+                                           "wing": {"rotate": wave(0.5, 10, count=2, base=35)},
+                                           "hip": {"translate": bob(0.5, 0, 0.06, count=2)}}, hidden_fx())
+    for side, sign in (("left", 1), ("right", -1)):
+        out["football_high_" + side] = anim(0.4, {
+            "hip": {"translate": move((0, 0, 0), (0.12, -0.15 * sign, 0.25, "easeOut"), (0.4, 0, 0, "easeIn")),
+                    "rotate": rot((0, 0), (0.12, 25 * sign, "easeOut"), (0.4, 0, "easeInOut"))},
+            "wing": {"rotate": rot((0, 35), (0.12, 110, "easeOut"), (0.4, 35))},
+            "head": {"rotate": rot((0, 0), (0.12, 15), (0.4, 0))}}, hidden_fx())
+    out["football_head_idle"] = anim(1.0, {"body": breathe, "head": {"rotate": rot((0, 30), (0.5, 36), (1.0, 30))},
+                                           "wing": {"rotate": wave(1.0, 8, base=20)}}, hidden_fx())
+    # Held still by the game at a time that follows the lean: 0 s leans fully left, 0.5 s
+    # stands straight, 1 s leans fully right.
+    out["football_balance"] = anim(1.0, {
+        "hip": {"rotate": rot((0, 22), (0.5, 0), (1.0, -22)),
+                "translate": move((0, -0.12, 0), (0.5, 0, 0), (1.0, 0.12, 0))},
+        "head": {"rotate": rot((0, 38), (0.5, 30), (1.0, 22))},
+        "wing": {"rotate": rot((0, 90), (0.5, 60), (1.0, 30))},
+        "leg_back": {"rotate": rot((0, -20), (0.5, 0), (1.0, 10))},
+        "leg_front": {"rotate": rot((0, -10), (0.5, 0), (1.0, 20))}}, hidden_fx())
+    return out
+
+
+# ---- the football -----------------------------------------------------------
+
+def football():
+    """The ball of the football game. Code turns the bone "IK_rotate" to spin it; the shade
+    stays below the light whichever way the ball turns."""
+    r = 0.32
+    bones = [{"name": "root"}, {"name": "IK_rotate", "parent": "root"}]
+    patch = math.cos(math.radians(36))
+    atts = {"ball": {"ball": circle(r, "f6f6f6", line=0.03)},
+            "patch": {"patch": poly(star_points(5, 0.1, 0.1 * patch), "1b1020")}}
+    slots = [{"name": "ball", "bone": "IK_rotate", "attachment": "ball"},
+             {"name": "patch", "bone": "IK_rotate", "attachment": "patch"}]
+    for i in range(5):
+        a = math.radians(90 + 72 * i)
+        name = "patch%d" % i
+        atts[name] = {name: poly(star_points(5, 0.07, 0.07 * patch, start=270 + 72 * i), "1b1020",
+                                 x=round(0.23 * math.cos(a), 4), y=round(0.23 * math.sin(a), 4))}
+        slots.append({"name": name, "bone": "IK_rotate", "attachment": name})
+    atts["shade"] = {"shade": ellipse(0.5, 0.3, "9aa4b4", x=0.05, y=-0.16, rotation=-20)}
+    slots.append({"name": "shade", "bone": "root", "attachment": "shade", "color": "ffffff60", "blend": "multiply"})
+    atts["shine"] = {"shine": ellipse(0.16, 0.09, "ffffffb0", x=-0.12, y=0.15, rotation=30)}
+    slots.append({"name": "shine", "bone": "root", "attachment": "shine"})
+    animations = {"idle": anim(1.0, {"root": {"scale": move((0, 1, 1), (1.0, 1, 1))}})}
+    write("football", {"bones": bones, "slots": slots, "skins": {"default": {"attachments": atts}},
+                       "animations": animations})
 
 
 # ---- the worm ---------------------------------------------------------------
@@ -890,6 +959,7 @@ def main():
     durian_bomb()
     durian_dial()
     pistachio()
+    football()
 
 
 if __name__ == "__main__":
