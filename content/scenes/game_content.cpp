@@ -15,6 +15,7 @@
 #include "content/scenes/scene1_interface.h"
 #include "content/scenes/scene1_levels.h"
 #include "content/scenes/scene1_modes.h"
+#include "content/scenes/scene1_nuts.h"
 #include "content/scenes/scene1_pea.h"
 #include "content/scenes/scene1_pistachio.h"
 #include "content/scenes/scene1_shrink.h"
@@ -211,6 +212,7 @@ void RegisterGameContent(engine::Engine& engine) {
   RegisterDurianTemplates(engine);
   RegisterWatermelonTemplates(engine);
   RegisterPistachioTemplates(engine);
+  RegisterNutTemplates(engine);
   RegisterPeaTemplates(engine);
   content::RegisterLevelTemplates(engine);
   RegisterFeedingContent(engine);
