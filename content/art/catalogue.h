@@ -42,6 +42,7 @@ void AddButtons(Catalogue& out);
 void AddHud(Catalogue& out);
 void AddPanels(Catalogue& out);
 void AddFeeding(Catalogue& out);
+void AddMenus(Catalogue& out);
 void AddModes(Catalogue& out);
 
 // A cartoon flame filling the unit box (the fire seed and the flame effect).

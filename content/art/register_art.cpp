@@ -51,6 +51,7 @@ const Catalogue& All() {
     AddHud(c);
     AddPanels(c);
     AddFeeding(c);
+    AddMenus(c);
     AddModes(c);
     return c;
   }();

@@ -4,7 +4,7 @@
 #include "content/scenes/feeding_level_table.h"
 #include "content/scenes/scene1_interface.h"
 #include "content/scenes/scene1_sound.h"
-#include "content/scenes/ui_builders.h"
+#include "content/scenes/ui_kit.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/renderers.h"
@@ -38,7 +38,8 @@ using engine::SpriteRenderer;
 using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
-using namespace ui_builders;
+using namespace ui_kit;
+namespace ui = engine::ui;
 
 constexpr float kFieldHalfWidth = 2.8125f;
 constexpr float kCameraSize = 5;       // half the visible height on a 9:16 screen

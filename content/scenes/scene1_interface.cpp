@@ -2,15 +2,22 @@
 
 #include "content/art/sprite_names.h"
 #include "content/scenes/scene_layers.h"
-#include "content/scenes/ui_builders.h"
+#include "content/scenes/ui_kit.h"
+#include "engine/anim/skeleton_animation.h"
+#include "engine/audio/audio_source.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/render_texture.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "level/final_screen.h"
 #include "level/game_passed.h"
 #include "level/hud.h"
 #include "menus/photo_lab.h"
-#include "menus/start_screen.h"
+#include "menus/text_translate.h"
 
 #include <algorithm>
 #include <functional>
@@ -22,14 +29,14 @@
 // centre) so that the extra height opens up between the groups rather than cutting them.
 
 namespace scene1 {
+
+using namespace ui_kit;
 namespace {
 
 using engine::GameObject;
 using engine::Transform;
 using engine::Vector2;
 namespace ui = engine::ui;
-
-using namespace ui_builders;
 
 // ---- the HUD ----------------------------------------------------------------------------
 
@@ -255,7 +262,7 @@ PhotoLab* BuildPhotoLab() {
   cameraObject->SetActive(false);
   lab->photoCamera = cameraObject->AddComponent<engine::Camera>([](engine::Camera& c) {
     c.backgroundColor = kLight;  // the photo has no alpha: its ground is opaque
-    c.cullingMask = engine::LayerBit(layers::kPhoto);
+    c.cullingMask = engine::LayerBit(scene_layers::kPhoto);
   });
 
   Picture("Back", root, Stretch(), art::kPanelWin);
@@ -271,28 +278,8 @@ PhotoLab* BuildPhotoLab() {
   lab->bird = UiSkeleton("Bird", root, {kBottom, kBottom, {0, 40}, {420, 420}, {0.5f, 0}}, "bird", 340);
   BuildPhotoFlocks(root, *lab);
   lab->poses = {"dance1", "dance2", "dance3", "dance4", "dance5"};
-  layers::SetLayerRecursively(*root, layers::kPhoto);
+  scene_layers::SetLayerRecursively(*root, scene_layers::kPhoto);
   return lab;
-}
-
-GameObject* BuildStartScreen(Transform& canvas) {
-  GameObject* screen = GameObject::Create("StartScreen", &canvas);
-  screen->SetActive(false);
-  screen->AddComponent<ui::RectTransform>()->Stretch();
-  auto* start = screen->AddComponent<StartScreen>();
-  Readout("Title", screen, At(kTop, {0, -400}, {1000, 220}), 170, kLight)->text = "Cooravel";
-  start->level = Readout("Level", screen, At(kTop, {0, -590}, {700, 110}), 76, kLight);
-  MakeButton("Play", screen, At(kBottom, {0, 760}, {460, 220}), art::kButtonPlay, start, &StartScreen::Play);
-  Label("PlayText", screen, At(kBottom, {0, 600}, {600, 100}), "PLAY", 72);
-  // Left of Play, clear of it and of the bird standing below.
-  MakeButton("Levels", screen, At(kBottom, {-370, 760}, {170, 170}), art::kButtonLevels, start,
-             &StartScreen::OpenLevels);
-  Label("LevelsText", screen, At(kBottom, {-370, 630}, {260, 70}), "LEVELS", 48);
-  GameObject* daily = MakeButton("DailyBonus", screen, At(kBottom, {370, 760}, {190, 190}), "", start,
-                                 &StartScreen::OpenDailyBonus);
-  start->dailyBonus = UiSkeleton("Icon", daily, Stretch(), "daily_bonus", 170);
-  start->click = Sound("Click", screen, "click");
-  return screen;
 }
 
 LevelScreens BuildLevelScreens(Transform& canvas) {
