@@ -164,7 +164,7 @@ TEST_P(FootballCatchWindow, OnlyACrossingInsideTheWindowCatches) {
 
 INSTANTIATE_TEST_SUITE_P(Football, FootballCatchWindow,
                          ::testing::Values(CatchCase{6, true},     // 0.1 s ahead
-                                           CatchCase{18, true},    // 0.3 s ahead: the window's last frame
+                                           CatchCase{18, true},    // 0.3 s ahead: the end of the window
                                            CatchCase{21, false},   // too early: the window closed first
                                            CatchCase{2, false},    // too late: the window opens after it
                                            CatchCase{-3, false}),  // the ball already went through
