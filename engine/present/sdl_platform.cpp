@@ -114,6 +114,12 @@ bool SdlPlatform::PumpEvents(Engine& engine) {
       case SDL_TEXTINPUT:
         input.QueueText(e.text.text);
         break;
+      case SDL_MOUSEWHEEL: {
+        // Natural scrolling flips the sign; the game always wants "up" as positive.
+        const float notches = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+        if (notches != 0) input.QueueWheel(notches);
+        break;
+      }
       default:
         break;
     }
