@@ -1,7 +1,6 @@
 #include "app/autoplay.h"
 
 #include "app/game_driver.h"
-#include "content/levels/level_templates.h"
 #include "engine/core/log.h"
 #include "frame/main_manager.h"
 #include "fruits/durian.h"
@@ -90,7 +89,8 @@ void Autoplay::PeckIfWorthIt() {
     return;
   }
   Seed* seed = SeedUnderBeak(*level);
-  if (seed && seed->IsOpened() && seed->seedState != Seed::SeedState::Hull && WorthPecking(*seed)) {
+  // A peck on a hull only cracks it, whatever it holds.
+  if (seed && seed->IsOpened() && (seed->seedState == Seed::SeedState::Hull || WorthPecking(*seed))) {
     engine_.input().QueueKeyDown(engine::Key::Space);
   }
 }
@@ -144,32 +144,28 @@ std::vector<AutoplayResult> Autoplay::Run(const std::vector<int>& levels) {
   for (int level : levels) {
     AutoplayResult r;
     r.level = level;
-    r.playable = content::IsLevelPlayable(level);
-    while (r.playable && r.tries < kTries && !r.won) {
+    while (r.tries < kTries && !r.won) {
       ++r.tries;
       PlayOnce(level, r);
     }
     results.push_back(r);
-    engine::Log::Info("autoplay: level " + std::to_string(level) +
-                      (r.playable ? (r.won ? " won" : " failed") : " skipped"));
+    engine::Log::Info("autoplay: level " + std::to_string(level) + (r.won ? " won" : " failed"));
   }
   return results;
 }
 
 std::string Autoplay::Report(const std::vector<AutoplayResult>& results) {
   std::ostringstream out;
-  int passed = 0, failed = 0, skipped = 0;
+  int passed = 0, failed = 0;
   double game = 0, wall = 0;
   out << "level  result   tries  stars  game_s  frames  wall_ms\n";
   for (const auto& r : results) {
     char line[128];
-    const char* what = !r.playable ? "skipped" : r.won ? "won" : "FAILED";
+    const char* what = r.won ? "won" : "FAILED";
     std::snprintf(line, sizeof line, "%5d  %-7s  %5d  %5d  %6.1f  %6lld  %7.1f\n", r.level, what, r.tries,
                   r.stars, r.gameSeconds, r.frames, r.wallSeconds * 1000);
     out << line;
-    if (!r.playable) {
-      ++skipped;
-    } else if (r.won) {
+    if (r.won) {
       ++passed;
     } else {
       ++failed;
@@ -178,8 +174,6 @@ std::string Autoplay::Report(const std::vector<AutoplayResult>& results) {
     wall += r.wallSeconds;
   }
   if (wall > 0) out << "simulation: " << static_cast<long long>(game) << " frames in " << wall << " s\n";
-  out << "autoplay: " << passed << " passed, " << failed << " failed";
-  if (skipped) out << ", " << skipped << " skipped";
-  out << "\n";
+  out << "autoplay: " << passed << " passed, " << failed << " failed\n";
   return out.str();
 }

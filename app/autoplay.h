@@ -11,7 +11,6 @@
 
 struct AutoplayResult {
   int level = 0;
-  bool playable = true;  // false: its fruit kind is not built yet
   bool won = false;
   int tries = 0;
   int stars = 0;

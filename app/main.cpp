@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
       return Fail("cannot write the report " + options.reportFile);
     }
     for (const auto& r : results) {
-      if (r.playable && !r.won) return 1;
+      if (!r.won) return 1;
     }
   } else if (options.driver) {
     // A driven run counts frames, not the wall clock, so scripts repeat exactly.

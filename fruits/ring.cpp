@@ -72,6 +72,10 @@ Seed* AddSeed(Level& level, const std::string& prefab, engine::Transform& holder
   return seed;
 }
 
+bool IsWhole(const Seed& seed) {
+  return seed.seedState == Seed::SeedState::Default || seed.seedState == Seed::SeedState::Hull;
+}
+
 bool IsGone(const Seed& seed) {
   return seed.seedState == Seed::SeedState::Eaten || seed.seedState == Seed::SeedState::Respawn;
 }
@@ -288,7 +292,7 @@ std::vector<engine::Ref<Seed>> PickLaserTargets(const std::vector<engine::Ref<Se
     const Seed::SeedType type = s->seedType;
     if ((type == Seed::SeedType::Good || type == Seed::SeedType::Bad ||
          (aim.regrowingCount && type == Seed::SeedType::Respawn)) &&
-        s->seedState == Seed::SeedState::Default)
+        IsWhole(*s))
       ++closed;
     const bool spared = aim.spareBombs && (type == Seed::SeedType::Bomb || type == Seed::SeedType::UFO);
     if (!spared && !IsGone(*s)) pool.push_back(s);
@@ -325,7 +329,7 @@ engine::Sequence LaserSequence(Level& level, LaserLooks looks, engine::Vector3 f
   // counted by the bird.
   for (const engine::Ref<Seed>& target : targets) {
     if (!target) continue;
-    if (target->seedState == Seed::SeedState::Default &&
+    if (IsWhole(*target) &&
         (target->seedType == Seed::SeedType::Good || target->seedType == Seed::SeedType::Respawn)) {
       level.GoodSeedEaten();
     } else if (target->seedType == Seed::SeedType::Bad && target->seedState == Seed::SeedState::Worm) {

@@ -37,6 +37,9 @@ Seed::SeedType ChangingSeedKind(Level::GameplayChangingSeedType type);
 Seed* AddSeed(Level& level, const std::string& prefab, engine::Transform& holder, Seed::SeedType kind,
               std::string_view what, int32_t index);
 
+// Whole: not yet eaten, whether or not still closed in a hull (an almond's first state).
+bool IsWhole(const Seed& seed);
+
 // Eaten or growing back: no longer a target for pecks, bombs or beams.
 bool IsGone(const Seed& seed);
 

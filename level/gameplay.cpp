@@ -634,18 +634,7 @@ void Gameplay::SaveStars(int32_t s) {
   }
 }
 
-// Levels whose fruit is not built yet are never offered: progress goes on to the
-// next level that can be played (or stays where it is when none is left).
-int32_t Gameplay::NextPlayable(int32_t n) {
-  if (!levelPlayable) return n;
-  for (int32_t i = std::max(n, 0); i < levelsCount; ++i) {
-    if (levelPlayable(i)) return i;
-  }
-  return n;
-}
-
 void Gameplay::UnlockLevel(int32_t n) {
-  n = NextPlayable(n);
   if (n <= lastLevelUnlocked) return;
   lastLevelUnlocked = n;
   saved::Set(saved::lastLevelUnlocked, n);
@@ -654,7 +643,6 @@ void Gameplay::UnlockLevel(int32_t n) {
 }
 
 void Gameplay::SetLevelNumber(int32_t n) {
-  n = NextPlayable(n);
   currentLevelNumber = n;
   saved::Set(saved::currentLevelNumber, n);
   saved::WriteToDisk();

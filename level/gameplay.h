@@ -97,10 +97,6 @@ class Gameplay : public BaseSceneManager<Gameplay> {
   int32_t GetLevelNumber() const { return currentLevelNumber; }
   int32_t GetLastLevelUnlocked() const { return lastLevelUnlocked; }
   void SetLevelNumber(int32_t n);
-  // Which level indexes can be played (their fruit is built); set by the level
-  // content. None set: every level can.
-  static inline std::function<bool(int32_t)> levelPlayable;
-  static int32_t NextPlayable(int32_t n);
   void UnlockLevel(int32_t n);
   // Stores the stars of the current level, only when better than before.
   void SaveStars(int32_t s);

@@ -1,6 +1,5 @@
 #include "menus/level_icon.h"
 
-#include "engine/ui/canvas_group.h"
 #include "publisher/ads_manager.h"
 
 #include <string>
@@ -59,11 +58,6 @@ void LevelIcon::Init(bool isActive, bool isVideo, bool isLocked, int fruitType, 
     }
   }
   if (const engine::Color* tint = FruitColor(fruitType); tint && passedPicture) passedPicture->color = *tint;
-}
-
-void LevelIcon::SetComingSoon(bool soon) {
-  comingSoon_ = soon;
-  if (auto* group = GetComponent<engine::ui::CanvasGroup>()) group->alpha = soon ? comingSoonAlpha : 1;
 }
 
 void LevelIcon::Update() {

@@ -27,10 +27,6 @@ class LevelIcon : public engine::Component, public engine::PointerClickHandler {
   engine::Ref<engine::ui::Image> cloud;  // fog marker
   engine::Color cornColor, raspberryColor, peaColor, watermelonColor, garnetColor, blackberryColor,
       cherryColor, kiwiColor, pistachioColor, almondColor, hazelnutColor, durianColor, appleColor;
-  // The alpha of a level whose fruit the game does not have yet (through the CanvasGroup
-  // on the icon's object).
-  float comingSoonAlpha = 0.4f;
-
   // Run time: this icon is the offer to unlock the next level by a rewarded video.
   bool isNext = false;
 
@@ -40,9 +36,6 @@ class LevelIcon : public engine::Component, public engine::PointerClickHandler {
   // Shows the icon's state; the number shown is n + 1. A fruitType outside 0..12 leaves
   // the tint as it was.
   void Init(bool isActive, bool isVideo, bool isLocked, int fruitType, bool hasFog, int n, int stars);
-  // Marks a level the game cannot play yet: dimmed.
-  void SetComingSoon(bool soon);
-  bool IsComingSoon() const { return comingSoon_; }
 
   // The tint for a fruit kind (Level::FruitType value), or nullptr outside 0..12.
   const engine::Color* FruitColor(int fruitType) const;
@@ -51,7 +44,4 @@ class LevelIcon : public engine::Component, public engine::PointerClickHandler {
 
  protected:
   void Update() override;
-
- private:
-  bool comingSoon_ = false;
 };

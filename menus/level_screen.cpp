@@ -1,6 +1,5 @@
 #include "menus/level_screen.h"
 
-#include "content/levels/level_templates.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -25,14 +24,6 @@ constexpr float kHeaderGrowBand = 50;
 constexpr float kHeaderGrowLength = 25;
 // Friction of a coasting list, units per second squared.
 constexpr float kFriction = 1000;
-
-// Whether any level of block b can be played.
-bool BlockPlayable(int b) {
-  for (int i = b * LevelScreen::levelsPerBlock; i < (b + 1) * LevelScreen::levelsPerBlock; ++i) {
-    if (content::IsLevelPlayable(i)) return true;
-  }
-  return false;
-}
 
 void Play(const engine::Ref<engine::AudioSource>& s) {
   if (s) s->Play();
@@ -73,10 +64,6 @@ void LevelScreen::Start() {
     if (auto* image = tops[static_cast<size_t>(b)]->GetComponent<engine::ui::Image>())
       image->color = colorTopLocked;
   }
-  for (size_t b = 0; b < topsComingSoon.size(); ++b) {
-    if (engine::GameObject* soon = topsComingSoon[b].get())
-      soon->SetActive(!BlockPlayable(static_cast<int>(b)));
-  }
 }
 
 void LevelScreen::BuildIcons() {
@@ -108,7 +95,6 @@ void LevelScreen::BuildIcons() {
     copy->transform().SetLocalScale({1, 1, 1});
     icon->Init(i == current, i == last + 1, i > last + 1, static_cast<int>(gameplay->GetLevelFruitType(i)),
                gameplay->DoesLevelHasFog(i), i, gameplay->GetStarsOnLevel(i));
-    icon->SetComingSoon(!content::IsLevelPlayable(i));
     icon->onClick.AddListener([self = engine::Ref<LevelScreen>(this), i] {
       if (LevelScreen* live = self.get()) live->OnLevelClicked(i);
     });
@@ -234,10 +220,6 @@ void LevelScreen::OnLevelClicked(int n) {
   if (!gameplay) return;
   const int last = gameplay->GetLastLevelUnlocked();
   if (n > last + 1 || n < 0 || n >= Gameplay::levelsCount) return;
-  if (!content::IsLevelPlayable(n)) {
-    engine::Log::Info("level " + std::to_string(n + 1) + " is coming soon: its fruit is not in the game yet");
-    return;
-  }
   if (n <= last) {
     Play(click);
     gameplay->SetLevelNumber(n);

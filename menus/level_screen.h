@@ -28,7 +28,6 @@ class LevelScreen : public engine::Component {
   std::string originalLevelIcon;  // the icon template's name; it carries a LevelIcon
   std::vector<engine::Ref<engine::ui::RectTransform>> tops;  // block headers, block 0 first
   // Optional, one per header: shown when no level of the block can be played yet.
-  std::vector<engine::Ref<engine::GameObject>> topsComingSoon;
   engine::Color colorTopLocked{0.55f, 0.55f, 0.55f, 1};
   engine::Ref<engine::AudioSource> click;
 

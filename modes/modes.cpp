@@ -45,28 +45,22 @@ void Modes::PlayClick() {
   if (click) click->Play();
 }
 
+void Modes::Leave(void (*go)(Gameplay&)) {
+  Gameplay* gameplay = Gameplay::Instance();
+  if (leaving_ || !gameplay) return;
+  leaving_ = true;
+  PlayClick();
+  go(*gameplay);
+}
+
 void Modes::StartFeeding() {
-  Gameplay* gameplay = Gameplay::Instance();
-  if (leaving_ || !gameplay) return;
-  leaving_ = true;
-  PlayClick();
-  gameplay->Restart(RT_Feeding);
+  Leave([](Gameplay& g) { g.Restart(RT_Feeding); });
 }
-
 void Modes::StartFootball() {
-  Gameplay* gameplay = Gameplay::Instance();
-  if (leaving_ || !gameplay) return;
-  leaving_ = true;
-  PlayClick();
-  gameplay->Restart(RT_Football);
+  Leave([](Gameplay& g) { g.Restart(RT_Football); });
 }
-
 void Modes::CloseModes() {
-  Gameplay* gameplay = Gameplay::Instance();
-  if (leaving_ || !gameplay) return;
-  leaving_ = true;
-  PlayClick();
-  gameplay->CloseModes();
+  Leave([](Gameplay& g) { g.CloseModes(); });
 }
 
 void Modes::Update() {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class Gameplay;
+
 class Modes : public engine::Component {
  public:
   engine::Ref<engine::AudioSource> click;
@@ -40,5 +42,7 @@ class Modes : public engine::Component {
 
  private:
   void PlayClick();
+  // Once per showing of the panel: clicks and goes where `go` sends the level run.
+  void Leave(void (*go)(Gameplay&));
   bool leaving_ = false;  // a second press during the fade out would queue a second exit
 };

@@ -107,6 +107,10 @@ void AdsManager::FinishVideo(int id, bool success) {
 
 void AdsManager::Refresh() {
   videoCallback = playing_.empty() ? nullptr : playing_.back().callback;
+  UpdatePanel();
+}
+
+void AdsManager::UpdatePanel() {
   VideoPanel* panel = videoPanel.get();
   if (panel == nullptr) return;
   if (playing_.empty()) {
@@ -127,7 +131,7 @@ void AdsManager::Refresh() {
 }
 
 void AdsManager::Update() {
-  if (!playing_.empty()) Refresh();
+  if (!playing_.empty()) UpdatePanel();
 }
 
 void AdsManager::VideoCallback(const std::string& adState, const std::string& /*adTag*/) {

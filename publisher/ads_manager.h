@@ -65,7 +65,10 @@ class AdsManager : public BaseGameManager<AdsManager> {
   engine::Sequence AvailabilityLoop();
   // Completes one video (at most once) and tells its caller.
   void FinishVideo(int id, bool success);
+  // After a video starts or ends: the latest callback and the panel.
   void Refresh();
+  // Once per frame while a video plays: the countdown.
+  void UpdatePanel();
   void Mute(const std::string& adState);
   static std::string VideoLine(int id);
 

@@ -3,7 +3,11 @@
 #include "menus/lang_mgr.h"
 
 void VideoPanel::Show(std::optional<int> secondsLeft) {
-  if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+  const bool opening = !gameObject()->activeSelf();
+  if (opening) gameObject()->SetActive(true);
+  // Asked every frame while a video plays: the label is rebuilt only when its second changes.
+  if (!opening && secondsLeft == shownSeconds_) return;
+  shownSeconds_ = secondsLeft;
   if (engine::ui::Text* l = label.get()) l->text = Caption(secondsLeft, LangMgr::Instance().isCn);
 }
 

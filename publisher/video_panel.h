@@ -20,4 +20,7 @@ class VideoPanel : public engine::Component {
 
   // The label in the chosen language.
   static std::string Caption(std::optional<int> secondsLeft, bool chinese);
+
+ private:
+  std::optional<int> shownSeconds_;
 };

@@ -24,22 +24,28 @@ def still(name, *args, data_dir=None):
                        check=True, env=ENV, stderr=subprocess.DEVNULL)
 
 
+def driven(data, *args):
+    """The game under the automation driver in the data folder, and a function that sends one
+    request and returns its answer."""
+    game = subprocess.Popen([GAME, "--headless", "--driver", "--size", SIZE, "--data-dir", data, *args],
+                            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                            env=ENV)
+
+    def send(request):
+        game.stdin.write(json.dumps(request) + "\n")
+        game.stdin.flush()
+        return json.loads(game.stdout.readline())
+
+    return game, send
+
+
 def football_and_modes():
     """Enters Football from the modes panel and juggles: kicks on the ball's side shortly before
     it comes down through the kick point, leans against the roll on the head. The picture is
     taken in flight; after a few points the bot stops, the game ends, Escape leads home, and
     the modes panel is pictured with the best score the game stored."""
     with tempfile.TemporaryDirectory() as data:
-        game = subprocess.Popen([GAME, "--headless", "--driver", "--size", SIZE, "--panel", "modes", "--seed", "7",
-                                 "--data-dir", data],
-                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-                                env=ENV)
-
-        def send(request):
-            game.stdin.write(json.dumps(request) + "\n")
-            game.stdin.flush()
-            return json.loads(game.stdout.readline())
-
+        game, send = driven(data, "--panel", "modes", "--seed", "7")
         send({"op": "step", "seconds": 0.5})
         send({"op": "click", "path": "Canvas/Modes/Panel/Football/Start"})
         send({"op": "step", "seconds": 0.5})
@@ -82,15 +88,7 @@ def football_and_modes():
 
 def end_screen():
     with tempfile.TemporaryDirectory() as data:
-        game = subprocess.Popen([GAME, "--headless", "--driver", "--size", SIZE, "--level", "0", "--data-dir", data],
-                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-                                env=ENV)
-
-        def send(request):
-            game.stdin.write(json.dumps(request) + "\n")
-            game.stdin.flush()
-            return json.loads(game.stdout.readline())
-
+        game, send = driven(data, "--level", "0")
         for i in range(4000):
             state = send({"op": "state"})
             if "FinalScreen" in state.get("panels", []):

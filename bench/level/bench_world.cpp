@@ -42,10 +42,6 @@ BenchWorld::BenchWorld(double dt)
 }
 
 Gameplay* BenchWorld::StartLevel(int index, std::string& error) {
-  if (!content::IsLevelPlayable(index)) {
-    error = "level " + std::to_string(index) + " is not playable";
-    return nullptr;
-  }
   engine_.LoadSceneNow("Scene1");
   Gameplay* g = Gameplay::Instance();
   if (!g) {
@@ -74,11 +70,11 @@ GameResources& BenchWorld::Resources() {
   return *resources;
 }
 
-std::vector<Level::FruitType> BenchWorld::BuiltKinds() {
+std::vector<Level::FruitType> BenchWorld::AllKinds() {
   std::vector<Level::FruitType> kinds;
   for (int k = 0; k < content::kFruitKindCount; ++k) {
     const auto kind = static_cast<Level::FruitType>(k);
-    if (content::IsFruitKindBuilt(kind)) kinds.push_back(kind);
+    kinds.push_back(kind);
   }
   return kinds;
 }

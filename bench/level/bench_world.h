@@ -33,8 +33,8 @@ class BenchWorld {
   // so no benchmark pays for synthesis.
   static GameResources& Resources();
 
-  // Every fruit kind the game has a class for, in FruitType order.
-  static std::vector<Level::FruitType> BuiltKinds();
+  // Every fruit kind, in FruitType order.
+  static std::vector<Level::FruitType> AllKinds();
   static std::string KindName(Level::FruitType kind);
   // The level of `kind` with the most seeds, then the most special seeds, then an insect;
   // -1 when the catalogue has none.

@@ -1,8 +1,7 @@
 // The level run of the busiest level of each built fruit kind, through the real level
 // scene: one steady frame with the bird running (next to the same transform math on flat
 // arrays), building the level object from its template, and whole levels played by the bot
-// (game seconds simulated per wall second). A new fruit kind is picked up by itself once
-// content::IsFruitKindBuilt says it is built.
+// (game seconds simulated per wall second).
 
 #include "bench/level/allocation_counter.h"
 #include "bench/level/bench_world.h"
@@ -152,7 +151,7 @@ void RunBot(benchmark::State& state, const std::vector<int>& levels) {
     for (const AutoplayResult& r : bot.Run(levels)) {
       frames += r.frames;
       iterationWall += r.wallSeconds;
-      failed += r.playable && !r.won;
+      failed += !r.won;
     }
     wall += iterationWall;
     state.SetIterationTime(iterationWall);
@@ -174,7 +173,7 @@ void BM_BotEveryLevel(benchmark::State& state, Kind kind) { RunBot(state, BenchW
 // ---- registration, one row per built fruit kind -----------------------------------------------
 
 const bool registered = [] {
-  for (Kind kind : BenchWorld::BuiltKinds()) {
+  for (Kind kind : BenchWorld::AllKinds()) {
     const std::string k = BenchWorld::KindName(kind);
     benchmark::RegisterBenchmark(("BM_LevelFrame/" + k).c_str(), BM_LevelFrame, kind)
         ->Unit(benchmark::kMicrosecond);

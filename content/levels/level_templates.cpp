@@ -6,6 +6,7 @@
 #include "content/scenes/scene1_corn.h"
 #include "content/scenes/scene1_durian.h"
 #include "content/scenes/scene1_garnet.h"
+#include "content/scenes/scene1_nuts.h"
 #include "content/scenes/scene1_pea.h"
 #include "content/scenes/scene1_pistachio.h"
 #include "content/scenes/scene1_shrink.h"
@@ -19,24 +20,6 @@
 namespace content {
 
 namespace {
-
-// The fruit of a kind whose class is not in the game yet: it reports its kind and fog to
-// the level list and lays out nothing. IsLevelPlayable keeps it out of play.
-class UnbuiltFruit : public Level {
- public:
-  FruitType kind = FruitType::Corn;
-  FruitType GetFruitType() override { return kind; }
-};
-
-engine::GameObject* BuildUnbuilt(const LevelRecord& record, engine::Transform* parent) {
-  engine::Engine::ConstructionScope scope;
-  engine::GameObject* o = engine::GameObject::Create(LevelTemplateName(record.index), parent);
-  o->AddComponent<UnbuiltFruit>([&](UnbuiltFruit& f) {
-    ApplyLevelFields(record, f);
-    f.kind = record.fruitType;
-  });
-  return o;
-}
 
 engine::GameObject* BuildLevel(const LevelRecord& record, engine::Transform* parent) {
   switch (record.fruitType) {
@@ -62,37 +45,17 @@ engine::GameObject* BuildLevel(const LevelRecord& record, engine::Transform* par
       return BuildPistachioLevel(record, parent);
     case Level::FruitType::Pea:
       return BuildPeaLevel(record, parent);
-    default:
-      return BuildUnbuilt(record, parent);
+    case Level::FruitType::Hazelnut:
+      return BuildHazelnutLevel(record, parent);
+    case Level::FruitType::Almond:
+      return BuildAlmondLevel(record, parent);
   }
+  // The catalogue refuses a record of any other kind.
+  engine::Log::Error("level " + std::to_string(record.index) + " has a fruit kind the game does not know");
+  return nullptr;
 }
 
 }  // namespace
-
-bool IsFruitKindBuilt(Level::FruitType kind) {
-  switch (kind) {
-    case Level::FruitType::Corn:
-    case Level::FruitType::Cherry:
-    case Level::FruitType::Raspberry:
-    case Level::FruitType::Rotator:
-    case Level::FruitType::Apple:
-    case Level::FruitType::Blackberry:
-    case Level::FruitType::Garnet:
-    case Level::FruitType::Durian:
-    case Level::FruitType::Watermelon:
-    case Level::FruitType::Pistachio:
-    case Level::FruitType::Pea:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool IsLevelPlayable(int index) {
-  const LevelCatalog* catalog = LevelCatalog::Current();
-  const LevelRecord* record = catalog ? catalog->Find(index) : nullptr;
-  return record && IsFruitKindBuilt(record->fruitType);
-}
 
 void ApplyLevelFields(const LevelRecord& r, Level& level) {
   level.seedsAmount = r.seedsAmount;
@@ -112,7 +75,6 @@ void ApplyLevelFields(const LevelRecord& r, Level& level) {
 }
 
 void RegisterLevelTemplates(engine::Engine& engine) {
-  Gameplay::levelPlayable = IsLevelPlayable;
   for (int i = 0; i < kLevelCount; ++i) {
     engine.RegisterTemplate(LevelTemplateName(i), [i](engine::Transform* parent) -> engine::GameObject* {
       const LevelCatalog* catalog = LevelCatalog::Current();

@@ -14,6 +14,7 @@
 #include "content/scenes/scene1_interface.h"
 #include "content/scenes/scene1_levels.h"
 #include "content/scenes/scene1_modes.h"
+#include "content/scenes/scene1_nuts.h"
 #include "content/scenes/scene1_pea.h"
 #include "content/scenes/scene1_pistachio.h"
 #include "content/scenes/scene1_shrink.h"
@@ -102,7 +103,7 @@ void BuildLevelScene() {
   GameObject* cameraObject = Make("Main Camera", nullptr);
   cameraObject->SetTag("MainCamera");
   auto* camera = cameraObject->AddComponent<engine::Camera>(
-      [](engine::Camera& c) { c.cullingMask = layers::kMainCameraMask; });
+      [](engine::Camera& c) { c.cullingMask = scene_layers::kMainCameraMask; });
   auto* cameraAnimator = cameraObject->AddComponent<engine::ui::Animator>(
       [](engine::ui::Animator& a) { a.controller = "Camera"; });
   GameObject* cameraFog = Make("Fog", &cameraObject->transform(), false);
@@ -210,6 +211,7 @@ void RegisterGameContent(engine::Engine& engine) {
   RegisterDurianTemplates(engine);
   RegisterWatermelonTemplates(engine);
   RegisterPistachioTemplates(engine);
+  RegisterNutTemplates(engine);
   RegisterPeaTemplates(engine);
   content::RegisterLevelTemplates(engine);
 }

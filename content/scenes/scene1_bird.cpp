@@ -28,6 +28,9 @@ constexpr int kTrailSlots = 4;
 // The trail camera sees 2 x this many world units around the bird; a ghost is drawn
 // that size, so it lies over the bird as it was.
 constexpr float kTrailView = 0.75f;
+// The bird stands on its origin: the trail camera and its ghosts sit this far above it,
+// on the middle of the bird.
+constexpr float kTrailLift = 0.5f;
 // Pixels a side of a trail picture: about the main view's density on a phone.
 constexpr int kTrailPicturePixels = 192;
 
@@ -119,7 +122,7 @@ Hen* BuildBird() {
   Transform* hen = &henObject->transform();
 
   GameObject* bodyObject = GameObject::Create("Body", hen);
-  bodyObject->layer = layers::kBird;  // what the trail camera sees
+  bodyObject->layer = scene_layers::kBird;  // what the trail camera sees
   auto* body = bodyObject->AddComponent<engine::SkeletonAnimation>([](engine::SkeletonAnimation& s) {
     s.skeletonName = std::string(content::kBirdSkeleton);
     s.initialSkin = std::string(content::kBirdSkinNames[0]);
@@ -138,15 +141,17 @@ Hen* BuildBird() {
   fog->SetActive(false);
 
   GameObject* trailCameraObject = GameObject::Create("TrailCamera", hen);
+  trailCameraObject->transform().SetLocalPosition({0, kTrailLift, 0});
   auto* trailCamera = trailCameraObject->AddComponent<engine::Camera>([](engine::Camera& c) {
     c.orthographicSize = kTrailView;
     c.backgroundColor = Color::clear();  // only the bird shows in a ghost
     c.depth = -1;
-    c.cullingMask = engine::LayerBit(layers::kBird);
+    c.cullingMask = engine::LayerBit(scene_layers::kBird);
   });
   trailCameraObject->SetActive(false);
 
   GameObject* trail = GameObject::Create("Trail", hen);
+  trail->transform().SetLocalPosition({0, kTrailLift, 0});
   std::vector<engine::Ref<ParticleSystem>> trailParticles;
   std::vector<std::string> henPhotos;
   for (int i = 0; i < kTrailSlots; ++i) {

@@ -37,17 +37,28 @@ void RegisterGarnetTemplates(engine::Engine& engine) {
 }
 
 GameObject* BuildGarnetLevel(const content::LevelRecord& record, Transform* parent) {
+  return BuildRingsLevel(record, parent, art::kFruitGarnet, kGarnetSeedTemplate,
+                         [](GameObject* o) { return o->AddComponent<Garnet>(); });
+}
+
+GameObject* BuildRingsLevel(const content::LevelRecord& record, Transform* parent,
+                            std::string_view fruitSprite, std::string_view seedTemplate,
+                            const std::function<Garnet*(GameObject*)>& addFruit) {
+  engine::Engine::ConstructionScope scope;
   GameObject* o = GameObject::Create(LevelTemplateName(record.index), parent);
   // The fruit's body; Init sizes it to the rings, and it shrinks as they go.
-  auto* middle = Child("Middle", o)->AddComponent<engine::SpriteRenderer>([](engine::SpriteRenderer& s) {
-    s.sprite = std::string(art::kFruitGarnet);
+  auto* middle = Child("Middle", o)->AddComponent<engine::SpriteRenderer>([&](engine::SpriteRenderer& s) {
+    s.sprite = std::string(fruitSprite);
     s.size = {1, 1};
     s.sortingLayer = engine::sorting::kFruit;
   });
   GameObject* seedHolder = Child("Seeds", o);
   GameObject* henPivot = Child("HenPivot", o);
   GameObject* henHolder = Child("HenHolder", henPivot);
-  o->AddComponent<Garnet>([&](Garnet& garnet) {
+  Garnet* fruit = addFruit(o);
+  if (!fruit) return o;
+  {
+    Garnet& garnet = *fruit;
     content::ApplyLevelFields(record, garnet);
     garnet.seedsOnRadiuses = record.seedsOnRadiuses;
     garnet.badSeedsOnRadiuses = record.badSeedsOnRadiuses;
@@ -55,13 +66,13 @@ GameObject* BuildGarnetLevel(const content::LevelRecord& record, Transform* pare
     garnet.laserSeedsAmount = record.laserSeedsOnRadiuses;
     garnet.colorSeedsAmount = record.colorSeedsOnRadiuses;
     garnet.radiusShift = record.radiusShift;
-    garnet.seedPrefab = std::string(kGarnetSeedTemplate);
+    garnet.seedPrefab = std::string(seedTemplate);
     garnet.insectPrefab = std::string(record.insectGood ? kGoodInsectTemplate : kBadInsectTemplate);
     garnet.laserPrefab = std::string(kLaserBeamTemplate);
     garnet.laserPrefabBoom = std::string(kLaserBurstTemplate);
     garnet.seedHolder = seedHolder;
     garnet.henHolder = henHolder;
     garnet.middle = middle;
-  });
+  }
   return o;
 }

@@ -365,7 +365,7 @@ PhotoLab* BuildPhotoLab() {
   cameraObject->SetActive(false);
   lab->photoCamera = cameraObject->AddComponent<engine::Camera>([](engine::Camera& c) {
     c.backgroundColor = kLight;  // the photo has no alpha: its ground is opaque
-    c.cullingMask = engine::LayerBit(layers::kPhoto);
+    c.cullingMask = engine::LayerBit(scene_layers::kPhoto);
   });
 
   Picture("Back", root, Stretch(), art::kPanelWin);
@@ -381,7 +381,7 @@ PhotoLab* BuildPhotoLab() {
   lab->bird = UiSkeleton("Bird", root, {kBottom, kBottom, {0, 40}, {420, 420}, {0.5f, 0}}, "bird", 340);
   BuildPhotoFlocks(root, *lab);
   lab->poses = {"dance1", "dance2", "dance3", "dance4", "dance5"};
-  layers::SetLayerRecursively(*root, layers::kPhoto);
+  scene_layers::SetLayerRecursively(*root, scene_layers::kPhoto);
   return lab;
 }
 

@@ -5,7 +5,6 @@
 #include "content/levels/level_catalog.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -96,7 +95,6 @@ GameObject* BuildIcon(Transform* parent) {
   GameObject* root = GameObject::Create(kLevelIconTemplate, parent);
   root->AddComponent<ui::RectTransform>()->Stretch();
   Draw(root, "", kClear, true);  // the hit area of the whole icon
-  root->AddComponent<ui::CanvasGroup>();
   auto* icon = root->AddComponent<LevelIcon>();
 
   constexpr Vector2 kDisc{0, 18};
@@ -136,7 +134,7 @@ GameObject* BuildIcon(Transform* parent) {
 }
 
 // Block b's header: a wooden band with the level range and the block's fruit.
-GameObject* BuildHeader(int b, GameObject* holder, engine::Ref<GameObject>& comingSoon) {
+GameObject* BuildHeader(int b, GameObject* holder) {
   const float y = kTopBottom - LevelScreen::blockHeight * static_cast<float>(b);
   GameObject* top =
       Node("Top" + std::to_string(b), holder, {0.5f, 1}, {0.5f, 0}, {0, y}, {1080, kHeaderHeight});
@@ -151,9 +149,6 @@ GameObject* BuildHeader(int b, GameObject* holder, engine::Ref<GameObject>& comi
   const content::LevelRecord* record = catalog ? catalog->Find(first - 1) : nullptr;
   const auto kind = record ? static_cast<size_t>(record->fruitType) : art::kFruitKinds;
   if (kind < art::kFruitKinds) Draw(Centred("Fruit", band, {-380, 0}, {140, 140}), art::kFruitBodies[kind]);
-  GameObject* soon = Centred("Soon", band, {330, 0}, {330, 90}, false);
-  Write(soon, 36, kDark, "COMING SOON");
-  comingSoon = soon;
   return top;
 }
 
@@ -198,9 +193,8 @@ GameObject* BuildLevelScreen(Transform& canvas) {
   }
   // After the icons, so that a stuck header covers the icons scrolling under it, and each
   // header the one before.
-  screen->topsComingSoon.resize(kBlocks);
   for (int b = 0; b < kBlocks; ++b) {
-    GameObject* top = BuildHeader(b, holder, screen->topsComingSoon[static_cast<size_t>(b)]);
+    GameObject* top = BuildHeader(b, holder);
     screen->tops.push_back(top->GetComponent<ui::RectTransform>());
   }
 

@@ -7,6 +7,7 @@
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/gfx/renderers.h"
+#include "fruits/almond_seed.h"
 #include "fruits/pistachio.h"
 #include "fruits/pistachio_seed.h"
 
@@ -17,7 +18,6 @@ namespace {
 using engine::GameObject;
 using engine::Transform;
 
-constexpr auto kPistachioKind = static_cast<size_t>(Level::FruitType::Pistachio);
 // The corn's pictures the template carries are never shown on a nut; the shell rig is.
 constexpr engine::Vector2 kNutSize{0.55f, 0.8f};
 // A nut's local size is about 1.1 units wide whatever the ring (its scale follows its
@@ -25,26 +25,9 @@ constexpr engine::Vector2 kNutSize{0.55f, 0.8f};
 constexpr float kWormScale = 0.9f;
 
 GameObject* BuildPistachioSeed(Transform* parent) {
-  PistachioSeed* nut = nullptr;
-  GameObject* o =
-      BuildRingSeed(kPistachioSeedTemplate, parent,
-                    {art::kSeedGoodByKind[kPistachioKind], art::kSeedBadByKind[kPistachioKind], kNutSize},
-                    [&](GameObject* seedObject) {
-                      nut = seedObject->AddComponent<PistachioSeed>();
-                      return nut;
-                    });
-  if (!nut) return o;
-  GameObject* body = GameObject::Create("Body", &o->transform());
-  nut->body = body->AddComponent<engine::SkeletonAnimation>([](engine::SkeletonAnimation& s) {
-    s.skeletonName = std::string(content::kPistachioSkeleton);
-    s.scale = 1;
-    s.sortingLayer = engine::sorting::kSeeds;
-  });
-  GameObject* sound = GameObject::Create("PistachioOpenSound", &o->transform());
-  nut->pistachioOpenSound =
-      sound->AddComponent<engine::AudioSource>([](engine::AudioSource& a) { a.clip = "pistachio_open"; });
-  if (nut->worm) nut->worm->scale = kWormScale;
-  return o;
+  return BuildNutSeed(kPistachioSeedTemplate, parent, Level::FruitType::Pistachio, kNutSize,
+                      {content::kPistachioSkeleton, 1, "pistachio_open", kWormScale},
+                      [](GameObject* o) { return o->AddComponent<PistachioSeed>(); });
 }
 
 }  // namespace
@@ -56,4 +39,36 @@ void RegisterPistachioTemplates(engine::Engine& engine) {
 GameObject* BuildPistachioLevel(const content::LevelRecord& record, Transform* parent) {
   return BuildRingLevel(record, parent, art::kFruitPistachio, kPistachioSeedTemplate,
                         [](GameObject* o) { return o->AddComponent<Pistachio>(); });
+}
+
+GameObject* BuildNutSeed(std::string_view name, Transform* parent, Level::FruitType kind,
+                         engine::Vector2 size, const NutRig& rig,
+                         const std::function<Seed*(GameObject*)>& addSeed) {
+  const auto k = static_cast<size_t>(kind);
+  Seed* nut = nullptr;
+  GameObject* o = BuildRingSeed(name, parent, {art::kSeedGoodByKind[k], art::kSeedBadByKind[k], size},
+                                [&](GameObject* seedObject) {
+                                  nut = addSeed(seedObject);
+                                  return nut;
+                                });
+  if (!nut) return o;
+  GameObject* body = GameObject::Create("Body", &o->transform());
+  body->transform().SetLocalScale({rig.scale, rig.scale, 1});
+  auto* animation = body->AddComponent<engine::SkeletonAnimation>([&](engine::SkeletonAnimation& s) {
+    s.skeletonName = std::string(rig.skeleton);
+    s.scale = 1;
+    s.sortingLayer = engine::sorting::kSeeds;
+  });
+  GameObject* soundObject = GameObject::Create("NutSound", &o->transform());
+  auto* sound =
+      soundObject->AddComponent<engine::AudioSource>([&](engine::AudioSource& a) { a.clip = rig.sound; });
+  if (auto* shell = dynamic_cast<PistachioSeed*>(nut)) {
+    shell->body = animation;
+    shell->pistachioOpenSound = sound;
+  } else if (auto* almond = dynamic_cast<AlmondSeed*>(nut)) {
+    almond->body = animation;
+    almond->explodeSound = sound;
+  }
+  if (nut->worm) nut->worm->scale = rig.wormScale;
+  return o;
 }

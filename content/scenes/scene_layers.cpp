@@ -1,6 +1,6 @@
 #include "content/scenes/scene_layers.h"
 
-namespace layers {
+namespace scene_layers {
 
 void SetLayerRecursively(engine::GameObject& object, int layer) {
   object.layer = layer;
@@ -8,4 +8,4 @@ void SetLayerRecursively(engine::GameObject& object, int layer) {
   for (int i = 0; i < t.childCount(); ++i) SetLayerRecursively(*t.GetChild(i)->gameObject(), layer);
 }
 
-}  // namespace layers
+}  // namespace scene_layers

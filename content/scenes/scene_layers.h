@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace layers {
+namespace scene_layers {
 
 inline constexpr int kDefault = 0;
 inline constexpr int kBird = 8;
@@ -18,4 +18,4 @@ inline constexpr std::uint32_t kMainCameraMask = engine::kAllLayers & ~engine::L
 // Puts `object` and everything under it on `layer`.
 void SetLayerRecursively(engine::GameObject& object, int layer);
 
-}  // namespace layers
+}  // namespace scene_layers

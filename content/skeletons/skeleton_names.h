@@ -29,6 +29,8 @@ inline constexpr std::string_view kSignSkeleton = "sign";
 inline constexpr std::string_view kDurianBombSkeleton = "durian_bomb";
 inline constexpr std::string_view kDurianDialSkeleton = "durian_dial";
 inline constexpr std::string_view kPistachioSkeleton = "pistachio";
+inline constexpr std::string_view kHazelnutSkeleton = "hazelnut";
+inline constexpr std::string_view kAlmondSkeleton = "almond";
 inline constexpr std::string_view kFootballSkeleton = "football";
 
 // Skin name in the bird skeleton, by skin index. Index 0 is worn at first start; 18 to 21

@@ -24,6 +24,8 @@ class SdlPlatform final : public Platform {
   bool PumpEvents(Engine& engine) override;
   void EndFrame(Engine& engine) override;
   Canvas& canvas() { return *canvas_; }
+  // The window, for reading back what was shown.
+  const WindowTarget& window() const { return *window_; }
 
  private:
   SdlPlatform() = default;

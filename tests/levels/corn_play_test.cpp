@@ -89,7 +89,6 @@ TEST_F(CornPlayTest, EveryRingLevelIsWonByCarefulTaps) {
   for (const RingBlock& block : blocks) {
     for (int index = block.first; index < block.first + 20; ++index) {
       SCOPED_TRACE(std::string(block.kind) + " level " + std::to_string(index));
-      ASSERT_TRUE(content::IsLevelPlayable(index));
       Gameplay& g = StartLevel(index);
       Level* level = g.GetCurrentLevel();
       ASSERT_TRUE(block.isBuilt(level));

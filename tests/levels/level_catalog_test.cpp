@@ -204,8 +204,7 @@ TEST(LevelCatalog, RefusesALevelDescribedTwice) {
   EXPECT_EQ(catalog.Find(0), nullptr) << "neither copy is trusted";
 }
 
-// Each template builds a level of its record's kind with the record's values; only the
-// kinds the game has are offered for play.
+// Each template builds a level of its record's kind with the record's values.
 TEST(LevelTemplates, BuildWhatTheRecordsSay) {
   engine::ScopedPrefs prefs;
   GameResources resources;
@@ -227,40 +226,28 @@ TEST(LevelTemplates, BuildWhatTheRecordsSay) {
     EXPECT_EQ(level->GetTutorialType(), r.tutorialType);
     EXPECT_FLOAT_EQ(level->GetTimeFor3Stars(), r.timeFor3Stars);
     EXPECT_EQ(level->gameplayChangingSeedType, r.gameplayChangingSeedType);
-    // Every record is valid, so a level plays exactly when its fruit class exists.
-    EXPECT_EQ(content::IsLevelPlayable(i), content::IsFruitKindBuilt(r.fruitType));
   }
-  for (Kind built : {Kind::Corn, Kind::Raspberry, Kind::Rotator, Kind::Apple, Kind::Blackberry, Kind::Cherry,
-                     Kind::Garnet, Kind::Durian, Kind::Watermelon, Kind::Pistachio}) {
-    EXPECT_TRUE(content::IsFruitKindBuilt(built));
-  }
-  EXPECT_FALSE(content::IsLevelPlayable(-1));
-  EXPECT_FALSE(content::IsLevelPlayable(content::kLevelCount));
 }
 
 }  // namespace
 
-// Progress never lands on a level whose fruit is not built: choosing or unlocking one
-// moves on to the next level that plays, and stays put when none is left.
-TEST(LevelTemplates, ProgressSkipsLevelsThatCannotBePlayed) {
+// Every level, once woken, lays out a fruit with seeds and good ones among them: a level
+// whose fruit laid out nothing could never be won, and its run would never end.
+TEST(LevelTemplates, EveryLevelBuildsAFruitWithSeeds) {
   engine::ScopedPrefs prefs;
   GameResources resources;
   ASSERT_TRUE(resources.errors().empty()) << resources.errors().front();
   engine::Engine engine;
   RegisterGameContent(engine);
-  int firstUnbuilt = -1, nextBuilt = -1, lastUnbuilt = -1;
   for (int i = 0; i < content::kLevelCount; ++i) {
-    if (!content::IsLevelPlayable(i) && firstUnbuilt < 0) firstUnbuilt = i;
-    if (firstUnbuilt >= 0 && nextBuilt < 0 && content::IsLevelPlayable(i)) nextBuilt = i;
-    if (!content::IsLevelPlayable(i)) lastUnbuilt = i;
+    SCOPED_TRACE("level " + std::to_string(i));
+    engine::GameObject* copy = engine::Instantiate(LevelTemplateName(i), nullptr);
+    ASSERT_NE(copy, nullptr);
+    Level* level = copy->GetComponent<Level>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_FALSE(level->GetAllSeeds().empty());
+    EXPECT_GT(level->GoodSeedsOnStart(), 0);
+    engine::Destroy(copy);
+    engine.Step();
   }
-  ASSERT_GE(firstUnbuilt, 0);
-  ASSERT_GT(nextBuilt, firstUnbuilt);
-  EXPECT_EQ(Gameplay::NextPlayable(0), 0);
-  EXPECT_EQ(Gameplay::NextPlayable(firstUnbuilt), nextBuilt);
-  EXPECT_EQ(Gameplay::NextPlayable(nextBuilt), nextBuilt);
-  if (lastUnbuilt == content::kLevelCount - 1) {
-    EXPECT_EQ(Gameplay::NextPlayable(lastUnbuilt), lastUnbuilt);
-  }
-  EXPECT_EQ(Gameplay::NextPlayable(content::kLevelCount), content::kLevelCount);  // all passed
 }

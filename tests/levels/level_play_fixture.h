@@ -12,6 +12,7 @@
 #include "engine/core/input.h"
 #include "engine/store/prefs.h"
 #include "fruits/durian.h"
+#include "level/final_screen.h"
 #include "level/gameplay.h"
 #include "level/hen.h"
 #include "level/insect.h"
@@ -117,6 +118,37 @@ class LevelPlayTest : public ::testing::Test {
           return s.get();
       }
       engine_.Step();
+    }
+    return nullptr;
+  }
+
+  // Wins level `index` with careful taps, checks it unlocks the next one and goes on to it
+  // with the end screen's Continue; the next level's run, or none.
+  Gameplay* WinAndContinue(int index) {
+    Gameplay& g = StartLevel(index);
+    PlayCarefully(g, index);
+    EXPECT_GE(g.GetStarsOnLevel(index), 1) << "level " << index << " not won";
+    EXPECT_EQ(g.GetLastLevelUnlocked(), index + 1);
+    Gameplay* next = ContinueAfterWin(g);
+    EXPECT_NE(next, nullptr) << "no level started after " << index;
+    if (next) {
+      EXPECT_EQ(next->GetLevelNumber(), index + 1);
+    }
+    return next;
+  }
+
+  // After a won level: waits for the end screen, presses its Continue and runs until the
+  // scene has loaded again and the next level is in play; that level's run, or none.
+  Gameplay* ContinueAfterWin(Gameplay& g) {
+    for (int i = 0; i < 40 && !g.finalScreen->gameObject()->activeInHierarchy(); ++i) engine_.Step();
+    EXPECT_TRUE(g.finalScreen->gameObject()->activeInHierarchy()) << "no end screen";
+    if (!g.finalScreen->gameObject()->activeInHierarchy()) return nullptr;
+    InFrame([&] { g.finalScreen->Continue(); });
+    // The scene loads again and the chosen level starts at once.
+    for (int i = 0; i < 80; ++i) {
+      engine_.Step();
+      Gameplay* next = Gameplay::Instance();
+      if (next && next != &g && next->GetCurrentLevel() && !next->IsPaused()) return next;
     }
     return nullptr;
   }

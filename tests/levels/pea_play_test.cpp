@@ -297,24 +297,9 @@ namespace {
 // The pea block follows the cherry's in play: winning the cherry's last level unlocks the
 // first pea level, and the end screen's Continue plays it.
 TEST_F(PeaPlayTest, WinningLevel79UnlocksThePeaAndContinuePlaysIt) {
-  Gameplay& g = StartLevel(79);
-  PlayCarefully(g, 79);
-  ASSERT_GE(g.GetStarsOnLevel(79), 1);
-  EXPECT_EQ(g.GetLastLevelUnlocked(), 80);
-  for (int i = 0; i < 40 && !g.finalScreen->gameObject()->activeInHierarchy(); ++i) engine_.Step();
-  ASSERT_TRUE(g.finalScreen->gameObject()->activeInHierarchy());
-  InFrame([&] { g.finalScreen->Continue(); });
-  // The scene loads again and the chosen level starts at once.
-  Gameplay* next = nullptr;
-  for (int i = 0; i < 80; ++i) {
-    engine_.Step();
-    next = Gameplay::Instance();
-    if (next && next != &g && next->GetCurrentLevel() && !next->IsPaused()) break;
-  }
+  Gameplay* next = WinAndContinue(79);
   ASSERT_NE(next, nullptr);
-  EXPECT_EQ(next->GetLevelNumber(), 80);
   EXPECT_NE(dynamic_cast<Pea*>(next->GetCurrentLevel()), nullptr);
-  EXPECT_FALSE(next->IsPaused()) << "the pea level did not start";
 }
 
 }  // namespace

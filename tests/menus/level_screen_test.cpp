@@ -1,9 +1,7 @@
 #include "level_screen_fixture.h"
 
 #include "content/levels/level_catalog.h"
-#include "content/levels/level_templates.h"
 #include "engine/core/log.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 
 #include <gtest/gtest.h>
@@ -97,23 +95,6 @@ TEST_F(LevelScreenTest, HeadersOfBlocksOutOfReachTakeTheLockedColour) {
   }
 }
 
-// The hazelnut block (200-219) has no fruit class yet.
-TEST_F(LevelScreenTest, LevelsWithoutTheirFruitAreDimmedAndTheirBlocksSayComingSoon) {
-  Enter(205);
-  LevelScreen& screen = OpenList();
-  for (int i : {0, 19, 20, 80, 200, 205, 259}) {
-    SCOPED_TRACE("level " + std::to_string(i));
-    const bool playable = content::IsLevelPlayable(i);
-    EXPECT_EQ(Icon(i).IsComingSoon(), !playable);
-    EXPECT_EQ(Icon(i).GetComponent<engine::ui::CanvasGroup>()->alpha < 1, !playable);
-  }
-  ASSERT_TRUE(content::IsLevelPlayable(0));
-  ASSERT_FALSE(content::IsLevelPlayable(200));
-  EXPECT_FALSE(Shown(screen.topsComingSoon[0]));
-  EXPECT_FALSE(Shown(screen.topsComingSoon[4]));
-  EXPECT_TRUE(Shown(screen.topsComingSoon[10]));
-}
-
 TEST_F(LevelScreenTest, ChoosingAReachableLevelPlaysIt) {
   Gameplay& g = Enter(6);
   OpenList();
@@ -143,16 +124,13 @@ TEST_F(LevelScreenTest, ASecondTapWhileLeavingDoesNotBuildASecondLevel) {
   EXPECT_EQ(engine_.FindObjectsOfType<Level>().size(), 1u);
 }
 
-TEST_F(LevelScreenTest, LockedAndUnbuiltLevelsCannotBeChosen) {
+TEST_F(LevelScreenTest, LockedLevelsCannotBeChosen) {
   struct Case {
     const char* what;
     int lastUnlocked;
     int tapped;
   };
-  const Case cases[] = {{"locked", 6, 9},
-                        {"locked, far", 6, 259},
-                        {"reachable, fruit not built", 205, 202},
-                        {"video offer, fruit not built", 199, 200}};
+  const Case cases[] = {{"locked", 6, 9}, {"locked, far", 6, 259}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Gameplay& g = Enter(c.lastUnlocked);
@@ -165,14 +143,6 @@ TEST_F(LevelScreenTest, LockedAndUnbuiltLevelsCannotBeChosen) {
     EXPECT_TRUE(Shown(kPanel));
     EXPECT_EQ(g.GetCurrentLevel(), nullptr);
   }
-}
-
-TEST_F(LevelScreenTest, UnbuiltLevelTapSaysComingSoon) {
-  Enter(205);
-  OpenList();
-  engine::LogCapture log;
-  ASSERT_TRUE(Press(IconPath(202)));
-  EXPECT_TRUE(log.AnyLineHas("level 203 is coming soon"));
 }
 
 TEST_F(LevelScreenTest, VideoOfferWithNoRewardChangesNothing) {

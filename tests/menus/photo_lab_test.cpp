@@ -3,13 +3,11 @@
 
 #include "menus/photo_lab.h"
 
-#include "tests/level/level_run_fixture.h"
+#include "photo_fixture.h"
 
 #include "engine/core/log.h"
-#include "engine/present/picture_renderer.h"
 #include "engine/present/screenshot.h"
 #include "engine/render/png.h"
-#include "engine/ui/rect_transform.h"
 #include "frame/main_manager.h"
 #include "frame/saved_state.h"
 #include "level/final_screen.h"
@@ -26,58 +24,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A fresh data folder per test, named so parallel runs never share one.
-fs::path MakeDataFolder() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  const fs::path dir =
-      fs::temp_directory_path() / ("cooravel_photos_" + std::to_string(::getpid()) + "_" + name);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
-// Made before the engine, which reads the folder's name; removed after it.
-struct DataFolder {
-  fs::path data_ = MakeDataFolder();
-  ~DataFolder() {
-    std::error_code ignored;
-    fs::permissions(data_, fs::perms::owner_all, ignored);
-    fs::remove_all(data_, ignored);
-  }
-  engine::EngineOptions WithData() const {
-    engine::EngineOptions o;
-    o.fixedDeltaTime = o.maxDeltaTime = 0.125;  // as the level run's fixture steps
-    o.dataPath = data_.string();
-    return o;
-  }
-};
-
-class Photos : protected DataFolder, public LevelRunTest {
- protected:
-  Photos() : LevelRunTest(WithData()), pictures_(engine_) {}
-
-  PhotoLab& Lab() { return *Gameplay::Instance()->photoLab; }
-  std::string PhotoFile() const { return (data_ / "pigeon_photo.png").string(); }
-
-  // The centre of an element of the photo panel, in photo pixels (top row 0).
-  engine::Vector2 PhotoPixelOf(engine::Component& element) {
-    engine::RenderTexture& photo = *Lab().photo;
-    const int w = engine_.screenWidth(), h = engine_.screenHeight();
-    engine_.SetScreenSize(photo.width, photo.height);
-    const engine::Vector2 c =
-        element.gameObject()->GetComponent<engine::ui::RectTransform>()->screenRect().center();
-    engine_.SetScreenSize(w, h);
-    return {c.x, static_cast<float>(photo.height) - c.y};
-  }
-
-  engine::PictureRenderer pictures_;
-};
+using namespace photo_test;
 
 // An earned star is drawn gold, one not earned nearly black.
 bool Gold(engine::Rgba8 p) { return p.r > 200 && p.g > 140 && p.b < 120; }
@@ -128,6 +75,50 @@ INSTANTIATE_TEST_SUITE_P(Stars, LevelPhoto,
                                            StarCase{"One", 1, {true, false, false}}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// ---- the Feeding photo -----------------------------------------------------------------
+
+TEST_F(Photos, AFeedingPhotoShowsTheFlockOfItsSizeInItsSkinsAllInOnePose) {
+  EnterScene();
+  const std::vector<std::string> skins = {"crow", "parrot", "kiwi"};
+  engine::LogCapture log;
+  InFrame([&] {
+    Lab().gameObject()->SetActive(true);
+    Lab().SharePhotoInfinite(42, "Hey! I earned 42 in feeding mode in Cooravel!", skins);
+    ASSERT_EQ(Lab().birdHolders.size(), 6u);
+    for (size_t k = 0; k < Lab().birdHolders.size(); ++k)
+      EXPECT_EQ(Lab().birdHolders[k]->activeSelf(), k == 2) << "holder " << k;
+    const auto birds = Lab().birdHolders[2]->GetComponentsInChildren<engine::SkeletonAnimation>();
+    ASSERT_EQ(birds.size(), 3u);
+    for (size_t i = 0; i < birds.size(); ++i) {
+      EXPECT_EQ(birds[i]->skeleton().SkinName(), skins[i]) << "bird " << i;
+      EXPECT_EQ(birds[i]->Current().name, birds[0]->Current().name) << "bird " << i;
+    }
+    EXPECT_FALSE(Lab().bird->gameObject()->activeSelf()) << "the level photo's bird stays out";
+  });
+  EXPECT_EQ(Lab().scoreText->text, "42");
+  EXPECT_TRUE(log.AnyLineHas("Photo saved to: " + PhotoFile()));
+  EXPECT_EQ(Lab().sharedText(), "Hey! I earned 42 in feeding mode in Cooravel!");
+  EXPECT_FALSE(Lab().gameObject()->activeSelf());
+}
+
+// No birds, or more than the largest flock, take the nearest holder.
+TEST_F(Photos, AFeedingPhotoClampsTheFlockToTheHolders) {
+  EnterScene();
+  const struct {
+    size_t birds;
+    size_t holder;
+  } cases[] = {{0, 0}, {7, 5}, {20, 5}};
+  for (const auto& c : cases) {
+    InFrame([&] {
+      Lab().gameObject()->SetActive(true);
+      Lab().SharePhotoInfinite(1, "", std::vector<std::string>(c.birds, "chick"));
+      for (size_t k = 0; k < Lab().birdHolders.size(); ++k)
+        EXPECT_EQ(Lab().birdHolders[k]->activeSelf(), k == c.holder) << c.birds << " birds, holder " << k;
+    });
+    EXPECT_TRUE(fs::exists(PhotoFile())) << c.birds << " birds";
+  }
+}
+
 TEST_F(Photos, TheMainViewDoesNotShowThePanelWhileItIsUp) {
   EnterScene();
   engine::RgbaImage before, during;
@@ -142,8 +133,10 @@ TEST_F(Photos, TheEndScreenShareMakesThePhotoOfTheLevelWon) {
   engine::Prefs::SetString("stars", "2210");
   Gameplay& g = EnterScene();
   g.SetLevelNumber(2);
+  const int32_t coins = MainManager::GetInstance()->GetCoins();
   InFrame([&] { g.finalScreen->ShareTapped(); });
   EXPECT_TRUE(fs::exists(PhotoFile()));
+  EXPECT_EQ(MainManager::GetInstance()->GetCoins(), coins) << "the photo is made before the reward";
   EXPECT_EQ(Lab().levelCompleted->text, "LEVEL: 3");
   EXPECT_EQ(Lab().sharedText(), "Hey! I passed level 3 in Cooravel!");
   EXPECT_FALSE(Lab().gameObject()->activeSelf());

@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/pointer_dispatcher.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "frame/saved_state.h"
 #include "level/gameplay.h"
@@ -163,7 +164,7 @@ TEST_P(FootballCatchWindow, OnlyACrossingInsideTheWindowCatches) {
 
 INSTANTIATE_TEST_SUITE_P(Football, FootballCatchWindow,
                          ::testing::Values(CatchCase{6, true},     // 0.1 s ahead
-                                           CatchCase{18, true},    // 0.3 s ahead: the window's last frame
+                                           CatchCase{18, true},    // 0.3 s ahead: the end of the window
                                            CatchCase{21, false},   // too early: the window closed first
                                            CatchCase{2, false},    // too late: the window opens after it
                                            CatchCase{-3, false}),  // the ball already went through
@@ -309,6 +310,28 @@ TEST_F(FootballTest, EscapeAndTheHomeButtonLeaveForTheStartScreen) {
     engine_.RunFrames(30);
     EXPECT_NE(engine_.FindByPath("Canvas/StartScreen", false), nullptr);
   }
+}
+
+TEST_F(FootballTest, ATapOnTheHomeButtonIsNotAKick) {
+  engine::ui::PointerDispatcher pointer(engine_);
+  Football& f = Enter();
+  f.KickTask(0);
+  const engine::Vector2 home = engine_.FindByPath("Canvas/Home", false)
+                                   ->GetComponent<engine::ui::RectTransform>()
+                                   ->screenRect()
+                                   .center();
+  ASSERT_LT(home.x, engine_.screenWidth() / 2.0f) << "the test wants the button on the left half";
+  engine_.input().QueuePointerDown(home);
+  engine_.Step();
+  EXPECT_EQ(f.bird->Current(0).name, f.kicks[0].idleAnimationName);
+  // Released off the button (so it does not leave the scene), and the same tap beside it kicks left.
+  const engine::Vector2 beside{home.x, home.y - 400};
+  engine_.input().QueuePointerUp(beside);
+  engine_.Step();
+  ASSERT_EQ(engine_.activeSceneName(), "Football");
+  engine_.input().QueuePointerDown(beside);
+  engine_.Step();
+  EXPECT_EQ(f.bird->Current(0).name, f.kicks[0].kickAnimationNames[0]);
 }
 
 // Plays a game by the bot to `points` and lets it end; the score it ended with.

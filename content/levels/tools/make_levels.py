@@ -121,16 +121,18 @@ def ring_counts(t, n):
     return bad, bombs, lasers, colours
 
 
-def garnet_rings(rings, radius, shift):
+def garnet_rings(rings, radius, shift, reach=0.78):
     """Seeds per concentric ring, outermost first. A peck takes the seed nearest the beak if
-    it is within reach (measure below seedsWidth, 1.1), and a seed reaches about 0.78 of its
-    arc at the widest. Where the ring the bird eats has a gap, the next ring in must still be
-    out of reach, so each inner ring gets at most the bird's distance to it as its arc."""
+    it is within reach (measure below seedsWidth, 1.1), and a seed reaches `reach` of its arc
+    at the widest (a garnet seed about 0.78, a hazelnut, whose nut is half as big again, about
+    1.16). Where the ring the bird eats has a gap, the next ring in must still be out of
+    reach, so each inner ring gets at most the bird's distance to it over `reach`, times 0.78,
+    as its arc."""
     counts = []
     for i in range(rings):
         r = radius - i * shift
         gap = shift * (1 - 0.1 * max(0, i - 1))     # the bird's distance to ring i from ring i - 1
-        arc = 0.6 if i == 0 else min(0.6, gap)      # scene units of ring per seed
+        arc = 0.6 if i == 0 else min(0.6, gap * 0.78 / reach)  # scene units of ring per seed
         counts.append(max(6, int(math.ceil(2 * math.pi * r / arc))))
     return counts
 
@@ -212,6 +214,12 @@ def block(start, b, kind):
                 shift = 0.5
                 seeds_on = garnet_rings(rings, 2.0 if rings < 4 else 2.1, shift)
                 outer = seeds_on[0]
+            else:
+                # The same rule for the hazelnut's bigger reach; rings a little further apart
+                # keep the inner rings from crowding.
+                shift = 0.55 if rings < 4 else 0.45
+                seeds_on = garnet_rings(rings, 2.0 if rings < 4 else 2.1, shift, reach=1.16)
+                outer = seeds_on[0]
             bad_on = [int(round(lerp(0.15, 0.35, t) * s)) for s in seeds_on]
             bombs_on = [1 if (t > 0.15 and i == 0) or (t > 0.6 and i == 1) else 0 for i in range(rings)]
             lasers_on = [1 if t > 0.3 and i == rings - 1 else 0 for i in range(rings)]
@@ -220,6 +228,10 @@ def block(start, b, kind):
             good = sum(seeds_on) - sum(bad_on) - 3 * sum(bombs_on) - 3 * sum(lasers_on) - sum(colours_on)
             if kind == "Hazelnut":
                 speed = max(speed, 15)
+                # Ring and bird always turn opposite ways: turning the same way, the bird
+                # passes each shell of the small inner rings only every half minute or so,
+                # and a good nut must be open at that moment to be eaten.
+                hen = -abs(hen)
             rec = base(index, kind, outer, sum(bad_on), sum(bombs_on), radius, speed, hen, good,
                        seedsOnRadiuses=seeds_on, badSeedsOnRadiuses=bad_on, bombsOnRadiuses=bombs_on,
                        laserSeedsAmount=lasers_on, colorSeedsAmount=colours_on, radiusShift=shift)

@@ -883,26 +883,29 @@ NUT_SKINS = {
 }
 
 
-def pistachio():
+def pistachio(name="pistachio", shell="c9a66b", inside="e9d8a6", nut_size=(0.55, 0.8), half_w=0.45,
+              good=("seed.pistachio.good", "a7c957"), bad=("seed.pistachio.bad", "6b4f2a")):
     """A nut between two shell halves. The shell opens and closes in 0.3 s; an eaten nut
-    leaves its empty open shell; five ways of blowing up, 0.5 s each."""
+    leaves its empty open shell; five ways of blowing up, 0.5 s each. The hazelnut's rig is
+    the same movement in its own shell and nut."""
     move_d, blast_d = 0.3, 0.5
+    nut_w, nut_h = nut_size
+    skins_by_kind = {**NUT_SKINS, "normal": good, "bad": bad}
     bones = [{"name": "root"}, {"name": "nut", "parent": "root"},
              {"name": "left", "parent": "root", "x": -0.02}, {"name": "right", "parent": "root", "x": 0.02}]
     slots = [{"name": "back", "bone": "root", "attachment": "open"},
              {"name": "nut", "bone": "nut", "attachment": "nut"},
              {"name": "left", "bone": "left", "attachment": "closed"},
              {"name": "right", "bone": "right", "attachment": "closed"}]
-    shell = "c9a66b"
-    atts = {"back": {"open": ellipse(0.95, 1.0, "e9d8a6", image="seed.pistachio.shell_open")},
-            "left": {"closed": poly([(0, -0.5), (-0.3, -0.35), (-0.45, 0), (-0.3, 0.35), (0, 0.5)], shell,
-                                    image="seed.pistachio.shell_closed")},
-            "right": {"closed": poly([(0, -0.5), (0.3, -0.35), (0.45, 0), (0.3, 0.35), (0, 0.5)], shell,
-                                     image="seed.pistachio.shell_closed")}}
-    skins = {"default": {"attachments": {**atts, "nut": {"nut": ellipse(0.55, 0.8, "a7c957",
-                                                                       image="seed.pistachio.good")}}}}
-    for name, (image, color) in NUT_SKINS.items():
-        skins[name] = {"attachments": {"nut": {"nut": ellipse(0.55, 0.8, color, image=image)}}}
+    w, pw = half_w, round(half_w * 2 / 3, 4)
+    atts = {"back": {"open": ellipse(round(2 * w + 0.05, 4), 1.0, inside, image="seed.%s.shell_open" % name)},
+            "left": {"closed": poly([(0, -0.5), (-pw, -0.35), (-w, 0), (-pw, 0.35), (0, 0.5)], shell,
+                                    image="seed.%s.shell_closed" % name)},
+            "right": {"closed": poly([(0, -0.5), (pw, -0.35), (w, 0), (pw, 0.35), (0, 0.5)], shell,
+                                     image="seed.%s.shell_closed" % name)}}
+    skins = {"default": {"attachments": {**atts, "nut": {"nut": ellipse(nut_w, nut_h, good[1], image=good[0])}}}}
+    for skin, (image, color) in skins_by_kind.items():
+        skins[skin] = {"attachments": {"nut": {"nut": ellipse(nut_w, nut_h, color, image=image)}}}
     shut = {"left": {"attachment": attach((0, "closed"))}, "right": {"attachment": attach((0, "closed"))},
             "nut": {"attachment": attach((0, "nut"))}, "back": {"attachment": attach((0, "open"))}}
     bare = {"left": {"attachment": attach((0, None))}, "right": {"attachment": attach((0, None))},
@@ -939,7 +942,56 @@ def pistachio():
              "left": {"attachment": attach((0, "closed"), (blast_d, None))},
              "right": {"attachment": attach((0, "closed"), (blast_d, None))},
              "back": {"attachment": attach((0, "open"), (blast_d * 0.5, None))}})
-    write("pistachio", {"bones": bones, "slots": slots, "skins": skins, "animations": animations})
+    write(name, {"bones": bones, "slots": slots, "skins": skins, "animations": animations})
+
+
+def hazelnut():
+    """The pistachio's opening shell, rounder and darker, round a round nut."""
+    pistachio("hazelnut", shell="8a5a2b", inside="d9b98c", nut_size=(0.7, 0.7), half_w=0.5,
+              good=("seed.hazelnut.good", "c68b59"), bad=("seed.hazelnut.bad", "4a3424"))
+
+
+def almond():
+    """An almond in its green hull: "closed" rests in the hull, "explode" cracks it (the two
+    halves fly off in 0.35 s), "open" rests on the bare nut, "empty" leaves only a husk."""
+    crack_d = 0.35
+    bones = [{"name": "root"}, {"name": "nut", "parent": "root"},
+             {"name": "left", "parent": "root"}, {"name": "right", "parent": "root"}]
+    slots = [{"name": "husk", "bone": "root", "attachment": "husk"},
+             {"name": "nut", "bone": "nut", "attachment": "nut"},
+             {"name": "left", "bone": "left", "attachment": "hull"},
+             {"name": "right", "bone": "right", "attachment": "hull"}]
+    teardrop = [(0, 0.5), (0.22, 0.25), (0.3, -0.05), (0.22, -0.35), (0, -0.45), (-0.22, -0.35), (-0.3, -0.05),
+                (-0.22, 0.25)]
+    atts = {"husk": {"husk": ellipse(0.75, 1.0, "5b7f3a80", image="seed.almond.hull_cracked")},
+            "left": {"hull": poly([(0, 0.55), (-0.3, 0.3), (-0.42, -0.05), (-0.3, -0.4), (0, -0.52)], "7fb24a",
+                                  image="seed.almond.hull")},
+            "right": {"hull": poly([(0, 0.55), (0.3, 0.3), (0.42, -0.05), (0.3, -0.4), (0, -0.52)], "7fb24a",
+                                   image="seed.almond.hull")}}
+    kinds = {**NUT_SKINS, "normal": ("seed.almond.good", "d4a373"), "bad": ("seed.almond.bad", "5e3b1f")}
+    skins = {"default": {"attachments": {**atts, "nut": {"nut": poly(teardrop, "d4a373", image="seed.almond.good")}}}}
+    for skin, (image, color) in kinds.items():
+        skins[skin] = {"attachments": {"nut": {"nut": poly(teardrop, color, image=image)}}}
+    hull_on = {"left": {"attachment": attach((0, "hull"))}, "right": {"attachment": attach((0, "hull"))},
+               "nut": {"attachment": attach((0, None))}, "husk": {"attachment": attach((0, None))}}
+    bare = {"left": {"attachment": attach((0, None))}, "right": {"attachment": attach((0, None))},
+            "nut": {"attachment": attach((0, "nut"))}, "husk": {"attachment": attach((0, "husk"))}}
+    animations = {
+        "closed": anim(1.0, {"root": {"rotate": wave(1.0, 2.0)}}, hull_on),
+        "explode": anim(crack_d, {"left": {"translate": move((0, 0, 0), (crack_d, -0.5, 0.15, "easeOut")),
+                                           "rotate": rot((0, 0), (crack_d, 40, "easeOut"))},
+                                  "right": {"translate": move((0, 0, 0), (crack_d, 0.5, 0.15, "easeOut")),
+                                            "rotate": rot((0, 0), (crack_d, -40, "easeOut"))},
+                                  "nut": {"scale": move((0, 0.8, 0.8), (crack_d, 1, 1, "easeOut"))}},
+                        {"left": {"attachment": attach((0, "hull"), (crack_d, None)),
+                                  "color": colors((0, "ffffffff"), (crack_d, "ffffff00"))},
+                         "right": {"attachment": attach((0, "hull"), (crack_d, None)),
+                                   "color": colors((0, "ffffffff"), (crack_d, "ffffff00"))},
+                         "nut": {"attachment": attach((0, "nut"))}, "husk": {"attachment": attach((0, "husk"))}}),
+        "open": anim(1.0, {"nut": {"scale": move((0, 1, 1), (0.5, 1.06, 1.06, "easeInOut"), (1.0, 1, 1))}}, bare),
+        "empty": anim(1.0, None, {**bare, "nut": {"attachment": attach((0, None))}}),
+    }
+    write("almond", {"bones": bones, "slots": slots, "skins": skins, "animations": animations})
 
 
 def main():
@@ -959,6 +1011,8 @@ def main():
     durian_bomb()
     durian_dial()
     pistachio()
+    hazelnut()
+    almond()
     football()
 
 

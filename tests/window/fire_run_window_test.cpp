@@ -1,0 +1,183 @@
+// A fire run won in a real window with the accelerated renderer: the bird's trail ghosts
+// show the bird, never a dark box where the win explosion goes off.
+
+#include "tests/level/level_run_fixture.h"
+
+#include "engine/gfx/camera.h"
+#include "engine/gfx/particle_system.h"
+#include "engine/gfx/render_texture.h"
+#include "engine/present/picture_renderer.h"
+#include "engine/present/sdl_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+// A real window makes the X and GL libraries keep memory to the end of the process.
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+
+namespace {
+
+using ST = Seed::SeedType;
+
+// An X display for the test: the one the environment names, else a virtual one started
+// here and stopped at the end. Empty when neither is to be had.
+class Display {
+ public:
+  Display() {
+    if (const char* given = std::getenv("DISPLAY"); given && *given) {
+      name_ = given;
+      return;
+    }
+    for (int number = 90 + static_cast<int>(::getpid() % 50); number < 190; number += 7) {
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+      if (std::filesystem::exists(socket)) continue;  // someone else's
+      const std::string display = ":" + std::to_string(number);
+      char* argv[] = {const_cast<char*>("Xvfb"),         const_cast<char*>(display.c_str()),
+                      const_cast<char*>("-screen"),      const_cast<char*>("0"),
+                      const_cast<char*>("1280x1024x24"), const_cast<char*>("-nolisten"),
+                      const_cast<char*>("tcp"),          nullptr};
+      if (posix_spawnp(&server_, "Xvfb", nullptr, nullptr, argv, environ) != 0) return;  // not installed
+      for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) {
+        if (::waitpid(server_, nullptr, WNOHANG) == server_) break;  // it gave up
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      if (std::filesystem::exists(socket)) {
+        name_ = display;
+        return;
+      }
+      Stop();
+    }
+  }
+  ~Display() { Stop(); }
+  const std::string& name() const { return name_; }
+
+ private:
+  void Stop() {
+    if (server_ > 0) {
+      ::kill(server_, SIGTERM);
+      ::waitpid(server_, nullptr, 0);
+      server_ = 0;
+    }
+  }
+  std::string name_;
+  pid_t server_ = 0;
+};
+
+class FireRunWindow : public LevelRunTest {
+ protected:
+  void SetUp() override {
+    if (display_.name().empty()) GTEST_SKIP() << "no X display, and no virtual one could be started";
+    setenv("DISPLAY", display_.name().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    engine::WindowDef window;
+    window.vsync = false;
+    window.resizable = false;
+    platform_ = engine::SdlPlatform::Create(engine_, window, {});
+    if (!platform_) GTEST_SKIP() << "no window could be opened on " << display_.name();
+    if (!platform_->window().Accelerated()) GTEST_SKIP() << "the display offers no accelerated renderer";
+  }
+  void TearDown() override {
+    platform_.reset();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+  }
+
+  // Shows the current frame in the window (as the game's loop does) and reads it back.
+  engine::RgbaImage Shown() {
+    platform_->EndFrame(engine_);
+    engine::RgbaImage frame;
+    EXPECT_TRUE(platform_->window().ReadPixels(frame));
+    return frame;
+  }
+
+  // Mean difference per channel between two frames over a small patch (window pixels,
+  // top row 0); patches off the window count as equal.
+  static float PatchDifference(const engine::RgbaImage& a, const engine::RgbaImage& b, engine::Vector2 at) {
+    constexpr int kHalf = 3;
+    float sum = 0;
+    int n = 0;
+    for (int y = static_cast<int>(at.y) - kHalf; y <= static_cast<int>(at.y) + kHalf; ++y) {
+      for (int x = static_cast<int>(at.x) - kHalf; x <= static_cast<int>(at.x) + kHalf; ++x) {
+        if (x < 0 || y < 0 || x >= a.width || y >= a.height) continue;
+        const engine::Rgba8 p = a.At(x, y), q = b.At(x, y);
+        sum += static_cast<float>(std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b)) / 3.0f;
+        ++n;
+      }
+    }
+    return n > 0 ? sum / static_cast<float>(n) : 0;
+  }
+
+  Display display_;
+  engine::PictureRenderer pictures_{engine_};
+  std::unique_ptr<engine::SdlPlatform> platform_;
+};
+
+// A ghost shows the bird as it was, on nothing: the corners of its picture, where the
+// bird does not reach, must leave the scene under them as it is. A picture drawn as a
+// box (black, or any ground of its own) changes them.
+TEST_F(FireRunWindow, TheTrailGhostsShowTheBirdAndNoBoxAroundIt) {
+  TestRingConfig config;
+  config.seeds = {{ST::Fire, {0, 0}}};
+  for (int i = 0; i < Gameplay::fireAmount; ++i)
+    config.seeds.push_back({ST::Good, {0.01f * static_cast<float>(i + 1), 0}});
+  StartLevel(config);
+  Peck();  // the fire run starts and eats every seed left: a win
+
+  const engine::Camera* main = engine::Camera::main();
+  ASSERT_NE(main, nullptr);
+  std::vector<engine::ParticleSystem*> ghosts;
+  for (const auto& ghost : Hen::Instance()->trailParticles) ghosts.push_back(ghost.get());
+  int ghostsSeen = 0, birdShown = 0;
+  float worst = 0;
+  // Through the run and into the win, while the ghosts live.
+  for (int frame = 0; frame < 12; ++frame) {
+    engine_.Step();
+    const engine::RgbaImage with = Shown();
+    for (engine::ParticleSystem* ghost : ghosts) ghost->SetEnabled(false);
+    const engine::RgbaImage without = Shown();
+    for (engine::ParticleSystem* ghost : ghosts) ghost->SetEnabled(true);
+    ASSERT_FALSE(with.Empty());
+    const float scale = static_cast<float>(with.height) / static_cast<float>(engine_.screenHeight());
+    auto toPixel = [&](engine::Vector3 world) {
+      const engine::Vector3 at = main->WorldToScreenPoint(world);
+      return engine::Vector2{at.x * scale, static_cast<float>(with.height) - at.y * scale};
+    };
+    for (engine::ParticleSystem* ghost : ghosts) {
+      const engine::RenderTexture* picture = engine::RenderTexture::Find(ghost->texture);
+      if (picture == nullptr || !picture->rendered()) continue;
+      // The picture holds the bird in its middle, on nothing.
+      const engine::RgbaImage& image = picture->image();
+      birdShown += image.At(image.width / 2, image.height / 2).a > 200 && image.At(0, 0).a == 0 ? 1 : 0;
+      for (const auto& p : ghost->particles()) {
+        ++ghostsSeen;
+        const float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
+        const float half = 0.5f * p.size * (1 + (ghost->endSizeFactor - 1) * t);
+        // Just inside each corner of the ghost's square.
+        const float in = half * 0.9f;
+        for (const engine::Vector3 corner : {engine::Vector3{-in, -in, 0}, engine::Vector3{in, -in, 0},
+                                             engine::Vector3{-in, in, 0}, engine::Vector3{in, in, 0}}) {
+          worst = std::max(worst, PatchDifference(with, without, toPixel(p.position + corner)));
+        }
+      }
+    }
+  }
+  EXPECT_EQ(CurrentLevel().SeedsLeft(), 0) << "the fire run should have won the level";
+  EXPECT_GT(ghostsSeen, 0) << "no trail ghost was on screen to look at";
+  EXPECT_GT(birdShown, 0) << "the trail pictures never held the bird";
+  EXPECT_LT(worst, 4.0f) << "a ghost's corners changed the scene by " << worst << " per channel";
+}
+
+}  // namespace
