@@ -77,6 +77,7 @@ Driver::Driver(engine::Engine& engine) : engine_(engine) {
   AddOperation("pointer", bind(&Driver::Pointer));
   AddOperation("tap", bind(&Driver::Tap));
   AddOperation("key", bind(&Driver::KeyOp));
+  AddOperation("wheel", bind(&Driver::Wheel));
   AddOperation("tree", bind(&Driver::Tree));
   AddOperation("prefs", bind(&Driver::Prefs));
   AddOperation("log", bind(&Driver::LogOp));
@@ -205,6 +206,16 @@ std::string Driver::KeyOp(const json& request, json& reply) {
   } else {
     return "key \"action\" must be \"down\", \"up\" or \"press\"";
   }
+  reply["frame"] = engine_.frameCount();
+  return {};
+}
+
+std::string Driver::Wheel(const json& request, json& reply) {
+  double notches;
+  if (!ReadNumber(request, "notches", notches) || !std::isfinite(notches) || std::abs(notches) > 100)
+    return "wheel needs numeric \"notches\" between -100 and 100";
+  engine_.input().QueueWheel(static_cast<float>(notches));
+  StepFrames(1);
   reply["frame"] = engine_.frameCount();
   return {};
 }

@@ -38,6 +38,7 @@ class Driver {
   std::string Pointer(const nlohmann::json& request, nlohmann::json& reply);
   std::string Tap(const nlohmann::json& request, nlohmann::json& reply);
   std::string KeyOp(const nlohmann::json& request, nlohmann::json& reply);
+  std::string Wheel(const nlohmann::json& request, nlohmann::json& reply);
   std::string Tree(const nlohmann::json& request, nlohmann::json& reply);
   std::string Prefs(const nlohmann::json& request, nlohmann::json& reply);
   std::string LogOp(const nlohmann::json& request, nlohmann::json& reply);

@@ -15,7 +15,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kKindNames[] = {"down", "up", "move", "key_down", "key_up", "text"};
+constexpr const char* kKindNames[] = {"down", "up", "move", "key_down", "key_up", "text", "wheel"};
 // What a recording keeps of a key or text meant for a private field.
 constexpr const char* kMaskedKind = "typed";
 
@@ -28,6 +28,7 @@ constexpr double kMaxRunSeconds = 24 * 3600;  // of game time
 constexpr double kMinFixedDt = 1e-4, kMaxFixedDt = 1;
 constexpr int64_t kMaxScreenSide = 16384;
 constexpr double kMaxCoordinate = 1e6;  // pixels
+constexpr double kMaxWheel = 100;       // notches in one event
 
 json EventToJson(const engine::InputEvent& e) {
   const char* kind = kKindNames[static_cast<int>(e.kind)];
@@ -41,6 +42,8 @@ json EventToJson(const engine::InputEvent& e) {
       return json::array({kind, std::string(engine::KeyName(e.key))});
     case engine::InputEvent::Kind::Text:
       return json::array({kind, e.text});
+    case engine::InputEvent::Kind::Wheel:
+      return json::array({kind, e.wheel});
   }
   return json::array();
 }
@@ -52,7 +55,7 @@ bool IsCoordinate(const json& v) {
 std::optional<engine::InputEvent> EventFromJson(const json& j) {
   if (!j.is_array() || j.empty() || !j[0].is_string()) return std::nullopt;
   const std::string& kind = j[0].get_ref<const std::string&>();
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < 7; ++k) {
     if (kind != kKindNames[k]) continue;
     engine::InputEvent e;
     e.kind = static_cast<engine::InputEvent::Kind>(k);
@@ -64,9 +67,14 @@ std::optional<engine::InputEvent> EventFromJson(const json& j) {
       auto key = engine::KeyFromName(j[1].get<std::string>());
       if (!key) return std::nullopt;
       e.key = *key;
-    } else {
+    } else if (k == 5) {
       if (j.size() != 2 || !j[1].is_string()) return std::nullopt;
       e.text = j[1].get<std::string>();
+    } else {
+      if (j.size() != 2 || !j[1].is_number() || !std::isfinite(j[1].get<double>()) ||
+          std::fabs(j[1].get<double>()) > kMaxWheel)
+        return std::nullopt;
+      e.wheel = j[1].get<float>();
     }
     return e;
   }

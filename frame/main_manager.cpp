@@ -35,9 +35,13 @@ void MainManager::CoinsEarned(int32_t earned) {
 }
 
 void MainManager::CoinsSpent(int32_t spent) {
+  CoinsSpentUnsaved(spent);
+  saved::WriteToDisk();
+}
+
+void MainManager::CoinsSpentUnsaved(int32_t spent) {
   coins -= spent;
   saved::Set(saved::coins, coins);
-  saved::WriteToDisk();
 }
 
 RestartType MainManager::GetCurrentRestartType() {

@@ -27,6 +27,9 @@ class MainManager : public BaseGameManager<MainManager> {
   void CoinsEarned(int32_t earned);
   // The caller checks beforehand that the balance suffices.
   void CoinsSpent(int32_t spent);
+  // Like CoinsSpent, but leaves the write to disk to the caller, for a purchase whose
+  // coins and goods must reach the disk in the same write.
+  void CoinsSpentUnsaved(int32_t spent);
   // Returns the value set by the last Restart and resets it, so a second call in the
   // same scene returns RT_None.
   RestartType GetCurrentRestartType();

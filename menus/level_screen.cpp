@@ -24,6 +24,7 @@ constexpr float kHeaderGrowBand = 50;
 constexpr float kHeaderGrowLength = 25;
 // Friction of a coasting list, units per second squared.
 constexpr float kFriction = 1000;
+constexpr float kWheelStep = 240;  // units per wheel notch: one row of icons
 
 void Play(const engine::Ref<engine::AudioSource>& s) {
   if (s) s->Play();
@@ -121,7 +122,16 @@ void LevelScreen::OnPointerUp() { isPointerDown = false; }
 
 void LevelScreen::Update() {
   Scroll(engine::Time::deltaTime());
+  if (const float wheel = engine::Input::mouseScrollDelta(); wheel != 0) Wheel(wheel);
   if (engine::Input::GetKeyDown(engine::Key::Escape)) CloseLevels();
+}
+
+void LevelScreen::Wheel(float notches) {
+  currentSkinsPosition.y = std::clamp(currentSkinsPosition.y - notches * kWheelStep, minScroll, maxScroll);
+  currentSkinsSpeed = 0;
+  if (levelHolder) levelHolder->SetAnchoredPosition(currentSkinsPosition);
+  StickHeaders(currentSkinsPosition.y);
+  SizeHeaders();
 }
 
 void LevelScreen::Scroll(float dt) {

@@ -43,6 +43,8 @@ class LevelScreen : public engine::Component {
   // The arrows: the block above or below the one at the top, snapped to its header.
   void PreviousPage();
   void NextPage();
+  // The mouse wheel: each notch towards the player shows one row of icons further on.
+  void Wheel(float notches);
 
   // ---- read-outs
   engine::Vector2 GetScrollPosition() const { return currentSkinsPosition; }

@@ -112,12 +112,16 @@ void SkinManager::UnlockSkin(int32_t n) {
     engine::Log::Warning("UnlockSkin(" + std::to_string(n) + ") ignored: skin ids are 0..21");
     return;
   }
+  StoreUnlocked(n);
+  saved::WriteToDisk();
+  if (OnlineManager* online = OnlineManager::GetInstance()) online->SaveToGP();
+}
+
+void SkinManager::StoreUnlocked(int32_t n) {
   skinsUnlocked[static_cast<size_t>(n)] = true;
   // Every flag is rewritten, so a store that lost some keys is whole again after any unlock.
   for (int32_t id = 1; id < skinsCount; ++id)
     saved::SetSkinUnlocked(id, skinsUnlocked[static_cast<size_t>(id)] ? 1 : 0);
-  saved::WriteToDisk();
-  if (OnlineManager* online = OnlineManager::GetInstance()) online->SaveToGP();
 }
 
 void SkinManager::SetCurrentSkin(int32_t n) {
@@ -125,10 +129,27 @@ void SkinManager::SetCurrentSkin(int32_t n) {
     engine::Log::Warning("SetCurrentSkin(" + std::to_string(n) + ") ignored: skin ids are 0..21");
     return;
   }
+  StoreCurrent(n);
+  saved::WriteToDisk();
+}
+
+void SkinManager::StoreCurrent(int32_t n) {
   currentSkin = n;
   weaponType = GetWeaponType(n);
   saved::Set(saved::currentSkin, n);
+}
+
+bool SkinManager::BuySkin(int32_t n) {
+  if (!InRange(n) || IsSkinUnlocked(n) || IsVideoSkin(n)) return false;
+  MainManager* main = MainManager::GetInstance();
+  const int32_t price = GetSkinPrice(n);
+  if (!main || main->GetCoins() < price) return false;
+  main->CoinsSpentUnsaved(price);
+  StoreUnlocked(n);
+  StoreCurrent(n);
   saved::WriteToDisk();
+  if (OnlineManager* online = OnlineManager::GetInstance()) online->SaveToGP();
+  return true;
 }
 
 int32_t SkinManager::GetSkinPrice(int32_t n) const {
@@ -164,7 +185,12 @@ void SkinManager::VideoWatchedForVideoSkin(int32_t n) {
   if (!counter) return;
   *counter -= 1;
   saved::Set(VideoCounterKey(n), *counter);
-  if (*counter <= 0) UnlockSkin(n);
+  // A watched video is a reward earned: it reaches the disk now, not with some later write.
+  if (*counter <= 0) {
+    UnlockSkin(n);
+  } else {
+    saved::WriteToDisk();
+  }
 }
 
 int32_t SkinManager::GetRandomUnlockedSkin() const {

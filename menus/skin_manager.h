@@ -54,13 +54,18 @@ class SkinManager : public BaseGameManager<SkinManager> {
   void UnlockSkin(int32_t n);
   // Wears skin n and writes the choice to disk at once.
   void SetCurrentSkin(int32_t n);
+  // Buys coin skin n with the player's coins and wears it. The coins, the unlock and the
+  // choice reach the disk in one write, so a kill at any moment loses neither the coins
+  // nor the bird. False (nothing changes) for a skin owned, a video skin, or too few coins.
+  bool BuySkin(int32_t n);
   int32_t GetSkinPrice(int32_t n) const;
   int32_t GetUnlockedSkinsAmount() const;
   // True once for each new highest skin the coins can buy (the "birds" button's alert).
   bool CanBuyNewBird();
   // The videos still to watch for video skin n (2, 4, 12, 14); -1 for any other id.
   int32_t GetVideosLeftForVideoSkin(int32_t n) const;
-  // One rewarded video watched for video skin n; the last one unlocks it.
+  // One rewarded video watched for video skin n, written to disk at once; the last one
+  // unlocks it.
   void VideoWatchedForVideoSkin(int32_t n);
   // An unlocked id, uniformly at random from the shared generator.
   int32_t GetRandomUnlockedSkin() const;
@@ -86,6 +91,9 @@ class SkinManager : public BaseGameManager<SkinManager> {
   }
   // Pads or cuts the template's lists to one entry per skin, so every lookup is in range.
   void CheckTemplate();
+  // The state changes without the write to disk, for the operations that write once.
+  void StoreUnlocked(int32_t n);
+  void StoreCurrent(int32_t n);
 
   int32_t currentSkin = 0;
   std::array<bool, skinsCount> skinsUnlocked{};

@@ -41,6 +41,7 @@ void AddBackgrounds(Catalogue& out);
 void AddButtons(Catalogue& out);
 void AddHud(Catalogue& out);
 void AddPanels(Catalogue& out);
+void AddMenus(Catalogue& out);
 void AddModes(Catalogue& out);
 
 // A cartoon flame filling the unit box (the fire seed and the flame effect).

@@ -138,6 +138,7 @@ inline constexpr std::string_view kButtonRestart = "ui.button.restart";
 inline constexpr std::string_view kButtonNext = "ui.button.next";
 inline constexpr std::string_view kButtonSkins = "ui.button.skins";
 inline constexpr std::string_view kButtonSettings = "ui.button.settings";
+inline constexpr std::string_view kButtonModes = "ui.button.modes";
 inline constexpr std::string_view kButtonClose = "ui.button.close";
 inline constexpr std::string_view kButtonVideo = "ui.button.video";
 inline constexpr std::string_view kButtonSkip = "ui.button.skip";
@@ -175,6 +176,14 @@ inline constexpr std::string_view kLevelButtonLocked = "ui.level_button.locked";
 inline constexpr std::string_view kLevelButtonCurrent = "ui.level_button.current";
 inline constexpr std::string_view kFogMarker = "ui.fog_marker";
 inline constexpr std::string_view kSign = "ui.sign";
+// The skins list: a bird's card (the worn one has a gold rim), the gold backing behind a
+// locked bird and the hanging price tag.
+inline constexpr std::string_view kSkinCard = "ui.skin_card";
+inline constexpr std::string_view kSkinCardWorn = "ui.skin_card.worn";
+inline constexpr std::string_view kSkinYellowBack = "ui.skin_card.yellow_back";
+inline constexpr std::string_view kPriceTag = "ui.price_tag";
+// The quit question's card and the update notice's board.
+inline constexpr std::string_view kDialog = "ui.dialog";
 
 // ---- Extra modes --------------------------------------------------------------------
 inline constexpr std::string_view kBackgroundFootball = "bg.football";

@@ -13,6 +13,7 @@
 #include "content/scenes/scene1_garnet.h"
 #include "content/scenes/scene1_interface.h"
 #include "content/scenes/scene1_levels.h"
+#include "content/scenes/scene1_menus.h"
 #include "content/scenes/scene1_modes.h"
 #include "content/scenes/scene1_nuts.h"
 #include "content/scenes/scene1_pea.h"
@@ -123,11 +124,11 @@ void BuildLevelScene() {
   Transform* ui = &canvas->transform();
   GameObject* startScreen = scene1::BuildStartScreen(*ui);
   GameObject* levelScreen = scene1::BuildLevelScreen(*ui);
-  GameObject* skins = Make("Skins", ui, false);
+  GameObject* skins = scene1::BuildSkinsScreen(*ui);
   GameObject* settings = BuildSettingsPanel(ui);
   GameObject* modes = scene1::BuildModesPanel(*ui);
   GameObject* dailyBonus = scene1::BuildDailyBonus(*ui);
-  GameObject* updateScreen = Make("Update", ui, false);
+  GameObject* updateScreen = scene1::BuildUpdateScreen(*ui, startScreen);
 
   const scene1::LevelScreens screens = scene1::BuildLevelScreens(*ui);
   Hud* hud = screens.hud;
@@ -137,6 +138,7 @@ void BuildLevelScene() {
   auto* moneyBar = BuildMoneyBar(ui);
   PhotoLab* photoLab = scene1::BuildPhotoLab();
   BuildScreenShotMaker(camera);
+  scene1::BuildDialog(*ui);  // over every panel, under the fade
   auto* fade = MakeWith<engine::SpriteRenderer>("Fade", ui, false);
   fade->color = engine::Color::black();
 

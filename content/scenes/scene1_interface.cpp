@@ -2,6 +2,7 @@
 
 #include "content/art/sprite_names.h"
 #include "content/scenes/scene_layers.h"
+#include "content/scenes/ui_kit.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/gfx/camera.h"
@@ -16,7 +17,6 @@
 #include "level/game_passed.h"
 #include "level/hud.h"
 #include "menus/photo_lab.h"
-#include "menus/start_screen.h"
 #include "menus/text_translate.h"
 
 #include <algorithm>
@@ -29,117 +29,14 @@
 // centre) so that the extra height opens up between the groups rather than cutting them.
 
 namespace scene1 {
+
+using namespace ui_kit;
 namespace {
 
 using engine::GameObject;
 using engine::Transform;
 using engine::Vector2;
 namespace ui = engine::ui;
-
-const engine::Color kLight{1, 1, 1, 1};
-const engine::Color kDark{0.16f, 0.12f, 0.1f, 1};
-const engine::Color kWarm{0.85f, 0.33f, 0.05f, 1};  // reads on the light win panel
-
-// Where an element sits in its parent: anchors, pivot, offset and size.
-struct Box {
-  Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
-  Vector2 position;
-  Vector2 size{100, 100};
-  Vector2 pivot{0.5f, 0.5f};
-};
-Box At(Vector2 anchor, Vector2 position, Vector2 size) { return {anchor, anchor, position, size}; }
-Box Stretch() { return {{0, 0}, {1, 1}, {0, 0}, {0, 0}}; }
-constexpr Vector2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f};
-
-GameObject* Element(const char* name, GameObject* parent, const Box& box, bool active = true) {
-  GameObject* o = GameObject::Create(name, &parent->transform());
-  o->AddComponent<ui::RectTransform>([&](ui::RectTransform& rt) {
-    rt.SetAnchors(box.anchorMin, box.anchorMax);
-    rt.SetPivot(box.pivot);
-    rt.SetAnchoredPosition(box.position);
-    rt.SetSizeDelta(box.size);
-  });
-  o->SetActive(active);
-  return o;
-}
-
-ui::Image* AddImage(GameObject* o, std::string_view sprite, engine::Color color = kLight) {
-  return o->AddComponent<ui::Image>([&](ui::Image& i) {
-    i.sprite = std::string(sprite);
-    i.color = color;
-  });
-}
-
-GameObject* Picture(const char* name, GameObject* parent, const Box& box, std::string_view sprite,
-                    bool active = true) {
-  GameObject* o = Element(name, parent, box, active);
-  AddImage(o, sprite)->raycastTarget = false;
-  return o;
-}
-
-// An image filled from one side (or round from the top) by the code that drives it.
-ui::Image* FilledPicture(const char* name, GameObject* parent, const Box& box, std::string_view sprite,
-                         ui::FillMethod method) {
-  ui::Image* image = AddImage(Element(name, parent, box), sprite);
-  image->raycastTarget = false;
-  image->type = ui::ImageType::Filled;
-  image->fillMethod = method;
-  return image;
-}
-
-// A label showing the text of an English key in the current language.
-ui::Text* Label(const char* name, GameObject* parent, const Box& box, const char* key, int fontSize,
-                engine::Color color = kLight) {
-  GameObject* o = Element(name, parent, box);
-  auto* text = o->AddComponent<ui::Text>([&](ui::Text& t) {
-    t.fontSize = fontSize;
-    t.color = color;
-    t.raycastTarget = false;
-  });
-  if (key) o->AddComponent<TextTranslate>([&](TextTranslate& t) { t.str = key; });
-  return text;
-}
-
-// A label whose text the code writes (numbers, titles built at run time).
-ui::Text* Readout(const char* name, GameObject* parent, const Box& box, int fontSize,
-                  engine::Color color = kLight) {
-  return Label(name, parent, box, nullptr, fontSize, color);
-}
-
-// A pressable picture whose click calls `action` on the live component.
-template <class T>
-GameObject* MakeButton(const char* name, GameObject* parent, const Box& box, std::string_view sprite,
-                       T* owner, void (T::*action)(), bool active = true) {
-  GameObject* o = Element(name, parent, box, active);
-  // An empty sprite name gives a clear hit area over a picture drawn by a child.
-  AddImage(o, sprite, sprite.empty() ? engine::Color{1, 1, 1, 0} : kLight);
-  o->AddComponent<ui::Button>()->onClick.AddListener([ref = engine::Ref<T>(owner), action] {
-    if (T* live = ref.get()) (live->*action)();
-  });
-  return o;
-}
-
-// A screen-space skeleton on an interface element; `scale` is canvas units per skeleton unit.
-engine::SkeletonAnimation* UiSkeleton(const char* name, GameObject* parent, const Box& box, const char* rig,
-                                      float scale, bool active = true) {
-  return Element(name, parent, box, active)
-      ->AddComponent<engine::SkeletonAnimation>([&](engine::SkeletonAnimation& s) {
-        s.skeletonName = rig;
-        s.screenSpace = true;
-        s.scale = scale;
-      });
-}
-
-engine::AudioSource* Sound(const char* name, GameObject* parent, const char* clip) {
-  return GameObject::Create(name, &parent->transform())->AddComponent<engine::AudioSource>([&](auto& s) {
-    s.clip = clip;
-    s.group = "Shots";
-  });
-}
-
-ui::Animator* Animated(GameObject* o, const char* controller) {
-  return o->AddComponent<ui::Animator>([&](ui::Animator& a) { a.controller = controller; });
-}
 
 // ---- the HUD ----------------------------------------------------------------------------
 
@@ -383,26 +280,6 @@ PhotoLab* BuildPhotoLab() {
   lab->poses = {"dance1", "dance2", "dance3", "dance4", "dance5"};
   scene_layers::SetLayerRecursively(*root, scene_layers::kPhoto);
   return lab;
-}
-
-GameObject* BuildStartScreen(Transform& canvas) {
-  GameObject* screen = GameObject::Create("StartScreen", &canvas);
-  screen->SetActive(false);
-  screen->AddComponent<ui::RectTransform>()->Stretch();
-  auto* start = screen->AddComponent<StartScreen>();
-  Readout("Title", screen, At(kTop, {0, -400}, {1000, 220}), 170, kLight)->text = "Cooravel";
-  start->level = Readout("Level", screen, At(kTop, {0, -590}, {700, 110}), 76, kLight);
-  MakeButton("Play", screen, At(kBottom, {0, 760}, {460, 220}), art::kButtonPlay, start, &StartScreen::Play);
-  Label("PlayText", screen, At(kBottom, {0, 600}, {600, 100}), "PLAY", 72);
-  // Left of Play, clear of it and of the bird standing below.
-  MakeButton("Levels", screen, At(kBottom, {-370, 760}, {170, 170}), art::kButtonLevels, start,
-             &StartScreen::OpenLevels);
-  Label("LevelsText", screen, At(kBottom, {-370, 630}, {260, 70}), "LEVELS", 48);
-  GameObject* daily = MakeButton("DailyBonus", screen, At(kBottom, {370, 760}, {190, 190}), "", start,
-                                 &StartScreen::OpenDailyBonus);
-  start->dailyBonus = UiSkeleton("Icon", daily, Stretch(), "daily_bonus", 170);
-  start->click = Sound("Click", screen, "click");
-  return screen;
 }
 
 LevelScreens BuildLevelScreens(Transform& canvas) {

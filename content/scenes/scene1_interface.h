@@ -1,6 +1,6 @@
 #pragma once
-// Builds the level scene's own interface panels under its canvas: the start screen's
-// play path, the level HUD, the level end screen and the all-levels-passed screen.
+// Builds the level scene's own interface panels under its canvas: the level HUD, the
+// level end screen and the all-levels-passed screen.
 
 #include "engine/core/object.h"
 
@@ -10,9 +10,6 @@ class Hud;
 class PhotoLab;
 
 namespace scene1 {
-
-// The start screen panel, "StartScreen", hidden until the level run shows it.
-engine::GameObject* BuildStartScreen(engine::Transform& canvas);
 
 struct LevelScreens {
   Hud* hud = nullptr;

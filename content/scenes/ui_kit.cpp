@@ -7,9 +7,12 @@
 
 namespace ui_kit {
 
-engine::GameObject* Element(const char* name, engine::GameObject* parent, const Box& box, bool active) {
-  engine::GameObject* o = engine::GameObject::Create(name, &parent->transform());
-  o->AddComponent<engine::ui::RectTransform>([&](engine::ui::RectTransform& rt) {
+using engine::GameObject;
+namespace ui = engine::ui;
+
+GameObject* Element(const char* name, GameObject* parent, const Box& box, bool active) {
+  GameObject* o = GameObject::Create(name, &parent->transform());
+  o->AddComponent<ui::RectTransform>([&](ui::RectTransform& rt) {
     rt.SetAnchors(box.anchorMin, box.anchorMax);
     rt.SetPivot(box.pivot);
     rt.SetAnchoredPosition(box.position);
@@ -19,24 +22,33 @@ engine::GameObject* Element(const char* name, engine::GameObject* parent, const 
   return o;
 }
 
-engine::ui::Image* AddImage(engine::GameObject* o, std::string_view sprite, engine::Color color) {
-  return o->AddComponent<engine::ui::Image>([&](engine::ui::Image& i) {
+ui::Image* AddImage(GameObject* o, std::string_view sprite, engine::Color color) {
+  return o->AddComponent<ui::Image>([&](ui::Image& i) {
     i.sprite = std::string(sprite);
     i.color = color;
   });
 }
 
-engine::GameObject* Picture(const char* name, engine::GameObject* parent, const Box& box,
-                            std::string_view sprite) {
-  engine::GameObject* o = Element(name, parent, box);
+GameObject* Picture(const char* name, GameObject* parent, const Box& box, std::string_view sprite,
+                    bool active) {
+  GameObject* o = Element(name, parent, box, active);
   AddImage(o, sprite)->raycastTarget = false;
   return o;
 }
 
-engine::ui::Text* Label(const char* name, engine::GameObject* parent, const Box& box, const char* key,
-                        int fontSize, engine::Color color) {
-  engine::GameObject* o = Element(name, parent, box);
-  auto* text = o->AddComponent<engine::ui::Text>([&](engine::ui::Text& t) {
+ui::Image* FilledPicture(const char* name, GameObject* parent, const Box& box, std::string_view sprite,
+                         ui::FillMethod method) {
+  ui::Image* image = AddImage(Element(name, parent, box), sprite);
+  image->raycastTarget = false;
+  image->type = ui::ImageType::Filled;
+  image->fillMethod = method;
+  return image;
+}
+
+ui::Text* Label(const char* name, GameObject* parent, const Box& box, const char* key, int fontSize,
+                engine::Color color) {
+  GameObject* o = Element(name, parent, box);
+  auto* text = o->AddComponent<ui::Text>([&](ui::Text& t) {
     t.fontSize = fontSize;
     t.color = color;
     t.raycastTarget = false;
@@ -45,17 +57,29 @@ engine::ui::Text* Label(const char* name, engine::GameObject* parent, const Box&
   return text;
 }
 
-engine::ui::Text* Readout(const char* name, engine::GameObject* parent, const Box& box, int fontSize,
-                          engine::Color color) {
+ui::Text* Readout(const char* name, GameObject* parent, const Box& box, int fontSize, engine::Color color) {
   return Label(name, parent, box, nullptr, fontSize, color);
 }
 
-engine::AudioSource* Sound(const char* name, engine::GameObject* parent, const char* clip) {
-  return engine::GameObject::Create(name, &parent->transform())
-      ->AddComponent<engine::AudioSource>([&](engine::AudioSource& s) {
-        s.clip = clip;
-        s.group = "Shots";
+engine::SkeletonAnimation* UiSkeleton(const char* name, GameObject* parent, const Box& box, const char* rig,
+                                      float scale, bool active) {
+  return Element(name, parent, box, active)
+      ->AddComponent<engine::SkeletonAnimation>([&](engine::SkeletonAnimation& s) {
+        s.skeletonName = rig;
+        s.screenSpace = true;
+        s.scale = scale;
       });
+}
+
+engine::AudioSource* Sound(const char* name, GameObject* parent, const char* clip) {
+  return GameObject::Create(name, &parent->transform())->AddComponent<engine::AudioSource>([&](auto& s) {
+    s.clip = clip;
+    s.group = "Shots";
+  });
+}
+
+ui::Animator* Animated(GameObject* o, const char* controller) {
+  return o->AddComponent<ui::Animator>([&](ui::Animator& a) { a.controller = controller; });
 }
 
 }  // namespace ui_kit

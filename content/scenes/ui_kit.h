@@ -1,11 +1,12 @@
 #pragma once
 // Small builders for interface panels in canvas units of the 1080 x 1920 reference: where an
-// element sits (anchors, pivot, offset, size), pictures, labels and buttons that call a
-// member of a live component.
+// element sits (anchors, pivot, offset, size), pictures, labels (translated by key or written
+// by code), buttons that call a member of a live component, interface skeletons and sounds.
 
+#include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -14,40 +15,49 @@
 
 namespace ui_kit {
 
+inline const engine::Color kLight{1, 1, 1, 1};
+inline const engine::Color kDark{0.16f, 0.12f, 0.1f, 1};
+inline const engine::Color kWarm{0.85f, 0.33f, 0.05f, 1};  // reads on the light win panel
+
+// Where an element sits in its parent: anchors, pivot, offset and size.
 struct Box {
   engine::Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
   engine::Vector2 position;
   engine::Vector2 size{100, 100};
   engine::Vector2 pivot{0.5f, 0.5f};
 };
-inline constexpr engine::Vector2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kTopLeft{0, 1};
 inline Box At(engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size) {
   return {anchor, anchor, position, size};
 }
 inline Box Stretch() { return {{0, 0}, {1, 1}, {0, 0}, {0, 0}}; }
-
-inline const engine::Color kLight{1, 1, 1, 1};
-inline const engine::Color kDark{0.16f, 0.12f, 0.1f, 1};
+inline constexpr engine::Vector2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kTopLeft{0, 1};
 
 engine::GameObject* Element(const char* name, engine::GameObject* parent, const Box& box, bool active = true);
 engine::ui::Image* AddImage(engine::GameObject* o, std::string_view sprite, engine::Color color = kLight);
-// A picture that lets the pointer through.
 engine::GameObject* Picture(const char* name, engine::GameObject* parent, const Box& box,
-                            std::string_view sprite);
+                            std::string_view sprite, bool active = true);
+// An image filled from one side (or round from the top) by the code that drives it.
+engine::ui::Image* FilledPicture(const char* name, engine::GameObject* parent, const Box& box,
+                                 std::string_view sprite, engine::ui::FillMethod method);
 // A label showing the text of an English key in the current language.
 engine::ui::Text* Label(const char* name, engine::GameObject* parent, const Box& box, const char* key,
                         int fontSize, engine::Color color = kLight);
-// A label whose text the code writes.
+// A label whose text the code writes (numbers, titles built at run time).
 engine::ui::Text* Readout(const char* name, engine::GameObject* parent, const Box& box, int fontSize,
                           engine::Color color = kLight);
+// A screen-space skeleton on an interface element; `scale` is canvas units per skeleton unit.
+engine::SkeletonAnimation* UiSkeleton(const char* name, engine::GameObject* parent, const Box& box,
+                                      const char* rig, float scale, bool active = true);
 engine::AudioSource* Sound(const char* name, engine::GameObject* parent, const char* clip);
+engine::ui::Animator* Animated(engine::GameObject* o, const char* controller);
 
-// A pressable picture whose click calls `action` on `owner` while it lives.
+// A pressable picture whose click calls `action` on the live component.
 template <class T>
 engine::GameObject* MakeButton(const char* name, engine::GameObject* parent, const Box& box,
-                               std::string_view sprite, T* owner, void (T::*action)()) {
-  engine::GameObject* o = Element(name, parent, box);
-  AddImage(o, sprite);
+                               std::string_view sprite, T* owner, void (T::*action)(), bool active = true) {
+  engine::GameObject* o = Element(name, parent, box, active);
+  // An empty sprite name gives a clear hit area over a picture drawn by a child.
+  AddImage(o, sprite, sprite.empty() ? engine::Color{1, 1, 1, 0} : kLight);
   o->AddComponent<engine::ui::Button>()->onClick.AddListener([ref = engine::Ref<T>(owner), action] {
     if (T* live = ref.get()) (live->*action)();
   });

@@ -2,6 +2,8 @@
 
 #include "engine/core/engine.h"
 
+#include <utility>
+
 namespace engine {
 namespace {
 
@@ -29,8 +31,16 @@ void InputState::QueueText(std::string_view utf8) {
   Queue({InputEvent::Kind::Text, {}, Key::Space, std::string(utf8)});
 }
 
+void InputState::QueueWheel(float notches) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Wheel;
+  e.wheel = notches;
+  Queue(std::move(e));
+}
+
 void InputState::BeginFrame() {
   pointerDown_ = pointerUp_ = false;
+  wheel_ = 0;
   keysDown_.fill(false);
   keysUp_.fill(false);
   text_.clear();
@@ -60,6 +70,9 @@ void InputState::BeginFrame() {
       case InputEvent::Kind::Text:
         text_ += e.text;
         break;
+      case InputEvent::Kind::Wheel:
+        wheel_ += e.wheel;
+        break;
     }
   }
   applied_.swap(queue_);
@@ -70,6 +83,7 @@ bool Input::GetMouseButtonDown(int button) { return button == 0 && Engine::Curre
 bool Input::GetMouseButton(int button) { return button == 0 && Engine::Current().input().pointerHeld(); }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && Engine::Current().input().pointerUp(); }
 Vector3 Input::mousePosition() { return Engine::Current().input().pointerPosition(); }
+float Input::mouseScrollDelta() { return Engine::Current().input().wheel(); }
 bool Input::GetKeyDown(Key key) { return Engine::Current().input().keyDown(key); }
 bool Input::GetKey(Key key) { return Engine::Current().input().keyHeld(key); }
 bool Input::GetKeyUp(Key key) { return Engine::Current().input().keyUp(key); }

@@ -20,11 +20,12 @@ std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 
 struct InputEvent {
-  enum class Kind : uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text };
+  enum class Kind : uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text, Wheel };
   Kind kind = Kind::PointerMove;
   Vector2 position;  // screen pixels, origin bottom-left, for pointer events
   Key key = Key::Space;
   std::string text;  // UTF-8, for Text
+  float wheel = 0;   // notches, for Wheel: positive away from the player (up)
 };
 
 class InputState {
@@ -36,6 +37,7 @@ class InputState {
   void QueueKeyDown(Key key);
   void QueueKeyUp(Key key);
   void QueueText(std::string_view utf8);
+  void QueueWheel(float notches);
   void Queue(InputEvent event) { queue_.push_back(std::move(event)); }
 
   // Moves queued events into this frame's state.
@@ -48,6 +50,8 @@ class InputState {
   bool keyDown(Key k) const { return keysDown_[Index(k)]; }
   bool keyHeld(Key k) const { return keysHeld_[Index(k)]; }
   bool keyUp(Key k) const { return keysUp_[Index(k)]; }
+  // Wheel notches turned this frame, positive away from the player.
+  float wheel() const { return wheel_; }
   // UTF-8 text typed this frame (for the focused input field).
   const std::string& textThisFrame() const { return text_; }
   bool anyQueued() const { return !queue_.empty(); }
@@ -61,6 +65,7 @@ class InputState {
   Vector2 pointerPosition_;
   std::array<bool, static_cast<size_t>(Key::Count)> keysDown_{}, keysHeld_{}, keysUp_{};
   std::string text_;
+  float wheel_ = 0;
 };
 
 // The game's view of input, like a frame-based input manager: the primary pointer is
@@ -71,6 +76,8 @@ class Input {
   static bool GetMouseButton(int button);
   static bool GetMouseButtonUp(int button);
   static Vector3 mousePosition();
+  // Wheel notches this frame (positive: turned away from the player); 0 without a wheel.
+  static float mouseScrollDelta();
   static bool GetKeyDown(Key key);
   static bool GetKey(Key key);
   static bool GetKeyUp(Key key);

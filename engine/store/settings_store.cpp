@@ -431,6 +431,7 @@ bool SettingsStore::Save() {
   }
   pendingKeys_.clear();
   clearOnSave_ = false;
+  ++transactions_;
   return true;
 }
 

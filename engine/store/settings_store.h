@@ -67,6 +67,9 @@ class SettingsStore {
   // Empty for an in-memory store.
   const std::filesystem::path& File() const { return file_; }
   bool HasUnsavedChanges() const { return clearOnSave_ || !pendingKeys_.empty(); }
+  // Saves that carried changes (one transaction each): lets a caller check that changes
+  // which belong together reached the disk together.
+  uint64_t SavedTransactions() const { return transactions_; }
 
  private:
   using Value = std::variant<int32_t, float, std::string>;
@@ -107,6 +110,7 @@ class SettingsStore {
   StmtPtr upsert_;
   StmtPtr erase_;
   bool unusable_ = false;  // Open() could not use the file: every save fails
+  uint64_t transactions_ = 0;
 };
 
 }  // namespace engine

@@ -338,3 +338,15 @@ TEST_F(LevelListScroll, PagesStepOneBlockAndStayInBounds) {
 }
 
 }  // namespace
+
+TEST_F(LevelListScroll, TheMouseWheelMovesARowANotchAndStaysInTheList) {
+  Enter(0);
+  LevelScreen& screen = OpenList();
+  engine_.input().QueueWheel(-3);  // towards the player: later levels
+  Frames(1);
+  EXPECT_FLOAT_EQ(Y(), screen.minScroll + 720);
+  EXPECT_EQ(screen.GetScrollSpeed(), 0);
+  engine_.input().QueueWheel(10);
+  Frames(1);
+  EXPECT_EQ(Y(), screen.minScroll);
+}

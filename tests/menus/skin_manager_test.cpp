@@ -33,6 +33,7 @@ class FileStore {
     std::filesystem::remove_all(dir_, ec);
   }
   bool Unsaved() { return prefs_->Store().HasUnsavedChanges(); }
+  uint64_t Writes() { return prefs_->Store().SavedTransactions(); }
 
  private:
   std::filesystem::path dir_;
@@ -121,12 +122,12 @@ TEST_F(Skins, WearingAndUnlockingGoStraightToDiskAndReloadTheSame) {
   EXPECT_EQ(Manager().GetCurrentWeaponType(), WT_Rifle);
 }
 
-TEST_F(Skins, VideosCountDownInMemoryAndTheLastOneUnlocks) {
+TEST_F(Skins, EachVideoReachesTheDiskAtOnceAndTheLastOneUnlocks) {
   ASSERT_TRUE(saved::WriteToDisk());
   Manager().VideoWatchedForVideoSkin(12);
   EXPECT_EQ(Manager().GetVideosLeftForVideoSkin(12), 2);
   EXPECT_EQ(saved::Get(saved::watchesLeftFor3Video), 2);
-  EXPECT_TRUE(store_.Unsaved()) << "a video count rides along with the next write";
+  EXPECT_FALSE(store_.Unsaved()) << "a watched video is not lost if the game is killed now";
   EXPECT_FALSE(Manager().IsSkinUnlocked(12));
 
   for (int i = 0; i < 4; ++i) Manager().VideoWatchedForVideoSkin(4);
@@ -145,6 +146,43 @@ TEST_F(Skins, VideosCountDownInMemoryAndTheLastOneUnlocks) {
   EXPECT_EQ(Manager().GetVideosLeftForVideoSkin(12), 2);
   EXPECT_EQ(Manager().GetVideosLeftForVideoSkin(2), 1);
   EXPECT_EQ(Manager().GetVideosLeftForVideoSkin(14), 3);
+}
+
+TEST_F(Skins, BuyingSpendsUnlocksAndWearsInOneWrite) {
+  const int32_t price = Manager().GetSkinPrice(7);
+  ASSERT_GT(price, 0);
+  SetCoins(price + 5);
+  ASSERT_TRUE(saved::WriteToDisk());
+  const uint64_t before = store_.Writes();
+
+  EXPECT_TRUE(Manager().BuySkin(7));
+  EXPECT_EQ(store_.Writes(), before + 1) << "coins and bird must reach the disk together";
+  EXPECT_FALSE(store_.Unsaved());
+  EXPECT_EQ(Main().GetCoins(), 5);
+  EXPECT_EQ(saved::Get(saved::coins), 5);
+  EXPECT_EQ(saved::GetSkinUnlocked(7), 1);
+  EXPECT_EQ(saved::Get(saved::currentSkin), 7);
+  EXPECT_EQ(Manager().GetCurrentSkin(), 7);
+
+  // What reached the disk reads back the same.
+  Manager().LoadFromSaves();
+  EXPECT_TRUE(Manager().IsSkinUnlocked(7));
+  EXPECT_EQ(Manager().GetCurrentSkin(), 7);
+}
+
+TEST_F(Skins, BuyingRefusesWithoutChangingAnything) {
+  const int32_t price = Manager().GetSkinPrice(9);
+  SetCoins(price - 1);
+  Manager().UnlockSkin(5);
+  ASSERT_TRUE(saved::WriteToDisk());
+  const uint64_t before = store_.Writes();
+  // Too few coins, a video skin, a skin owned, ids outside the list.
+  for (const int32_t id : {9, 4, 5, 0, -1, 22}) EXPECT_FALSE(Manager().BuySkin(id)) << id;
+  EXPECT_EQ(store_.Writes(), before);
+  EXPECT_FALSE(store_.Unsaved());
+  EXPECT_EQ(Main().GetCoins(), price - 1);
+  EXPECT_EQ(Unlocked(), (std::set<int32_t>{0, 5, 18}));
+  EXPECT_EQ(Manager().GetCurrentSkin(), 0);
 }
 
 TEST_F(Skins, NewBirdAlertOncePerNewHighestAffordableSkin) {

@@ -771,9 +771,10 @@ def tutorial():
 
 def birds_button():
     bones = [{"name": "root"}, {"name": "main", "parent": "root"}, {"name": "badge", "parent": "main", "x": 0.35, "y": 0.35}]
-    slots = [{"name": "button", "bone": "main", "attachment": "button"}, {"name": "bird", "bone": "main", "attachment": "bird"},
+    # The face is the interface's skins button (a bird's head); the badge is the new-bird alert.
+    slots = [{"name": "button", "bone": "main", "attachment": "button"},
              {"name": "badge", "bone": "badge", "attachment": "badge"}]
-    atts = {"button": {"button": circle(0.5, "ffb703")}, "bird": {"bird": ellipse(0.5, 0.42, "9aa4b4")},
+    atts = {"button": {"button": circle(0.5, "ff6fa3", image="ui.button.skins")},
             "badge": {"badge": circle(0.12, "e63946")}}
     hide_badge = {"badge": {"attachment": attach((0, None))}}
     show_badge = {"badge": {"attachment": attach((0, "badge"))}}

@@ -1,0 +1,101 @@
+#include "content/scenes/scene1_menus.h"
+
+#include "content/art/sprite_names.h"
+#include "content/scenes/ui_kit.h"
+#include "engine/ui/rect_transform.h"
+#include "level/update_screen.h"
+#include "menus/modal_dialog.h"
+#include "menus/start_screen.h"
+
+// Canvas units of the 1080 x 1920 reference; see scene1_interface.cpp for the anchoring.
+// The start screen keeps the bottom middle clear: the level's bird stands there.
+
+namespace scene1 {
+
+using namespace ui_kit;
+
+using engine::GameObject;
+using engine::Transform;
+namespace ui = engine::ui;
+
+GameObject* BuildStartScreen(Transform& canvas) {
+  GameObject* screen = GameObject::Create("StartScreen", &canvas);
+  screen->SetActive(false);
+  screen->AddComponent<ui::RectTransform>()->Stretch();
+  auto* start = screen->AddComponent<StartScreen>();
+  Readout("Title", screen, At(kTop, {0, -360}, {1000, 220}), 170, kLight)->text = "Cooravel";
+  start->level = Readout("Level", screen, At(kTop, {0, -540}, {700, 110}), 76, kLight);
+  // The preview stands on its box's lower edge, above Play.
+  start->bird = UiSkeleton("Bird", screen, {kBottom, kBottom, {0, 930}, {420, 420}, {0.5f, 0}}, "bird", 330);
+
+  MakeButton("Play", screen, At(kBottom, {0, 760}, {460, 220}), art::kButtonPlay, start, &StartScreen::Play);
+  Label("PlayText", screen, At(kBottom, {0, 600}, {600, 100}), "PLAY", 72);
+  MakeButton("Levels", screen, At(kBottom, {-370, 760}, {170, 170}), art::kButtonLevels, start,
+             &StartScreen::OpenLevels);
+  Label("LevelsText", screen, At(kBottom, {-370, 630}, {260, 70}), "LEVELS", 48);
+  GameObject* skins =
+      MakeButton("Skins", screen, At(kBottom, {370, 760}, {190, 190}), "", start, &StartScreen::OpenSkins);
+  start->birdButton = UiSkeleton("Bird", skins, Stretch(), "birds_button", 190);
+  Label("SkinsText", screen, At(kBottom, {370, 630}, {300, 70}), "MY BIRDS", 48);
+
+  // Corners: settings and the daily prize up top beside the coin display, the extra games
+  // at the bottom left.
+  MakeButton("Settings", screen, At({0, 1}, {110, -110}, {150, 150}), art::kButtonSettings, start,
+             &StartScreen::OpenSettings);
+  GameObject* daily = MakeButton("DailyBonus", screen, At({1, 1}, {-110, -105}, {170, 170}),
+                                 art::kButtonBlank, start, &StartScreen::OpenDailyBonus);
+  start->dailyBonus = UiSkeleton("Icon", daily, Stretch(), "daily_bonus", 210);
+  Label("DailyBonusText", screen, At({1, 1}, {-110, -215}, {300, 60}), "DAILY PRIZE", 40);
+  MakeButton("Modes", screen, At({0, 0}, {140, 150}, {170, 170}), art::kButtonModes, start,
+             &StartScreen::OpenModes);
+
+  start->click = Sound("Click", screen, "click");
+  start->shot = Sound("Shot", screen, "shot_ak47");
+  return screen;
+}
+
+GameObject* BuildUpdateScreen(Transform& canvas, GameObject* startScreen) {
+  GameObject* panel = GameObject::Create("Update", &canvas);
+  panel->SetActive(false);
+  panel->AddComponent<ui::RectTransform>()->Stretch();
+  AddImage(panel, art::kPanelDark, {1, 1, 1, 0.92f});  // stops taps reaching the start screen
+  auto* update = panel->AddComponent<UpdateScreen>();
+  GameObject* board = Picture("Board", panel, At(kCentre, {0, 60}, {880, 900}), art::kDialog);
+  update->signs.push_back(UiSkeleton("SignLeft", board, At(kTop, {-230, 40}, {300, 130}), "sign", 180));
+  update->signs.push_back(UiSkeleton("SignRight", board, At(kTop, {230, 40}, {300, 130}), "sign", 180));
+  Readout("Title", board, At(kTop, {0, -130}, {760, 110}), 76, kDark)->text = "游戏更新啦！";
+  Readout("Text", board, At(kCentre, {0, 20}, {760, 120}), 50, kDark)->text = "新的水果、新的关卡";
+  Readout("Text2", board, At(kCentre, {0, -80}, {760, 120}), 50, kDark)->text = "还有新的小鸟等你来解锁！";
+  // The notice leaves through the start screen, which owns the way back.
+  auto* start = startScreen ? startScreen->GetComponent<StartScreen>() : nullptr;
+  MakeButton("Close", board, At(kBottom, {0, 150}, {200, 200}), art::kButtonPlay, start,
+             &StartScreen::CloseUpdate);
+  return panel;
+}
+
+void BuildDialog(Transform& canvas) {
+  GameObject* panel = GameObject::Create("Dialog", &canvas);
+  panel->SetActive(false);
+  panel->AddComponent<ui::RectTransform>()->Stretch();
+  GameObject* holder = GameObject::Create("Dialogs", nullptr);
+  auto* dialog = holder->AddComponent<ModalDialog>([panel](ModalDialog& d) { d.panel = panel; });
+  // A tap beside the card dismisses the question, as on a device.
+  AddImage(panel, art::kPanelDark, {1, 1, 1, 0.8f});
+  panel->AddComponent<ui::Button>()->onClick.AddListener([ref = engine::Ref<ModalDialog>(dialog)] {
+    if (ModalDialog* live = ref.get()) live->Dismiss();
+  });
+  GameObject* card = Picture("Card", panel, At(kCentre, {0, 0}, {820, 560}), art::kDialog);
+  // A press on the card itself is not a tap beside it: the card takes it and does nothing.
+  card->GetComponent<ui::Image>()->raycastTarget = true;
+  card->AddComponent<ui::Button>();
+  dialog->title = Readout("Title", card, At(kTop, {0, -80}, {700, 100}), 64, kLight);
+  dialog->message = Readout("Message", card, At(kCentre, {0, 30}, {720, 110}), 60, kDark);
+  GameObject* yes = MakeButton("Action", card, At(kBottom, {0, 120}, {380, 130}), art::kButtonWide, dialog,
+                               &ModalDialog::ActionClicked);
+  dialog->actionLabel = Readout("Text", yes, Stretch(), 56, kLight);
+  MakeButton("Close", card, At({1, 1}, {-20, -20}, {110, 110}), art::kButtonClose, dialog,
+             &ModalDialog::Dismiss);
+  dialog->click = Sound("Click", panel, "click");
+}
+
+}  // namespace scene1

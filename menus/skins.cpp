@@ -1,0 +1,370 @@
+#include "menus/skins.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/ui/canvas.h"
+#include "frame/main_manager.h"
+#include "level/gameplay.h"
+#include "menus/level_icon.h"
+#include "menus/online_manager.h"
+#include "menus/price_tag.h"
+#include "menus/skin_manager.h"
+#include "menus/start_screen.h"
+#include "publisher/ads_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr float kFriction = 1000;  // canvas units per second squared of a coasting list
+constexpr float kWheelStep = 240;  // canvas units per wheel notch: about one row of cards
+// The worn bird stands taller and a little higher on its card than the others.
+constexpr float kWornScale = 0.7f, kOtherScale = 0.6f;
+const engine::Vector3 kWornPlace{0, 30, 0};
+constexpr float kFlightLength = 0.166f;  // seconds of the new bird's flight to the centre
+constexpr double kPresentLength = 3.0;   // seconds the new bird is shown before a tap counts
+
+const engine::Color kFullColour{1, 1, 1, 1};
+const engine::Color kSilhouette{0, 0, 0, 1};
+
+void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+
+template <class Ads>
+bool VideoReadyOn(Ads* ads) {
+  if constexpr (requires { ads->IsVideoReady(); }) {
+    return ads && ads->IsVideoReady();
+  } else {
+    return RewardedVideoReady();
+  }
+}
+
+bool VideoReady() {
+  if (Skins::videos.ready) return Skins::videos.ready();
+  return VideoReadyOn(AdsManager::GetInstance());
+}
+
+// Shows a rewarded video; false when there is nothing to show it with.
+bool ShowRewardedVideo(std::function<void(bool)> completion) {
+  if (Skins::videos.show) {
+    Skins::videos.show(std::move(completion));
+    return true;
+  }
+  AdsManager* ads = AdsManager::GetInstance();
+  if (!ads) return false;
+  ads->ShowVideo(completion);
+  return true;
+}
+
+template <class Online>
+void BirdUnlockedAchievementOn(Online* online) {
+  if constexpr (requires { online->BirdUnlockedAchievement(); }) {
+    if (online) online->BirdUnlockedAchievement();
+  }
+}
+
+void BirdUnlockedAchievement() { BirdUnlockedAchievementOn(OnlineManager::GetInstance()); }
+
+// The looping animation of a card's bird: its weapon's idle, else a dance for the worn
+// beak bird and the shop pose for the others.
+std::string_view CardAnimation(WeaponType weapon, bool worn) {
+  if (weapon != WT_Beak) return StartScreen::PreviewAnimation(weapon);
+  return worn ? "dance2" : "shop";
+}
+
+}  // namespace
+
+// ---- opening from anywhere -------------------------------------------------------------
+
+void Skins::Open() {
+  if (Gameplay* gameplay = Gameplay::Instance()) {
+    gameplay->OpenSkins();
+  } else if (MainManager* main = MainManager::GetInstance()) {
+    main->Restart(RT_Skins);
+  }
+}
+
+bool Skins::NewBirdAlert() {
+  SkinManager* skins = SkinManager::GetInstance();
+  return skins && skins->CanBuyNewBird();
+}
+
+// ---- the cards --------------------------------------------------------------------------
+
+void Skins::OnEnable() {
+  leaving_ = false;
+  isPointerDown = false;
+  isPointerMoved = false;
+  presentation_.Stop();
+  SetShown(newSkinScreen, false);
+  if (transition) transition->gameObject()->SetActive(false);
+  ShowCards();
+  minScroll = VideoReady() ? minScrollVideo : minScrollNoVideo;
+  currentSkinsPosition = {0, minScroll};
+  currentSkinsSpeed = 0;
+  if (skinHolder) skinHolder->SetAnchoredPosition(currentSkinsPosition);
+}
+
+void Skins::OnDisable() {
+  presentation_.Stop();
+  SetShown(newSkinScreen, false);
+}
+
+void Skins::ShowCards() {
+  const SkinManager* manager = SkinManager::GetInstance();
+  const int32_t worn = manager ? manager->GetCurrentSkin() : 0;
+  for (int32_t i = 0; i < SkinManager::skinsCount; ++i) ShowCard(i, worn);
+}
+
+void Skins::ShowCard(int32_t i, int32_t worn) {
+  const auto at = static_cast<size_t>(i);
+  const SkinManager* manager = SkinManager::GetInstance();
+  if (!manager) return;
+  engine::GameObject* holder = at < birdHolders.size() ? birdHolders[at].get() : nullptr;
+  auto* picture = holder ? holder->GetComponent<engine::SkeletonAnimation>() : nullptr;
+  const bool unlocked = manager->IsSkinUnlocked(i);
+  if (picture) {
+    picture->ResetSkeleton();
+    const std::string& skin = manager->GetAnimationName(i);
+    if (!skin.empty()) picture->SetSkin(skin);
+    picture->SetAnimation(0, CardAnimation(manager->GetWeaponType(i), i == worn), true);
+    picture->color = unlocked ? kFullColour : kSilhouette;
+    const bool isWorn = i == worn;
+    const float scale = isWorn ? kWornScale : kOtherScale;
+    holder->transform().SetLocalScale({scale, scale, 1});
+    holder->transform().SetLocalPosition(isWorn ? kWornPlace : engine::Vector3{});
+  }
+  if (at < cards.size() && cards[at])
+    cards[at]->sprite = std::string(i == worn ? wornCardSprite : cardSprite);
+  engine::GameObject* price = at < priceHolders.size() ? priceHolders[at].get() : nullptr;
+  if (price) {
+    price->SetActive(!unlocked);
+    if (auto* tag = price->GetComponent<PriceTag>(); tag && !unlocked) {
+      if (SkinManager::IsVideoSkin(i)) {
+        tag->ShowVideos(manager->GetVideosLeftForVideoSkin(i));
+      } else {
+        tag->ShowPrice(manager->GetSkinPrice(i));
+      }
+    }
+  }
+  if (at < yellowBacks.size()) SetShown(yellowBacks[at], !unlocked);
+}
+
+// ---- scrolling --------------------------------------------------------------------------
+
+engine::Vector3 Skins::PointerPosition() const {
+  const engine::Vector3 pixels = engine::Input::mousePosition();
+  const engine::ui::Canvas* canvas = engine::ui::RootCanvasOf(*gameObject());
+  const float scale = canvas ? canvas->scaleFactor() : 1;
+  return scale > 0 ? engine::Vector3(pixels.x / scale, pixels.y / scale, 0) : pixels;
+}
+
+void Skins::OnPointerDown() {
+  isPointerDown = true;
+  isPointerMoved = false;
+  previousPointerPosition = PointerPosition();
+}
+
+void Skins::OnPointerUp() { isPointerDown = false; }
+
+void Skins::Update() {
+  Scroll(engine::Time::deltaTime());
+  if (const float wheel = engine::Input::mouseScrollDelta(); wheel != 0) Wheel(wheel);
+  if (engine::Input::GetKeyDown(engine::Key::Escape)) CloseSkins();
+}
+
+void Skins::Scroll(float dt) {
+  // With no game time (the time scale at 0) there is no speed to measure and nothing
+  // moves; the division below would be by zero.
+  if (dt <= 0) return;
+  if (isPointerDown) {
+    const engine::Vector3 pointer = PointerPosition();
+    const float dy = pointer.y - previousPointerPosition.y;
+    currentSkinsSpeed = dy / dt;
+    if (dy > 0) isPointerMoved = true;
+    previousPointerPosition = pointer;
+  }
+
+  float& y = currentSkinsPosition.y;
+  y += currentSkinsSpeed * dt;
+  if (y > maxScroll) {
+    y = maxScroll;
+    currentSkinsSpeed = 0;
+  } else if (y < minScroll) {
+    y = minScroll;
+    currentSkinsSpeed = 0;
+  }
+
+  const float friction = kFriction * dt;
+  if (std::abs(currentSkinsSpeed) < friction) {
+    currentSkinsSpeed = 0;
+  } else {
+    currentSkinsSpeed -= currentSkinsSpeed > 0 ? friction : -friction;
+  }
+  if (skinHolder) skinHolder->SetAnchoredPosition(currentSkinsPosition);
+}
+
+void Skins::Wheel(float notches) {
+  // A wheel turned towards the player shows later birds, as on any list.
+  currentSkinsPosition.y = std::clamp(currentSkinsPosition.y - notches * kWheelStep, minScroll, maxScroll);
+  currentSkinsSpeed = 0;
+  if (skinHolder) skinHolder->SetAnchoredPosition(currentSkinsPosition);
+}
+
+// ---- choosing, buying, videos --------------------------------------------------------------
+
+void Skins::PlayClick() {
+  if (click) click->Play();
+}
+
+void Skins::OnSkinClicked(int32_t n) {
+  if (isPointerMoved || leaving_ || IsPresenting()) return;
+  SkinManager* manager = SkinManager::GetInstance();
+  if (!manager || n < 0 || n >= SkinManager::skinsCount) return;
+  if (manager->IsSkinUnlocked(n)) {
+    PlayClick();
+    manager->SetCurrentSkin(n);
+    CloseSkins();
+    return;
+  }
+  if (SkinManager::IsVideoSkin(n)) {
+    if (VideoReady()) ShowVideo(n);
+    return;
+  }
+  const MainManager* main = MainManager::GetInstance();
+  if (!main || main->GetCoins() < manager->GetSkinPrice(n)) return;
+  PlayClick();
+  if (!manager->BuySkin(n)) return;
+  engine::Log::Info("skin " + std::to_string(n) + " bought for " + std::to_string(manager->GetSkinPrice(n)) +
+                    " worms");
+  presentation_.Start(*this, NewSkinSequence(n));
+  BirdUnlockedAchievement();
+}
+
+void Skins::ShowVideo(int32_t skin) {
+  if (videoInFlight_) return;
+  videoInFlight_ = true;
+  const bool shown = ShowRewardedVideo([self = engine::Ref<Skins>(this), skin](bool success) {
+    Skins* live = self.get();
+    if (live) live->videoInFlight_ = false;
+    if (!success) return;
+    // The reward is the player's even when the screen has gone meanwhile; only the
+    // presentation needs the screen.
+    if (live && live->gameObject()->activeInHierarchy()) {
+      live->VideoWatched(skin);
+      return;
+    }
+    SkinManager* manager = SkinManager::GetInstance();
+    if (!manager) return;
+    manager->VideoWatchedForVideoSkin(skin);
+    if (manager->IsSkinUnlocked(skin)) {
+      manager->SetCurrentSkin(skin);
+      BirdUnlockedAchievement();
+    }
+  });
+  if (!shown) {
+    videoInFlight_ = false;
+    engine::Log::Warning("no advertising manager: the video for skin " + std::to_string(skin) +
+                         " cannot be shown");
+  }
+}
+
+void Skins::VideoTapped() {
+  if (leaving_ || videoInFlight_ || !VideoReady()) return;
+  PlayClick();
+  videoInFlight_ = true;
+  const bool shown = ShowRewardedVideo([self = engine::Ref<Skins>(this)](bool success) {
+    if (Skins* live = self.get()) live->videoInFlight_ = false;
+    if (!success) return;
+    if (MainManager* main = MainManager::GetInstance()) main->CoinsEarned(kVideoReward);
+  });
+  if (!shown) videoInFlight_ = false;
+}
+
+void Skins::VideoWatched(int32_t n) {
+  SkinManager* manager = SkinManager::GetInstance();
+  if (!manager) return;
+  manager->VideoWatchedForVideoSkin(n);
+  if (manager->IsSkinUnlocked(n)) {
+    manager->SetCurrentSkin(n);
+    presentation_.Start(*this, NewSkinSequence(n));
+    BirdUnlockedAchievement();
+    return;
+  }
+  ShowCard(n, manager->GetCurrentSkin());
+}
+
+// ---- the new bird's presentation --------------------------------------------------------------
+
+engine::Vector2 Skins::CardOffsetFromCentre(int32_t n) const {
+  const auto at = static_cast<size_t>(n);
+  const engine::GameObject* card = at < birdHolders.size() ? birdHolders[at].get() : nullptr;
+  const engine::GameObject* screen = newSkinScreen.get();
+  const engine::ui::Canvas* canvas = engine::ui::RootCanvasOf(*gameObject());
+  if (!card || !screen || !canvas || canvas->scaleFactor() <= 0) return {};
+  const engine::Vector2 from = engine::ui::ComputeLayout(*card).screenRect().center();
+  const engine::Vector2 to = engine::ui::ComputeLayout(*screen).screenRect().center();
+  return (from - to) / canvas->scaleFactor();
+}
+
+engine::Sequence Skins::NewSkinSequence(int32_t n) {
+  const SkinManager* manager = SkinManager::GetInstance();
+  SetShown(newSkinScreen, true);
+  if (newSkinAnimator) newSkinAnimator->Play("Base Layer.BirdAppear", -1, 0);
+  if (newSkinSkeleton) {
+    newSkinSkeleton->ResetSkeleton();
+    if (manager && !manager->GetCurrentSkinName().empty())
+      newSkinSkeleton->SetSkin(manager->GetCurrentSkinName());
+    newSkinSkeleton->SetAnimation(0, "dance2", true);
+    newSkinSkeleton->state().timeScale = 0;  // frozen until it has flown in
+  }
+
+  engine::Transform* flier = newSkinAnimator ? &newSkinAnimator->gameObject()->transform() : nullptr;
+  const engine::Vector2 start = CardOffsetFromCentre(n);
+  float elapsed = 0;
+  while (elapsed < kFlightLength) {
+    elapsed = std::min(kFlightLength, elapsed + engine::Time::deltaTime());
+    const engine::Vector2 at = start * (1 - elapsed / kFlightLength);
+    if (flier) flier->SetLocalPosition({at.x, at.y, 0});
+    if (elapsed < kFlightLength) co_await engine::NextFrame();
+  }
+
+  if (newSkinSkeleton) newSkinSkeleton->state().timeScale = 1;
+  if (rays) {
+    rays->ResetSkeleton();
+    rays->SetAnimation(0, "appear", false);
+  }
+  if (magic) magic->Play();
+  co_await engine::Wait(kPresentLength);
+  engine::WaitUntil released([] { return engine::Input::GetMouseButtonUp(0); });
+  co_await released;
+
+  ShowCards();
+  if (transition) {
+    transition->gameObject()->SetActive(true);
+    transition->ResetSkeleton();
+    transition->SetAnimation(0, "page_animation", false);
+  }
+  co_await engine::NextFrame();
+  SetShown(newSkinScreen, false);
+  if (tear) tear->Play();
+  engine::WaitUntil turned([page = transition] {
+    engine::SkeletonAnimation* t = page.get();
+    return !t || !t->valid() || t->CurrentAnimation(0) != "page_animation" ||
+           t->state().GetCurrent(0).IsComplete();
+  });
+  co_await turned;
+  if (transition) transition->gameObject()->SetActive(false);
+}
+
+void Skins::CloseSkins() {
+  if (leaving_) return;
+  leaving_ = true;
+  PlayClick();
+  if (transition) transition->gameObject()->SetActive(false);
+  if (Gameplay* gameplay = Gameplay::Instance()) gameplay->CloseSkins();
+}

@@ -1,0 +1,190 @@
+#include "menus/start_screen.h"
+
+#include "tests/menus/menu_scene_fixture.h"
+
+#include "engine/core/log.h"
+#include "menus/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+class StartScreenTest : public MenuSceneTest {
+ protected:
+  ~StartScreenTest() override { StartScreen::rewardSize = nullptr; }
+  StartScreen& Screen() { return *engine_.FindByPath("Canvas/StartScreen")->GetComponent<StartScreen>(); }
+  std::string_view Track0(const char* path) {
+    return engine_.FindByPath(path)->GetComponent<engine::SkeletonAnimation>()->CurrentAnimation(0);
+  }
+};
+
+TEST_F(StartScreenTest, EveryButtonOpensItsPanelAndTheBackKeyOrCloseComesBack) {
+  const struct {
+    const char* button;
+    const char* panel;
+    const char* log;  // "" when the button logs nothing
+    bool backKeyCloses;
+  } cases[] = {
+      {"Levels", "Canvas/Levels", "open levels", true},
+      {"Skins", "Canvas/Skins", "open skins", true},
+      {"Settings", "Canvas/Settings", "open settings", true},
+      {"DailyBonus", "Canvas/DailyBonus", "open daily bonus", false},
+      {"Modes", "Canvas/Modes", "", false},
+  };
+  Enter();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    engine::LogCapture log;
+    ASSERT_TRUE(Press(std::string("Canvas/StartScreen/") + c.button));
+    Settle();
+    EXPECT_TRUE(Shown(c.panel));
+    EXPECT_FALSE(Shown("Canvas/StartScreen"));
+    if (*c.log) {
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Info, c.log));
+    }
+    // The modes and daily-prize panels' own content carries their way out.
+    if (c.backKeyCloses) {
+      Key(engine::Key::Escape);
+    } else {
+      InFrame([c] {
+        if (std::string(c.button) == "Modes") {
+          Gameplay::Instance()->CloseModes();
+        } else {
+          Gameplay::Instance()->CloseDailyBonus();
+        }
+      });
+    }
+    Settle();
+    EXPECT_FALSE(Shown(c.panel));
+    EXPECT_TRUE(Shown("Canvas/StartScreen"));
+  }
+  ASSERT_TRUE(Press("Canvas/StartScreen/Play"));
+  Settle();
+  EXPECT_TRUE(Shown("Canvas/Hud"));
+}
+
+TEST_F(StartScreenTest, ASecondPressDuringTheFadeOpensNothingMore) {
+  Enter();
+  ASSERT_TRUE(Press("Canvas/StartScreen/Levels"));
+  EXPECT_TRUE(Press("Canvas/StartScreen/Skins"));
+  Settle();
+  EXPECT_TRUE(Shown("Canvas/Levels"));
+  EXPECT_FALSE(Shown("Canvas/Skins"));
+}
+
+TEST_F(StartScreenTest, BackKeyAsksToQuitAndYesQuits) {
+  Enter();
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(Shown("Canvas/Dialog"));
+  auto text = [this](const char* path) {
+    return engine_.FindByPath(std::string("Canvas/Dialog/Card/") + path)
+        ->GetComponent<engine::ui::Text>()
+        ->text;
+  };
+  EXPECT_EQ(text("Title"), "Cooravel");
+  EXPECT_EQ(text("Message"), "Quit game?");
+  EXPECT_EQ(text("Action/Text"), "YES");
+
+  // The back key again dismisses the question and does nothing else; so does the cross.
+  Key(engine::Key::Escape);
+  EXPECT_FALSE(Shown("Canvas/Dialog"));
+  EXPECT_FALSE(engine_.quitRequested());
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(Press("Canvas/Dialog/Card/Close"));
+  EXPECT_FALSE(Shown("Canvas/Dialog"));
+  EXPECT_TRUE(Shown("Canvas/StartScreen"));
+  EXPECT_FALSE(engine_.quitRequested());
+
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(Press("Canvas/Dialog/Card/Action"));
+  EXPECT_TRUE(engine_.quitRequested());
+}
+
+TEST_F(StartScreenTest, TheQuitQuestionBlocksTheButtonsUnderIt) {
+  Enter();
+  Key(engine::Key::Escape);
+  for (const char* button : {"Levels", "Skins", "Settings", "Modes"}) {
+    const engine::Vector2 at = engine_.FindByPath(std::string("Canvas/StartScreen/") + button)
+                                   ->GetComponent<engine::ui::RectTransform>()
+                                   ->screenRect()
+                                   .center();
+    const engine::GameObject* hit = engine::ui::PointerDispatcher::Raycast(at);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->Path().rfind("Canvas/Dialog", 0), 0u) << button << " is pressed through: " << hit->Path();
+  }
+}
+
+TEST_F(StartScreenTest, LabelAndPreviewFollowTheLevelAndTheWornSkin) {
+  Gameplay& g = Enter();
+  auto* label = engine_.FindByPath("Canvas/StartScreen/Level")->GetComponent<engine::ui::Text>();
+  EXPECT_EQ(label->text, "关卡1");
+  EXPECT_EQ(Track0("Canvas/StartScreen/Skins/Bird"), "birds_appear");
+
+  // Wearing skin 20 (the rifle) shows as soon as the player is back on the start screen.
+  InFrame([&] {
+    SkinManager::GetInstance()->SetCurrentSkin(20);
+    g.SetLevelNumber(4);
+    g.OpenLevels();
+  });
+  Settle();
+  Key(engine::Key::Escape);
+  Settle();
+  EXPECT_EQ(label->text, "关卡5");
+  auto* bird = engine_.FindByPath("Canvas/StartScreen/Bird")->GetComponent<engine::SkeletonAnimation>();
+  EXPECT_EQ(bird->CurrentAnimation(0), "idle_ak47");
+  EXPECT_EQ(bird->skeleton().SkinName(), "army_chick");
+  EXPECT_EQ(StartScreen::PreviewAnimation(WT_Pistol), "idle_glock");
+  EXPECT_EQ(StartScreen::PreviewAnimation(WT_ShotGun), "idle_shotgun");
+  EXPECT_EQ(StartScreen::PreviewAnimation(WT_Knife), "idle_knife");
+}
+
+TEST_F(StartScreenTest, TheBeakBirdIdlesEitherWayAtRandom) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 40; ++i) seen.insert(std::string(StartScreen::PreviewAnimation(WT_Beak)));
+  EXPECT_EQ(seen, (std::set<std::string>{"idle1", "idle2"}));
+}
+
+TEST_F(StartScreenTest, PrizeIconLightsWithinASecondAndAgainAfterComingBack) {
+  int32_t prize = 0;
+  StartScreen::rewardSize = [&prize] { return prize; };
+  Enter();
+  StartScreen& screen = Screen();
+  Frames(10);
+  EXPECT_FALSE(screen.dailyBonusActive);
+  EXPECT_NE(Track0("Canvas/StartScreen/DailyBonus/Icon"), "daily_bonus_active");
+
+  prize = 50;
+  Frames(9);  // just over a second
+  EXPECT_TRUE(screen.dailyBonusActive);
+  EXPECT_EQ(Track0("Canvas/StartScreen/DailyBonus/Icon"), "daily_bonus_active");
+
+  // Away and back with the prize still waiting: the rebuilt icon lights again.
+  ASSERT_TRUE(Press("Canvas/StartScreen/Levels"));
+  Settle();
+  Key(engine::Key::Escape);
+  Settle();
+  Frames(9);
+  EXPECT_EQ(Track0("Canvas/StartScreen/DailyBonus/Icon"), "daily_bonus_active");
+
+  prize = 0;
+  Frames(9);
+  EXPECT_FALSE(screen.dailyBonusActive);
+  EXPECT_EQ(Track0("Canvas/StartScreen/DailyBonus/Icon"), "daily_bonus");
+}
+
+TEST_F(StartScreenTest, UpdateNoticeShowsOnceForAnOldStoreAndClosesToTheStartScreen) {
+  engine::Prefs::SetString("stars", "3");
+  EnterScene();
+  ASSERT_TRUE(Shown("Canvas/Update"));
+  EXPECT_FALSE(Shown("Canvas/StartScreen"));
+  EXPECT_EQ(Track0("Canvas/Update/Board/SignLeft"), "appear");
+  ASSERT_TRUE(Press("Canvas/Update/Board/Close"));
+  Settle();
+  EXPECT_FALSE(Shown("Canvas/Update"));
+  EXPECT_TRUE(Shown("Canvas/StartScreen"));
+}
+
+}  // namespace
