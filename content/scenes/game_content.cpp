@@ -32,6 +32,8 @@
 #include "engine/gfx/renderers.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "frame/empty_start.h"
 #include "frame/logos.h"
 #include "frame/main_manager.h"
@@ -139,8 +141,15 @@ void BuildLevelScene() {
   PhotoLab* photoLab = scene1::BuildPhotoLab();
   BuildScreenShotMaker(camera);
   scene1::BuildDialog(*ui);  // over every panel, under the fade
-  auto* fade = MakeWith<engine::SpriteRenderer>("Fade", ui, false);
-  fade->color = engine::Color::black();
+  // The last child of the canvas, so it covers the whole screen and every panel; a plain
+  // colour, so no art is asked for.
+  GameObject* fadeObject = Make("Fade", ui, false);
+  fadeObject->AddComponent<engine::ui::RectTransform>([](engine::ui::RectTransform& r) {
+    r.SetAnchors({0, 0}, {1, 1});
+    r.SetSizeDelta({0, 0});
+  });
+  auto* fade = fadeObject->AddComponent<engine::ui::Image>(
+      [](engine::ui::Image& i) { i.color = engine::Color::black(); });
 
   GameObject* effects = Make("Effects", nullptr);
   Transform* fx = &effects->transform();
