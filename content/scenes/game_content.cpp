@@ -149,8 +149,10 @@ void BuildLevelScene() {
     r.SetAnchors({0, 0}, {1, 1});
     r.SetSizeDelta({0, 0});
   });
-  auto* fade = fadeObject->AddComponent<engine::ui::Image>(
-      [](engine::ui::Image& i) { i.color = engine::Color::black(); });
+  auto* fade = fadeObject->AddComponent<engine::ui::Image>([](engine::ui::Image& i) {
+    i.color = engine::Color::black();
+    i.raycastTarget = false;  // a press during a fade still reaches what it shows
+  });
 
   GameObject* effects = Make("Effects", nullptr);
   Transform* fx = &effects->transform();
