@@ -144,6 +144,12 @@ json OnlineState(engine::Engine& engine, const OnlineManager& online) {
 
 }  // namespace
 
+engine::CanvasDef GameCanvasDef() {
+  engine::CanvasDef def;
+  def.maxAspect = engine::kPhonePortraitAspect;
+  return def;
+}
+
 Seed* SeedUnderBeak(Level& level) {
   const engine::Vector3 beak = BeakPoint();
   Seed* best = nullptr;
@@ -217,7 +223,7 @@ void AddGameOperations(Driver& driver, engine::Engine& engine) {
     if (path.empty()) return "screenshot needs a \"path\"";
     const int w = rq.value("width", engine.screenWidth()), h = rq.value("height", engine.screenHeight());
     if (w < 16 || h < 16 || w > 8192 || h > 8192) return "screenshot size must be 16 to 8192 pixels a side";
-    if (!engine::SaveScreenshot(engine, w, h, path)) return "could not write " + path;
+    if (!engine::SaveScreenshot(engine, w, h, path, GameCanvasDef())) return "could not write " + path;
     rp["path"] = path;
     return {};
   });

@@ -122,9 +122,13 @@ int main(int argc, char** argv) {
   engine::EngineOptions engineOptions;
   engineOptions.fixedDeltaTime = options.fixedDt;
   engineOptions.dataPath = options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
+  // Headless, the picture's size stands for the window; the game's screen is its play area.
+  const int pictureWidth = options.width > 0 ? options.width : 1080;
+  const int pictureHeight = options.height > 0 ? options.height : 1920;
   if (options.headless) {
-    engineOptions.screenWidth = options.width > 0 ? options.width : 1080;
-    engineOptions.screenHeight = options.height > 0 ? options.height : 1920;
+    const engine::PlayArea area = engine::FitPlayArea(pictureWidth, pictureHeight, GameCanvasDef().maxAspect);
+    engineOptions.screenWidth = area.width;
+    engineOptions.screenHeight = area.height;
   }
   if (std::string error; !MakeDataFolder(engineOptions.dataPath, error)) return Fail(error);
   if (options.seed) engine::Random::InitState(*options.seed);
@@ -228,8 +232,8 @@ int main(int argc, char** argv) {
     const double dt = options.fixedDt > 0 ? options.fixedDt : 1.0 / 60;
     engine.SetFixedDeltaTime(dt);
     engine.RunFrames(1 + static_cast<int>(std::ceil(options.after / dt - 1e-9)));
-    if (!engine::SaveScreenshot(engine, engine.screenWidth(), engine.screenHeight(),
-                                options.screenshotFile)) {
+    if (!engine::SaveScreenshot(engine, pictureWidth, pictureHeight, options.screenshotFile,
+                                GameCanvasDef())) {
       return Fail("could not write the screenshot " + options.screenshotFile);
     }
   } else if (options.headless) {
@@ -244,7 +248,7 @@ int main(int argc, char** argv) {
       window.width = options.width;
       window.height = options.height;
     }
-    auto platform = engine::SdlPlatform::Create(engine, window, {});
+    auto platform = engine::SdlPlatform::Create(engine, window, GameCanvasDef());
     if (!platform) return Fail("no window could be opened (is there a display?); try --headless");
     engine.Run(*platform, options.frames);
   }

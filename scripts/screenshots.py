@@ -17,10 +17,10 @@ SIZE = "540x960"
 ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 
 
-def still(name, *args, data_dir=None):
+def still(name, *args, data_dir=None, size=SIZE):
     with tempfile.TemporaryDirectory() as scratch:
         data = data_dir or scratch
-        subprocess.run([GAME, "--screenshot", f"{OUT}/{name}.png", "--size", SIZE, "--data-dir", data, *args],
+        subprocess.run([GAME, "--screenshot", f"{OUT}/{name}.png", "--size", size, "--data-dir", data, *args],
                        check=True, env=ENV, stderr=subprocess.DEVNULL)
 
 
@@ -115,6 +115,8 @@ def main():
     still("level_selection", "--panel", "levels", "--after", "1")
     still("level_corn", "--level", "0", "--after", "12")
     still("level_corn_fog", "--level", "14", "--after", "6")
+    # A desktop window wider than a phone: the game keeps to a centred column.
+    still("landscape_window", "--level", "0", "--after", "12", size="960x540")
     for index, name in ((25, "level_raspberry"), (45, "level_garnet"), (65, "level_cherry"), (145, "level_rotator"),
                         (165, "level_blackberry"), (185, "level_apple"), (245, "level_durian"),
                         (105, "level_watermelon"), (125, "level_pistachio"), (95, "level_pea")):

@@ -10,6 +10,10 @@ namespace {
 
 constexpr double kRate = engine::kAudioSampleRate;
 constexpr double kTwoPi = 6.283185307179586;
+// FM's sidebands past the index's reach are faint (the one after index + 2 is some 40 dB down).
+// The index is held so the reach stays below this, so nothing strong passes the Nyquist frequency
+// and folds back as an unrelated tone.
+constexpr double kFmBandHz = 16000;
 
 // Band-limiting correction at the jumps of saw and square waves, so high notes
 // do not fold back into harsh inharmonic tones.
@@ -107,7 +111,9 @@ void ClipBuilder::Add(const ToneDef& tone) {
     }
     double carrier = phase;
     if (tone.fmRatio > 0.0f) {
-      carrier += tone.fmIndex * envelope * std::sin(kTwoPi * modPhase) / kTwoPi;
+      const double modulator = hz * tone.fmRatio;
+      const double index = std::clamp((kFmBandHz - hz) / modulator - 2.0, 0.0, double{tone.fmIndex});
+      carrier += index * envelope * std::sin(kTwoPi * modPhase) / kTwoPi;
       carrier -= std::floor(carrier);
       modPhase += hz * tone.fmRatio / kRate;
       modPhase -= std::floor(modPhase);

@@ -1,10 +1,15 @@
 #include "content/sounds/sound_bank.h"
 
 #include "content/sounds/clip_builder.h"
+#include "content/sounds/loudness.h"
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace content {
@@ -461,7 +466,8 @@ Clip Freeze(std::string name) {
            .release = 0.1,
            .decay = 0.25,
            .pan = i % 2 ? 0.5f : -0.5f,
-           .fmRatio = 5.2f,
+           // An inharmonic bell whose sidebands stay in the band at these high notes.
+           .fmRatio = 1.41f,
            .fmIndex = 2.0f});
   }
   b.Add({.duration = 1.3,
@@ -510,17 +516,17 @@ Clip UfoStart(std::string name) {
 }
 
 Clip UfoIdle(std::string name) {
-  // One second that wraps: the hum's overlap at the seam is a crossfade, not a cut.
+  // One second that wraps: the tail fades over the seam as the head fades in, every rate runs whole
+  // cycles per loop, and there is no detuned twin, whose beating would swell and fade the hum.
   ClipBuilder b(1, 1.0, true);
-  b.Add({.duration = 1.2,
+  b.Add({.duration = 1.1,
          .frequency = 330,
          .gain = 0.4f,
          .attack = 0.1,
          .release = 0.1,
          .vibratoHz = 6,
-         .vibratoSemitones = 0.5f,
-         .detuneCents = 8});
-  b.Add({.duration = 1.2,
+         .vibratoSemitones = 0.5f});
+  b.Add({.duration = 1.1,
          .frequency = 165,
          .wave = Wave::Saw,
          .gain = 0.15f,
@@ -907,8 +913,10 @@ Clip Fireworks(std::string name) {
 }
 
 Clip InsectBuzz(std::string name) {
+  // Half a second that wraps: each tone runs whole cycles per loop (95 and 190, the wing beat 6),
+  // and its tail fades out over the seam exactly as its head fades in, so the level never swells.
   ClipBuilder b(1, 0.5, true);
-  b.Add({.duration = 0.6,
+  b.Add({.duration = 0.55,
          .frequency = 190,
          .wave = Wave::Saw,
          .gain = 0.3f,
@@ -917,8 +925,8 @@ Clip InsectBuzz(std::string name) {
          .vibratoHz = 12,
          .vibratoSemitones = 0.3f,
          .lowpassHz = 1800});
-  b.Add({.duration = 0.6,
-         .frequency = 381,
+  b.Add({.duration = 0.55,
+         .frequency = 380,
          .wave = Wave::Saw,
          .gain = 0.1f,
          .attack = 0.05,
@@ -1225,10 +1233,45 @@ const Entry kEntries[] = {
     {{"music_fog", true, kMusic, "music of fog levels (loop, 12 s)"}, MusicFog},
 };
 
+// Loudness targets: every effect at one level, so the most frequent feedback is as clear as the
+// rare big moments; the loops that run under play and the music some decibels below them.
+constexpr double kEffectLoudness = -16.0;
+constexpr double kLoopLoudness = -20.0;
+constexpr double kMusicLoudness = -24.0;
+// A bomb timer's loop is mostly the silence between its ticks: at the loops' level its ticks
+// would have to peak above full scale.
+constexpr std::pair<std::string_view, double> kLoudnessExceptions[] = {{"timer_tick", -24.0}};
+// No clip on its own reaches the master limiter's ceiling.
+constexpr float kClipPeakCeiling = 0.85f;
+
+double TargetLoudness(const SoundInfo& info) {
+  for (const auto& [name, lufs] : kLoudnessExceptions) {
+    if (name == info.name) return lufs;
+  }
+  if (info.group == kMusic) return kMusicLoudness;
+  return info.loop ? kLoopLoudness : kEffectLoudness;
+}
+
+// The clip scaled to its target loudness, as far as its peak allows.
+std::shared_ptr<const engine::AudioClip> Leveled(const engine::AudioClip& clip, const SoundInfo& info) {
+  const std::span<const float> samples = clip.Samples();
+  float peak = 0.0f;
+  for (float s : samples) peak = std::max(peak, std::abs(s));
+  const double now = MomentaryLoudness(samples, clip.Channels(), info.loop);
+  const auto gain =
+      std::min(static_cast<float>(std::pow(10.0, (info.loudness - now) / 20.0)), kClipPeakCeiling / peak);
+  std::vector<float> scaled(samples.begin(), samples.end());
+  for (float& s : scaled) s *= gain;
+  return engine::AudioClip::Make(clip.Name(), clip.Channels(), std::move(scaled));
+}
+
 const std::vector<SoundInfo>& Infos() {
   static const std::vector<SoundInfo> infos = [] {
     std::vector<SoundInfo> v;
-    for (const Entry& e : kEntries) v.push_back(e.info);
+    for (const Entry& e : kEntries) {
+      v.push_back(e.info);
+      v.back().loudness = TargetLoudness(e.info);
+    }
     return v;
   }();
   return infos;
@@ -1247,7 +1290,9 @@ const SoundInfo* SoundBank::Find(std::string_view name) {
 
 std::shared_ptr<const engine::AudioClip> SoundBank::Build(std::string_view name) {
   for (const Entry& e : kEntries) {
-    if (e.info.name == name) return e.make(std::string(name));
+    if (e.info.name != name) continue;
+    const auto made = e.make(std::string(name));
+    return made ? Leveled(*made, *Find(name)) : nullptr;
   }
   engine::Log::Warning("sounds: there is no sound named \"" + std::string(name) +
                        "\"; see content/sounds/README.md");

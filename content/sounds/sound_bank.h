@@ -17,13 +17,14 @@ struct SoundInfo {
   bool loop;               // made to repeat seamlessly
   std::string_view group;  // the mixer group it belongs in
   std::string_view use;    // what the game plays it for
+  double loudness = 0;     // LUFS (content/sounds/loudness.h) the clip is set to; filled in by the bank
 };
 
 class SoundBank {
  public:
   static std::span<const SoundInfo> Sounds();
   static const SoundInfo* Find(std::string_view name);  // null when the bank has no such sound
-  // A fresh clip; null, with a warning naming the sound, when the bank has none.
+  // A fresh clip at its loudness; null, with a warning naming the sound, when the bank has none.
   static std::shared_ptr<const engine::AudioClip> Build(std::string_view name);
 
   // The clip built once and shared from then on (the music takes a moment to make).

@@ -53,7 +53,7 @@ AudioMixerDef DefaultAudioMixerDef() {
   };
 }
 
-AudioMixer::AudioMixer(const AudioMixerDef& def) {
+AudioMixer::AudioMixer(const AudioMixerDef& def) : limiterOn_(def.limiter) {
   for (const AudioGroupDef& g : def.groups) {
     if (static_cast<int>(groups_.size()) == kMaxGroups) {
       Log::Error("audio: more than " + std::to_string(kMaxGroups) + " mixer groups; \"" + g.name +
@@ -178,6 +178,15 @@ VoiceHandle AudioMixer::Play(std::shared_ptr<const AudioClip> clip, std::string_
     g = 0;
   }
   DrainEnded();
+  // A start beyond the cap for this clip takes over its oldest copy (oldest: lowest generation).
+  SlotState* oldest = nullptr;
+  int copies = 0;
+  for (SlotState& s : slots_) {
+    if (!s.playing || s.clip.get() != clip.get()) continue;
+    ++copies;
+    if (oldest == nullptr || s.generation < oldest->generation) oldest = &s;
+  }
+  if (copies >= kMaxCopiesOfAClip) Stop({static_cast<uint32_t>(oldest - slots_.data()), oldest->generation});
   const auto free = std::find_if(slots_.begin(), slots_.end(), [](const SlotState& s) { return !s.clip; });
   if (free == slots_.end()) {
     Log::Warning("audio: all " + std::to_string(kMaxVoices) + " voices are busy; clip \"" + clip->Name() +
@@ -354,9 +363,11 @@ void AudioMixer::ApplyCommands() {
         v.position = command->startFrame;
         v.pitch = v.pitchTarget = command->pitch;
         v.volume = command->volume;
-        // A voice starts at its full level: a clip's own attack shapes its start.
-        v.gain = v.volume * groupGains_[v.group].load(std::memory_order_relaxed);
         v.loop = command->loop;
+        // A one-shot from its start begins at full level (its own attack shapes it); a loop or a
+        // start mid-clip may begin on any sample value, so it rises from zero over the ramp.
+        v.gain = v.loop || v.position > 0.0 ? 0.0f
+                                            : v.volume * groupGains_[v.group].load(std::memory_order_relaxed);
         break;
       case CommandType::Stop:
         if (v.clip && v.generation == command->generation) v.stopping = true;
@@ -467,9 +478,11 @@ void AudioMixer::Render(float* interleavedStereo, int frames) {
   for (int slot = 0; slot < kMaxVoices; ++slot) {
     if (voices_[slot].clip) AdvanceVoice(slot, interleavedStereo, frames);
   }
-  // Content is made with headroom; this only keeps a pile-up of loud voices from
-  // wrapping around in the device's integer format.
-  for (int i = 0; i < 2 * frames; ++i) interleavedStereo[i] = std::clamp(interleavedStereo[i], -1.0f, 1.0f);
+  if (limiterOn_) {
+    limiter_.Process(interleavedStereo, frames);
+  } else {
+    for (int i = 0; i < 2 * frames; ++i) interleavedStereo[i] = std::clamp(interleavedStereo[i], -1.0f, 1.0f);
+  }
 }
 
 void AudioMixer::Skip(int64_t frames) {

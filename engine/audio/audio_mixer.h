@@ -4,6 +4,7 @@
 // backend consumes its commands and mixes (Render) or only keeps time (Skip).
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/limiter.h"
 #include "engine/audio/spsc_queue.h"
 
 #include <array>
@@ -46,6 +47,9 @@ struct AudioParameterDef {
 struct AudioMixerDef {
   std::vector<AudioGroupDef> groups;  // a parent comes before its children
   std::vector<AudioParameterDef> parameters;
+  // The master bus's look-ahead limiter. Off, the output is the plain sum clamped to full scale,
+  // frame for frame with no latency: what tests of the voices themselves measure.
+  bool limiter = true;
 };
 
 // Master with Music and Shots under it; "MusicVolume" and "ShotsVolume" at 0 dB.
@@ -56,7 +60,13 @@ class AudioMixer {
   static constexpr int kMaxVoices = 64;
   static constexpr int kMaxGroups = 16;
   static constexpr float kSilenceDb = -80.0f;  // this and below is exact silence
-  static constexpr float kMaxDb = 20.0f;
+  // Groups only turn down: a boost above unity would drive the music into the limiter.
+  static constexpr float kMaxDb = 0.0f;
+  // At most this many voices of one clip at once; another start takes over the oldest, so a
+  // burst of pecks stays one peck loud instead of piling up.
+  static constexpr int kMaxCopiesOfAClip = 4;
+  // The master bus's look-ahead: everything comes out this many frames after it is mixed.
+  static constexpr int kLatencyFrames = Limiter::kLatencyFrames;
 
   // A bad definition (unknown parent, duplicate name, too many groups) is logged and
   // the offending entry skipped; group 0 always exists, named "Master" if the
@@ -103,7 +113,8 @@ class AudioMixer {
   void Update();
 
   // --- Consumer side: exactly one backend (or a test) at a time ---
-  // Applies queued commands, then mixes `frames` frames of interleaved stereo.
+  // Applies queued commands, then mixes `frames` frames of interleaved stereo through the
+  // master limiter, so no sample reaches full scale.
   void Render(float* interleavedStereo, int frames);
   // Applies queued commands and moves every voice on by `frames` frames without
   // mixing, so one-shots end on time with no sound device.
@@ -197,6 +208,8 @@ class AudioMixer {
 
   // Consumer side.
   std::array<Voice, kMaxVoices> voices_{};
+  Limiter limiter_;
+  bool limiterOn_ = true;
 };
 
 }  // namespace engine

@@ -11,7 +11,9 @@ bool RenderScene(Engine& engine, int width, int height, RgbaImage& out, const Ca
   auto target = OffscreenTarget::Create(width, height);
   if (!target) return false;
   const int oldWidth = engine.screenWidth(), oldHeight = engine.screenHeight();
-  engine.SetScreenSize(width, height);
+  // The game sees the play area as its screen; the bars are the canvas's business.
+  const PlayArea area = FitPlayArea(width, height, def.maxAspect);
+  engine.SetScreenSize(area.width, area.height);
   {
     Canvas canvas(*target, def);
     SceneRenderer renderer(canvas);

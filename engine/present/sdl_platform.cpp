@@ -41,7 +41,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(Engine& engine, const WindowDef
   if (!platform->window_) return nullptr;
   platform->canvas_ = std::make_unique<Canvas>(*platform->window_, canvas);
   platform->renderer_ = std::make_unique<SceneRenderer>(*platform->canvas_);
-  engine.SetScreenSize(platform->window_->Width(), platform->window_->Height());
+  platform->maxAspect_ = canvas.maxAspect;
+  platform->FitScreen(engine);
   SDL_StartTextInput();
   return platform;
 }
@@ -52,14 +53,28 @@ SdlPlatform::~SdlPlatform() {
   window_.reset();
 }
 
-// Window coordinates (origin top-left, in window points) to screen pixels
-// (origin bottom-left, in drawable pixels, which differ on high-density screens).
+PlayArea SdlPlatform::Area() const { return FitPlayArea(window_->Width(), window_->Height(), maxAspect_); }
+
+void SdlPlatform::FitScreen(Engine& engine) {
+  const PlayArea area = Area();
+  engine.SetScreenSize(area.width, area.height);
+}
+
+// Drawable pixels (origin top-left) to screen pixels of the play area (origin
+// bottom-left). A press on a bar lands off the screen and so hits nothing.
+Vector2 SdlPlatform::FromDrawable(float x, float y) const {
+  const PlayArea area = Area();
+  return {x - static_cast<float>(area.x), static_cast<float>(area.y + area.height) - y};
+}
+
+// Window coordinates (origin top-left, in window points) to screen pixels; window points
+// and drawable pixels differ on high-density screens.
 Vector2 SdlPlatform::ToScreen(float windowX, float windowY) const {
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_->Window(), &ww, &wh);
   const float sx = static_cast<float>(window_->Width()) / static_cast<float>(std::max(ww, 1));
   const float sy = static_cast<float>(window_->Height()) / static_cast<float>(std::max(wh, 1));
-  return {windowX * sx, static_cast<float>(window_->Height()) - windowY * sy};
+  return FromDrawable(windowX * sx, windowY * sy);
 }
 
 bool SdlPlatform::PumpEvents(Engine& engine) {
@@ -71,8 +86,7 @@ bool SdlPlatform::PumpEvents(Engine& engine) {
       case SDL_QUIT:
         return false;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          engine.SetScreenSize(window_->Width(), window_->Height());
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FitScreen(engine);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -92,8 +106,8 @@ bool SdlPlatform::PumpEvents(Engine& engine) {
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
-        const Vector2 at{e.tfinger.x * static_cast<float>(window_->Width()),
-                         (1 - e.tfinger.y) * static_cast<float>(window_->Height())};
+        const Vector2 at = FromDrawable(e.tfinger.x * static_cast<float>(window_->Width()),
+                                        e.tfinger.y * static_cast<float>(window_->Height()));
         if (e.type == SDL_FINGERDOWN) {
           input.QueuePointerDown(at);
         } else if (e.type == SDL_FINGERUP) {

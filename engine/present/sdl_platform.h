@@ -1,8 +1,8 @@
 #pragma once
 // The desktop window as the engine's platform: SDL events become queued input
 // (mouse and touch as the primary pointer, the game's keys, typed text), window
-// resizes become the screen size, and every frame is drawn, presented and paced
-// to the target frame rate.
+// resizes become the screen size (the play area, when the canvas keeps to a column), and every frame is
+// drawn, presented and paced to the target frame rate.
 
 #include "engine/core/engine.h"
 #include "engine/present/scene_renderer.h"
@@ -29,12 +29,16 @@ class SdlPlatform final : public Platform {
 
  private:
   SdlPlatform() = default;
+  PlayArea Area() const;
+  void FitScreen(Engine& engine);
+  Vector2 FromDrawable(float x, float y) const;
   Vector2 ToScreen(float windowX, float windowY) const;
 
   std::unique_ptr<WindowTarget> window_;
   std::unique_ptr<Canvas> canvas_;
   std::unique_ptr<SceneRenderer> renderer_;
   uint64_t lastFrameTicks_ = 0;
+  float maxAspect_ = 0;  // of the canvas: the engine's screen is its play area
 };
 
 }  // namespace engine

@@ -50,8 +50,7 @@ Canvas::Canvas(RenderTarget& target, const CanvasDef& def)
       pictures_(std::make_unique<PictureCache>(target.Renderer())) {
   def_.curveTolerancePx = std::max(def_.curveTolerancePx, 0.01f);
   model_.push_back(Affine2::Identity());
-  width_ = target_.Width();
-  height_ = target_.Height();
+  FitArea();
   UpdateMatrix();
 }
 
@@ -59,9 +58,14 @@ Canvas::~Canvas() = default;
 
 // ---- Frame --------------------------------------------------------------------------
 
+void Canvas::FitArea() {
+  area_ = FitPlayArea(target_.Width(), target_.Height(), def_.maxAspect);
+  width_ = area_.width;
+  height_ = area_.height;
+}
+
 void Canvas::BeginFrame(Color clearColor) {
-  width_ = target_.Width();
-  height_ = target_.Height();
+  FitArea();
   clear_ = clearColor;
   list_->Reset();
   space_ = Space::World;
@@ -90,9 +94,24 @@ void Canvas::EndFrame() {
   stats_.vertices = list_->Vertices().size();
   if (renderer == nullptr) return;
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer, ToByte(clear_.r), ToByte(clear_.g), ToByte(clear_.b), ToByte(clear_.a));
-  SDL_RenderClear(renderer);
+  const bool column = area_.width != target_.Width() || area_.height != target_.Height();
+  if (column) {
+    // SDL_RenderClear ignores the viewport: clear to the bars, then fill the column.
+    const Color bar = def_.barColor;
+    SDL_SetRenderDrawColor(renderer, ToByte(bar.r), ToByte(bar.g), ToByte(bar.b), 255);
+    SDL_RenderClear(renderer);
+    const SDL_Rect viewport{area_.x, area_.y, area_.width, area_.height};
+    SDL_RenderSetViewport(renderer, &viewport);
+    SDL_SetRenderDrawColor(renderer, ToByte(clear_.r), ToByte(clear_.g), ToByte(clear_.b), ToByte(clear_.a));
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);  // as a clear would
+    SDL_RenderFillRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  } else {
+    SDL_SetRenderDrawColor(renderer, ToByte(clear_.r), ToByte(clear_.g), ToByte(clear_.b), ToByte(clear_.a));
+    SDL_RenderClear(renderer);
+  }
   stats_.failedCalls = list_->Submit(renderer);
+  if (column) SDL_RenderSetViewport(renderer, nullptr);
   if (stats_.failedCalls > 0) {
     Log::Warning("render: " + std::to_string(stats_.failedCalls) +
                  " SDL_RenderGeometry calls failed: " + SDL_GetError());

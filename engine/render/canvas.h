@@ -7,6 +7,7 @@
 #include "engine/render/affine2.h"
 #include "engine/render/clip_region.h"
 #include "engine/render/ortho_camera.h"
+#include "engine/render/play_area.h"
 #include "engine/render/rgba_image.h"
 #include "engine/render/text_style.h"
 #include "engine/render/triangulator.h"
@@ -87,6 +88,10 @@ struct CanvasDef {
   // target, by width (0), by height (1) or between the two (logarithmically).
   Vector2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0.5f;
+  // > 0: a target wider than this (width over height) is drawn in a centred column of
+  // this aspect, bars of `barColor` either side (see play_area.h); 0 draws on all of it.
+  float maxAspect = 0;
+  Color barColor = Color::black();
 };
 
 struct FrameStats {
@@ -111,8 +116,11 @@ class Canvas {
   // Clears the target, then draws everything collected in sorted order. The window
   // target still needs its Present(); an off-screen one can be read back at once.
   void EndFrame();
+  // The size drawn on: the play area, which is the whole target unless `maxAspect` says otherwise.
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // Where the play area lies on the target, as of the last BeginFrame.
+  const PlayArea& Area() const { return area_; }
 
   // ---- State ----------------------------------------------------------------------
   void SetCamera(const OrthoCamera& camera);
@@ -180,6 +188,7 @@ class Canvas {
 
  private:
   struct Placed;
+  void FitArea();
   void UpdateMatrix();
   void UpdateRegions();
   // `opaque`: every colour of the item has full alpha (before the canvas opacity).
@@ -202,6 +211,7 @@ class Canvas {
   Triangulator triangulator_;
 
   int width_ = 0, height_ = 0;
+  PlayArea area_;
   Color clear_ = Color::black();
   OrthoCamera camera_;
   Space space_ = Space::World;

@@ -1,12 +1,11 @@
-// A driver script plays a football game to its end the way a QA script would: into the mode
-// from the modes panel, taps on the ball's half of the screen, arrow keys to balance, then
+// A driver script plays a football game to its end the way a QA script would: from the start
+// screen's modes button into the mode, taps on the ball's half of the screen, arrow keys to balance, then
 // the ball is let fall, the best score is read back and the home button leads out.
 
 #include "driver_game_rig.h"
 
 #include "content/scenes/game_content.h"
 #include "engine/core/random.h"
-#include "level/gameplay.h"
 
 using nlohmann::json;
 
@@ -23,7 +22,8 @@ class DriverFootballTest : public DriverGameRig {
 };
 
 TEST_F(DriverFootballTest, PlaysAGameToItsEndAndLeavesByTheHomeButton) {
-  Gameplay::Instance()->OpenModes();
+  Send({{"op", "step"}, {"seconds", 0.5}});
+  Send({{"op", "click"}, {"path", "Canvas/StartScreen/Modes"}});
   Send({{"op", "step"}, {"seconds", 0.6}});
   Send({{"op", "click"}, {"path", "Canvas/Modes/Panel/Football/Start"}});
   Send({{"op", "step"}, {"seconds", 0.6}});

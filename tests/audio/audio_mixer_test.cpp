@@ -2,6 +2,8 @@
 
 #include "audio_test_clips.h"
 
+#include "content/sounds/sound_bank.h"
+#include "engine/audio/limiter.h"
 #include "engine/core/log.h"
 
 #include <gtest/gtest.h>
@@ -32,17 +34,18 @@ TEST(AudioMixer, GroupLevelsScaleOnlyTheirGroup) {
       {"ShotsVolume", -80.0f, "Music", 1.0f, -80.0f},  // a parameter leaves other groups alone
       {"MusicVolume", -80.0f, "Music", 0.0f, -80.0f},
       {"MusicVolume", -6.0206f, "Music", 0.5f, -6.0206f},
-      {"MusicVolume", 6.0206f, "Music", 2.0f, 6.0206f},
+      {"MusicVolume", 6.0206f, "Music", 1.0f, 0.0f},  // groups only turn down: above unity clamps to it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.parameter) + " " + std::to_string(c.decibels) + " dB, voice in " + c.group);
-    AudioMixer mixer;
+    AudioMixer mixer(testing::RawMix());
     ASSERT_TRUE(mixer.SetFloat(c.parameter, c.decibels));
     float readBack = 1234.0f;
     ASSERT_TRUE(mixer.GetFloat(c.parameter, readBack));
     EXPECT_FLOAT_EQ(readBack, c.expectedReadBack);
 
     (void)mixer.Play(ConstantClip(4800, 0.25f), c.group, {.loop = true});
+    RenderLeft(mixer, testing::kRampFrames);  // a loop rises from silence first
     const auto out = RenderLeft(mixer, 2000);
     for (float s : out) ASSERT_NEAR(s, 0.25f * c.expectedGain, 1e-5f);
     if (c.expectedGain == 0.0f) {
@@ -57,7 +60,7 @@ TEST(AudioMixer, UnityPassesTheClipUnchanged) {
     samples[i] = 0.8f * std::sin(0.013f * static_cast<float>(i)) * (i % 2 ? -0.5f : 1.0f);
   }
   const auto clip = AudioClip::Make("stereo", 2, samples);
-  AudioMixer mixer;
+  AudioMixer mixer(testing::RawMix());
   const VoiceHandle voice = mixer.Play(clip, "Shots");
   std::vector<float> out(2 * 3500);
   mixer.Render(out.data(), 3500);
@@ -67,7 +70,7 @@ TEST(AudioMixer, UnityPassesTheClipUnchanged) {
 }
 
 TEST(AudioMixer, MonoClipGoesToBothChannels) {
-  AudioMixer mixer;
+  AudioMixer mixer(testing::RawMix());
   mixer.PlayOneShot(ConstantClip(100, 0.3f), "Shots");
   std::vector<float> out(2 * 100);
   mixer.Render(out.data(), 100);
@@ -81,7 +84,7 @@ TEST(AudioMixer, PitchScalesTheLength) {
   constexpr int kFrames = 4800;
   for (float pitch : {0.5f, 1.0f, 2.0f, 3.0f}) {
     SCOPED_TRACE("pitch " + std::to_string(pitch));
-    AudioMixer mixer;
+    AudioMixer mixer(testing::RawMix());
     const VoiceHandle voice = mixer.Play(ConstantClip(kFrames), "Shots", {.pitch = pitch});
     const auto out = RenderLeft(mixer, 3 * kFrames);
     EXPECT_NEAR(CountNonSilent(out), kFrames / pitch, 1.0f);
@@ -90,10 +93,10 @@ TEST(AudioMixer, PitchScalesTheLength) {
 }
 
 TEST(AudioMixer, LoopKeepsPlayingAndWrapsItsTime) {
-  AudioMixer mixer;
+  AudioMixer mixer(testing::RawMix());
   const VoiceHandle voice = mixer.Play(ConstantClip(1000), "Music", {.loop = true});
   const auto out = RenderLeft(mixer, 10250);
-  EXPECT_EQ(CountNonSilent(out), 10250);
+  EXPECT_EQ(CountNonSilent(out), 10249) << "silent only on its first frame, where the rise starts from zero";
   EXPECT_TRUE(mixer.IsPlaying(voice));
   EXPECT_NEAR(mixer.GetTime(voice), 250.0f / kAudioSampleRate, 1e-6f);
 
@@ -105,7 +108,7 @@ TEST(AudioMixer, LoopKeepsPlayingAndWrapsItsTime) {
 }
 
 TEST(AudioMixer, StopFadesOutQuicklyAndFreesTheVoice) {
-  AudioMixer mixer;
+  AudioMixer mixer(testing::RawMix());
   const VoiceHandle voice = mixer.Play(ConstantClip(48000), "Shots", {.loop = true});
   RenderLeft(mixer, 500);
   mixer.Stop(voice);
@@ -131,19 +134,20 @@ TEST(AudioMixer, MasterVolumeScalesEverything) {
   for (const Case& c :
        {Case{1.0f, 1.0f}, Case{0.5f, 0.5f}, Case{0.0f, 0.0f}, Case{3.0f, 1.0f}, Case{-1.0f, 0.0f}}) {
     SCOPED_TRACE("master " + std::to_string(c.master));
-    AudioMixer mixer;
+    AudioMixer mixer(testing::RawMix());
     mixer.SetMasterVolume(c.master);
     EXPECT_FLOAT_EQ(mixer.MasterVolume(), c.expected);
     (void)mixer.Play(ConstantClip(4800, 0.4f), "Music", {.loop = true});
     (void)mixer.Play(ConstantClip(4800, 0.2f), "Shots", {.loop = true});
+    RenderLeft(mixer, testing::kRampFrames);
     for (float s : RenderLeft(mixer, 1000)) ASSERT_NEAR(s, 0.6f * c.expected, 1e-6f);
   }
 }
 
 TEST(AudioMixer, VolumeChangeWhilePlayingRampsAndTheLastChangeWins) {
-  AudioMixer mixer;
+  AudioMixer mixer(testing::RawMix());
   const VoiceHandle voice = mixer.Play(ConstantClip(48000, 0.5f), "Shots", {.loop = true});
-  RenderLeft(mixer, 100);
+  RenderLeft(mixer, testing::kRampFrames + 100);
   mixer.SetVolume(voice, 0.2f);
   mixer.SetVolume(voice, 0.6f);
   const auto out = RenderLeft(mixer, 1000);
@@ -152,7 +156,7 @@ TEST(AudioMixer, VolumeChangeWhilePlayingRampsAndTheLastChangeWins) {
 }
 
 TEST(AudioMixer, OneShotReportsItsEndToTheMainThread) {
-  AudioMixer mixer;
+  AudioMixer mixer(testing::RawMix());
   const VoiceHandle voice = mixer.Play(ConstantClip(4800), "Shots");
   EXPECT_TRUE(mixer.IsPlaying(voice)) << "playing from the call, before the audio side has seen it";
   RenderLeft(mixer, 2400);
@@ -165,7 +169,7 @@ TEST(AudioMixer, OneShotReportsItsEndToTheMainThread) {
 }
 
 TEST(AudioMixer, StaleHandleDoesNotReachTheVoiceThatReusedItsSlot) {
-  AudioMixer mixer;
+  AudioMixer mixer(testing::RawMix());
   const VoiceHandle first = mixer.Play(ConstantClip(100), "Shots");
   RenderLeft(mixer, 200);
   const VoiceHandle second = mixer.Play(ConstantClip(1000), "Shots", {.loop = true});
@@ -175,15 +179,18 @@ TEST(AudioMixer, StaleHandleDoesNotReachTheVoiceThatReusedItsSlot) {
   mixer.SetVolume(first, 0.0f);
   EXPECT_FALSE(mixer.IsPlaying(first));
   EXPECT_TRUE(mixer.IsPlaying(second));
-  EXPECT_EQ(CountNonSilent(RenderLeft(mixer, 500)), 500);
+  EXPECT_EQ(CountNonSilent(RenderLeft(mixer, 500)), 499);  // all but the loop's first, zero-gain frame
 }
 
 TEST(AudioMixer, VoicesRunOutThenComeBackWhenOneEnds) {
-  AudioMixer mixer;
-  const auto clip = ConstantClip(480, 0.001f);
+  AudioMixer mixer(testing::RawMix());
+  // A clip each: copies of one clip beyond a few take over each other instead of using voices.
+  std::vector<std::shared_ptr<const AudioClip>> clips;
+  for (int i = 0; i <= AudioMixer::kMaxVoices; ++i) clips.push_back(ConstantClip(480, 0.001f));
+  const auto& clip = clips.back();
   std::vector<VoiceHandle> voices;
   for (int i = 0; i < AudioMixer::kMaxVoices; ++i) {
-    voices.push_back(mixer.Play(clip, "Shots", {.loop = true}));
+    voices.push_back(mixer.Play(clips[i], "Shots", {.loop = true}));
     ASSERT_TRUE(voices.back().IsValid());
   }
   {
@@ -201,7 +208,7 @@ TEST(AudioMixer, VoicesRunOutThenComeBackWhenOneEnds) {
 
 TEST(AudioMixer, PitchChangeGlidesWithoutAStep) {
   constexpr int kClip = 2 * kAudioSampleRate;
-  AudioMixer mixer;
+  AudioMixer mixer(testing::RawMix());
   const VoiceHandle voice = mixer.Play(RampClip(kClip), "Music");
   const auto before = RenderLeft(mixer, 4800);
   mixer.SetPitch(voice, 3.0f);
@@ -242,7 +249,7 @@ TEST(AudioMixer, ParameterNamesAndGroupsComeFromTheDefinition) {
 }
 
 TEST(AudioMixer, UnknownNamesFailSoft) {
-  AudioMixer mixer;
+  AudioMixer mixer(testing::RawMix());
   LogCapture log;
   EXPECT_FALSE(mixer.SetFloat("SfxVolume", -10.0f));
   EXPECT_TRUE(log.AnyLineHas("no parameter \"SfxVolume\" (it has: MusicVolume, ShotsVolume)"));
@@ -262,7 +269,7 @@ TEST(AudioMixer, UnknownNamesFailSoft) {
 }
 
 TEST(AudioMixer, ChangesThatFindTheQueueFullAreResent) {
-  AudioMixer mixer;
+  AudioMixer mixer(testing::RawMix());
   const VoiceHandle voice = mixer.Play(ConstantClip(48000, 1.0f), "Shots", {.loop = true});
   LogCapture log;
   for (int i = 0; i < 1500; ++i) mixer.SetVolume(voice, 0.5f + 0.0001f * static_cast<float>(i % 100));
@@ -290,6 +297,78 @@ TEST(AudioClip, RejectsUnusableSamples) {
   EXPECT_EQ(clip->Frames(), 2);
   EXPECT_TRUE(log.AnyLineHas("2 non-finite samples"));
   EXPECT_DOUBLE_EQ(ConstantClip(24000)->Duration(), 0.5);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Every sample of a render of `seconds`, both channels.
+std::vector<float> RenderStereo(AudioMixer& mixer, double seconds) {
+  std::vector<float> out(2 * static_cast<std::size_t>(seconds * kAudioSampleRate));
+  for (std::size_t at = 0; at < out.size(); at += 2 * 512) {
+    mixer.Render(out.data() + at, static_cast<int>(std::min<std::size_t>(512, (out.size() - at) / 2)));
+  }
+  return out;
+}
+
+TEST(AudioMixer, TheLoudestPileUpStaysBelowFullScale) {
+  content::SoundBank bank;
+  AudioMixer mixer;
+  (void)mixer.Play(bank.Get("music_normal"), "Music", {.loop = true, .startTime = 3.2f});
+  mixer.PlayOneShot(bank.Get("bomb"), "Shots");
+  mixer.PlayOneShot(bank.Get("final_explosion"), "Shots");
+  for (int i = 0; i < 10; ++i) mixer.PlayOneShot(bank.Get("peck"), "Shots");
+  float peak = 0.0f;
+  for (float s : RenderStereo(mixer, 2.0)) peak = std::max(peak, std::abs(s));
+  EXPECT_LE(peak, Limiter::kCeiling + 1e-4f);
+  EXPECT_GT(peak, 0.3f) << "the pile-up is still loud, only not clipped";
+}
+
+TEST(AudioMixer, CopiesOfOneClipTakeOverEachOtherPastTheCap) {
+  AudioMixer mixer(testing::RawMix());
+  const auto peck = ConstantClip(4800, 0.1f);
+  for (int i = 0; i < 10; ++i) mixer.PlayOneShot(peck, "Shots");
+  RenderLeft(mixer, testing::kRampFrames);  // the copies taken over fade out
+  EXPECT_EQ(mixer.PlayingCount(), AudioMixer::kMaxCopiesOfAClip);
+  EXPECT_NEAR(RenderLeft(mixer, 1).front(), 0.1f * AudioMixer::kMaxCopiesOfAClip, 1e-5f);
+}
+
+TEST(AudioMixer, ALoopAndAStartMidClipRiseFromSilence) {
+  // A clip that starts far from zero: started cold, the first sample would be a click.
+  for (const VoiceDef def : {VoiceDef{.loop = true}, VoiceDef{.startTime = 0.01f}}) {
+    AudioMixer mixer(testing::RawMix());
+    (void)mixer.Play(ConstantClip(4800, 0.5f), "Shots", def);
+    const auto out = RenderLeft(mixer, testing::kRampFrames);
+    EXPECT_EQ(out.front(), 0.0f);
+    for (int i = 0; i < testing::kRampFrames; ++i) {
+      ASSERT_LE(out[static_cast<std::size_t>(i)],
+                0.5f * static_cast<float>(i + 1) / testing::kRampFrames + 1e-6f)
+          << "frame " << i;
+    }
+    EXPECT_NEAR(RenderLeft(mixer, 1).front(), 0.5f, 1e-6f);
+  }
+}
+
+TEST(Limiter, HoldsPeaksUnderTheCeilingWithAGainThatMovesSmoothly) {
+  Limiter limiter;
+  float lastGain = 1.0f, largestStep = 0.0f, loudest = 0.0f;
+  for (int i = 0; i < 3 * kAudioSampleRate / 2; ++i) {
+    // Quiet, then four times over the ceiling for a quarter second, then quiet for over a second.
+    const float level = i >= 12000 && i < 24000 ? 4.0f : 0.3f;
+    float frame[2] = {level * static_cast<float>(std::sin(i * 0.05)),
+                      level * static_cast<float>(std::cos(i * 0.05))};
+    limiter.Process(frame, 1);
+    loudest = std::max({loudest, std::abs(frame[0]), std::abs(frame[1])});
+    largestStep = std::max(largestStep, std::abs(limiter.gain() - lastGain));
+    lastGain = limiter.gain();
+  }
+  EXPECT_LE(loudest, Limiter::kCeiling + 1e-5f);
+  // A fall of the whole way spreads over the look-ahead; the release is slower still.
+  EXPECT_LE(largestStep, 1.0f / Limiter::kLookahead + 1e-5f);
+  EXPECT_NEAR(lastGain, 1.0f, 1e-3f) << "back to unity once the loud part has passed";
 }
 
 }  // namespace

@@ -21,6 +21,16 @@ inline std::shared_ptr<const AudioClip> RampClip(int frames) {
 }
 
 // Renders `frames` frames and returns the left channel.
+// Frames a loop (or a voice started mid-clip) takes to rise from silence to its level.
+inline constexpr int kRampFrames = 240;
+
+// The mixer without its master limiter: output frame for frame, for measuring the voices.
+inline AudioMixerDef RawMix() {
+  AudioMixerDef def = DefaultAudioMixerDef();
+  def.limiter = false;
+  return def;
+}
+
 inline std::vector<float> RenderLeft(AudioMixer& mixer, int frames) {
   std::vector<float> stereo(2 * static_cast<std::size_t>(frames));
   mixer.Render(stereo.data(), frames);

@@ -1,11 +1,13 @@
 #include "content/sounds/sound_bank.h"
 
+#include "content/sounds/loudness.h"
 #include "engine/core/log.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -59,7 +61,6 @@ TEST(SoundBank, EverySoundIsAudibleCleanAndBelowFullScale) {
         sum += x;
       }
       EXPECT_LT(peak, 1.0f) << "channel " << c;
-      EXPECT_GT(peak, 0.2f) << "channel " << c << " is too quiet to be heard over the music";
       EXPECT_LT(std::abs(sum / static_cast<double>(s.size())), 2e-3) << "DC offset in channel " << c;
       if (!info.loop) {
         EXPECT_LT(std::abs(s.front()), 1e-3f) << "starts with a click";
@@ -116,6 +117,113 @@ TEST(SoundBank, MusicLoopsAreLongStereoAndKeepTheirLevelAcrossTheSeam) {
     const double whole = Rms(left, 0, left.size());
     EXPECT_GT(head, 0.3 * whole);
     EXPECT_GT(tail, 0.3 * whole);
+  }
+}
+
+TEST(SoundBank, EverySoundIsAtItsLoudnessTarget) {
+  // Effects at one level, the loops under play and the music below them: the table says how far.
+  for (const SoundInfo& info : SoundBank::Sounds()) {
+    SCOPED_TRACE(std::string(info.name));
+    const auto clip = Bank().Get(info.name);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(MomentaryLoudness(clip->Samples(), clip->Channels(), info.loop), info.loudness, 3.0);
+    if (info.group == "Music") {
+      EXPECT_LE(info.loudness, -20.0) << "the music sits under the effects";
+    } else if (!info.loop) {
+      EXPECT_EQ(info.loudness, -16.0) << "every effect at one level";
+    }
+  }
+}
+
+TEST(SoundBank, LoudnessMeasuresAsTheStandardSays) {
+  // A 1 kHz sine at full scale on one channel of two reads -3.01 LUFS; mono counts on both.
+  std::vector<float> stereo(2 * engine::kAudioSampleRate), mono(engine::kAudioSampleRate);
+  for (int i = 0; i < engine::kAudioSampleRate; ++i) {
+    stereo[2 * static_cast<size_t>(i)] =
+        static_cast<float>(std::sin(2 * M_PI * 1000 * i / engine::kAudioSampleRate));
+    mono[static_cast<size_t>(i)] = stereo[2 * static_cast<size_t>(i)];
+  }
+  EXPECT_NEAR(MomentaryLoudness(stereo, 2, true), -3.01, 0.05);
+  EXPECT_NEAR(MomentaryLoudness(mono, 1, true), 0.0, 0.05);
+  EXPECT_EQ(MomentaryLoudness(std::vector<float>(4800, 0.0f), 1, false), -120.0);
+}
+
+// The level of 50 ms windows round a loop, from its quietest to its loudest, in dB.
+double LevelSwing(const engine::AudioClip& clip) {
+  const std::vector<float> s = Channel(clip, 0);
+  const std::size_t window = engine::kAudioSampleRate / 20;
+  double quietest = 1e9, loudest = 0;
+  for (std::size_t start = 0; start < s.size(); start += window / 4) {
+    double sum = 0;
+    for (std::size_t i = 0; i < window; ++i)
+      sum += double{s[(start + i) % s.size()]} * s[(start + i) % s.size()];
+    quietest = std::min(quietest, sum);
+    loudest = std::max(loudest, sum);
+  }
+  return 10.0 * std::log10(loudest / quietest);
+}
+
+TEST(SoundBank, HumsHoldTheirLevelRoundTheLoop) {
+  for (std::string_view name : {"insect_buzz", "ufo_idle"}) {
+    const auto clip = Bank().Get(name);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_LT(LevelSwing(*clip), 2.0) << name << " pulses";
+  }
+}
+
+// Magnitudes of the first channel's spectrum (Hann window, zero-padded to a power of two).
+std::vector<double> Spectrum(const engine::AudioClip& clip, double& binHz) {
+  const std::vector<float> s = Channel(clip, 0);
+  std::size_t n = 1;
+  while (n < s.size()) n <<= 1;
+  std::vector<std::complex<double>> x(n);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    x[i] = s[i] * (0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / static_cast<double>(s.size())));
+  }
+  for (std::size_t i = 1, j = 0; i < n; ++i) {  // bit reversal, then butterflies
+    std::size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(x[i], x[j]);
+  }
+  for (std::size_t len = 2; len <= n; len <<= 1) {
+    const std::complex<double> step = std::polar(1.0, -2 * M_PI / static_cast<double>(len));
+    for (std::size_t i = 0; i < n; i += len) {
+      std::complex<double> w = 1;
+      for (std::size_t k = 0; k < len / 2; ++k, w *= step) {
+        const std::complex<double> a = x[i + k], b = x[i + k + len / 2] * w;
+        x[i + k] = a + b;
+        x[i + k + len / 2] = a - b;
+      }
+    }
+  }
+  std::vector<double> magnitude(n / 2);
+  for (std::size_t k = 0; k < n / 2; ++k) magnitude[k] = std::abs(x[k]);
+  binHz = double{engine::kAudioSampleRate} / static_cast<double>(n);
+  return magnitude;
+}
+
+TEST(SoundBank, BellsStayInTheirBandAndFoldNothingBack) {
+  // Their partials lie below 16 kHz; a tone above it, or one folded back from past the Nyquist
+  // frequency into the top octave, is a fault. A peak is a bin 15 dB and more above the median of
+  // the bins around it, which noise does not reach.
+  for (std::string_view name : {"freeze", "magic"}) {
+    SCOPED_TRACE(std::string(name));
+    const auto clip = Bank().Get(name);
+    ASSERT_NE(clip, nullptr);
+    double binHz = 0;
+    const std::vector<double> m = Spectrum(*clip, binHz);
+    const double strongest = *std::max_element(m.begin(), m.end());
+    const auto from = static_cast<std::size_t>(16500 / binHz);
+    const std::size_t reach = 100;
+    for (std::size_t k = from; k + reach < m.size(); ++k) {
+      if (m[k] < strongest * 0.01) continue;  // 40 dB under the strongest
+      std::vector<double> around(m.begin() + static_cast<std::ptrdiff_t>(k - reach),
+                                 m.begin() + static_cast<std::ptrdiff_t>(k + reach));
+      std::nth_element(around.begin(), around.begin() + reach, around.end());
+      EXPECT_LT(m[k], 6.0 * around[reach]) << "a tone at " << static_cast<int>(k * binHz) << " Hz, "
+                                           << 20 * std::log10(m[k] / strongest) << " dB";
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -15,22 +16,34 @@ namespace {
 using ST = Seed::SeedType;
 using engine::ui::Rect;
 
-// Draws the level scene's panels off screen on a 9:16 and a tall phone screen and checks
-// that their main buttons land on screen, on top and visibly drawn. With COORAVEL_SHOT_DIR
-// set, the pictures are also written there for a person to look at.
-class InterfaceRender : public LevelRunTest, public ::testing::WithParamInterface<int> {
+struct WindowShape {
+  const char* name;
+  int width, height;
+};
+void PrintTo(const WindowShape& shape, std::ostream* os) { *os << shape.name; }
+
+// Draws the level scene's panels off screen in landscape and portrait windows and checks
+// that their main buttons land on screen, on top and visibly drawn. A window wider than a
+// phone shows the game in a centred column, so the interface must keep to that column.
+// With COORAVEL_SHOT_DIR set, the pictures are also written there for a person to look at.
+class InterfaceRender : public LevelRunTest, public ::testing::WithParamInterface<WindowShape> {
  protected:
-  int Height() const { return GetParam(); }
+  void SetUp() override {
+    LevelRunTest::SetUp();
+    def_.maxAspect = engine::kPhonePortraitAspect;
+    area_ = engine::FitPlayArea(GetParam().width, GetParam().height, def_.maxAspect);
+    engine_.SetScreenSize(area_.width, area_.height);
+  }
 
   void Render(engine::RgbaImage& out, const std::string& name) {
-    engine_.SetScreenSize(1080, Height());
-    ASSERT_TRUE(engine::RenderScene(engine_, 1080, Height(), out));
+    ASSERT_TRUE(engine::RenderScene(engine_, GetParam().width, GetParam().height, out, def_));
+    ASSERT_EQ(engine_.screenWidth(), area_.width);
     if (const char* dir = std::getenv("COORAVEL_SHOT_DIR")) {
-      EXPECT_TRUE(
-          engine::WritePng(std::string(dir) + "/" + name + "_" + std::to_string(Height()) + ".png", out));
+      EXPECT_TRUE(engine::WritePng(std::string(dir) + "/" + name + "_" + GetParam().name + ".png", out));
     }
   }
 
+  // In the game's screen pixels: the play area, origin bottom-left.
   Rect ScreenRect(const char* path) {
     engine::GameObject* o = engine_.FindByPath(path);
     EXPECT_NE(o, nullptr) << path;
@@ -38,13 +51,14 @@ class InterfaceRender : public LevelRunTest, public ::testing::WithParamInterfac
     return o ? o->GetComponent<engine::ui::RectTransform>()->screenRect() : Rect{};
   }
 
-  static engine::Rgba8 PixelAt(const engine::RgbaImage& img, engine::Vector2 screen) {
-    // Screen pixels count from the bottom; picture rows from the top.
-    return img.At(static_cast<int>(screen.x), img.height - 1 - static_cast<int>(screen.y));
+  // A point of the play area in the window's picture (rows from the top).
+  engine::Rgba8 PixelAt(const engine::RgbaImage& img, engine::Vector2 screen) const {
+    return img.At(area_.x + static_cast<int>(screen.x),
+                  area_.y + area_.height - 1 - static_cast<int>(screen.y));
   }
 
-  // The button lies wholly on screen, is what a tap at its centre hits, and changes the
-  // picture there: drawn, and drawn on top.
+  // The button lies wholly inside the play area (and so the window), is what a tap at its
+  // centre hits, and changes the picture there: drawn, and drawn on top.
   void ExpectPressable(const char* path, const std::string& shot) {
     SCOPED_TRACE(path);
     engine::RgbaImage with, without;
@@ -52,9 +66,9 @@ class InterfaceRender : public LevelRunTest, public ::testing::WithParamInterfac
     const Rect r = ScreenRect(path);
     EXPECT_GE(r.min.x, 0);
     EXPECT_GE(r.min.y, 0);
-    EXPECT_LE(r.max.x, 1080);
-    EXPECT_LE(r.max.y, Height());
-    EXPECT_GT(r.width(), 100);  // big enough for a thumb
+    EXPECT_LE(r.max.x, area_.width);
+    EXPECT_LE(r.max.y, area_.height);
+    EXPECT_GT(r.width(), 0.09f * static_cast<float>(area_.width));  // big enough for a thumb
     engine::GameObject* button = engine_.FindByPath(path);
     EXPECT_EQ(engine::ui::PointerDispatcher::Raycast(r.center()), button);
     button->SetActive(false);
@@ -62,6 +76,9 @@ class InterfaceRender : public LevelRunTest, public ::testing::WithParamInterfac
     button->SetActive(true);
     EXPECT_NE(PixelAt(with, r.center()), PixelAt(without, r.center()));
   }
+
+  engine::CanvasDef def_;
+  engine::PlayArea area_;
 
   static bool Overlap(const Rect& a, const Rect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
@@ -113,6 +130,11 @@ TEST_P(InterfaceRender, FailureScreenRetryButtonIsOnScreenAndOnTop) {
   ExpectPressable("Canvas/FinalScreen/Buttons/Skip", "fail_skip");
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, InterfaceRender, ::testing::Values(1920, 2400));
+INSTANTIATE_TEST_SUITE_P(Windows, InterfaceRender,
+                         ::testing::Values(WindowShape{"landscape16x9", 1920, 1080},
+                                           WindowShape{"landscape4x3", 1440, 1080},
+                                           WindowShape{"phone9x16", 1080, 1920},
+                                           WindowShape{"phone9x20", 1080, 2400}),
+                         [](const auto& shape) { return std::string(shape.param.name); });
 
 }  // namespace
