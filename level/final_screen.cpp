@@ -116,6 +116,8 @@ void FinalScreen::Init(bool isFail, int32_t starsBefore, int32_t starsNow) {
 
   DarkenMoneyText(MoneyBar::Instance());
 
+  // A won level offers its photo: the button comes back with its appear animation.
+  SetShown(shareButton, !isFail);
   if (!isFail && shareAnimation) {
     shareAnimation->ResetSkeleton();
     shareAnimation->SetSkin("pigeon");

@@ -119,7 +119,8 @@ def main():
     still("landscape_window", "--level", "0", "--after", "12", size="960x540")
     for index, name in ((25, "level_raspberry"), (45, "level_garnet"), (65, "level_cherry"), (145, "level_rotator"),
                         (165, "level_blackberry"), (185, "level_apple"), (245, "level_durian"),
-                        (105, "level_watermelon"), (125, "level_pistachio"), (95, "level_pea")):
+                        (105, "level_watermelon"), (125, "level_pistachio"), (95, "level_pea"),
+                        (207, "level_hazelnut"), (226, "level_almond")):
         still(name, "--level", str(index), "--after", "6")
     end_screen()
     football_and_modes()

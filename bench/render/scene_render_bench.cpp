@@ -5,11 +5,14 @@
 #include "bench/level/bench_world.h"
 #include "bench/render/captured_frame.h"
 
+#include "engine/gfx/camera.h"
+#include "engine/present/picture_renderer.h"
 #include "engine/present/scene_renderer.h"
 #include "engine/render/canvas.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/png.h"
+#include "level/hen.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -112,5 +115,30 @@ void BM_SceneBuildOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SceneBuildOnly)->Unit(benchmark::kMicrosecond);
+
+// One picture of the fire-run trail: the trail camera draws the bird into its slot's
+// picture (software, off screen) and the pixels are read back. A fire run asks for
+// twenty a second.
+void BM_TrailPicture(benchmark::State& state) {
+  Fixture& f = Shared();
+  if (!f.error.empty()) {
+    state.SkipWithError(f.error.c_str());
+    return;
+  }
+  engine::PictureRenderer pictures(f.world.engine());
+  Hen* hen = Hen::Instance();
+  if (!hen || !hen->trailCamera || hen->henPhotos.empty()) {
+    state.SkipWithError("the level scene has no trail camera");
+    return;
+  }
+  hen->trailCamera->targetTexture = hen->henPhotos.front();
+  for (auto _ : state) {
+    if (!hen->trailCamera->Render()) {
+      state.SkipWithError("the trail picture could not be drawn");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_TrailPicture)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(EndScreen, ShowsTheButtonsOfAWinByStarsAndOfAFailure) {
       EXPECT_EQ(shown, !c.isFail);
     EXPECT_EQ(Shown(s.restartButtonWin), c.retryWin);
     EXPECT_EQ(Shown(s.skipButton), c.skip);
-    EXPECT_FALSE(Shown(s.shareButton));
+    EXPECT_EQ(Shown(s.shareButton), !c.isFail) << "a won level can be shared";
     EXPECT_EQ(s.bird->Current().name.substr(0, 4), c.isFail ? "fail" : "danc");
     EXPECT_TRUE(s.bird->Current().loop);
   }

@@ -93,6 +93,62 @@ TEST_F(NutPlayTest, HazelnutClearedRingFlingsAllItsNutsOutwardAndTheBirdStepsIn)
   EXPECT_FALSE(Lost(g));
 }
 
+// A hazelnut bomb takes the garnet's neighbours, counted as the garnet counts them, and they
+// burst where they sit in the same frame: no loose piece flies.
+TEST_F(NutPlayTest, HazelnutBombBurstsItsNeighboursOnTheSpot) {
+  Gameplay& g = StartLevel(203);
+  auto* hazelnut = dynamic_cast<Hazelnut*>(g.GetCurrentLevel());
+  ASSERT_NE(hazelnut, nullptr);
+  Seed* bomb = nullptr;
+  for (const auto& s : hazelnut->seeds) {
+    if (s->seedType == ST::Bomb) bomb = s.get();
+  }
+  ASSERT_NE(bomb, nullptr);
+  for (int i = 0; i < 200 && !bomb->IsOpened(); ++i) engine_.Step();
+  ASSERT_TRUE(bomb->IsOpened());
+  std::vector<engine::Vector3> before;
+  for (const auto& s : hazelnut->seeds) before.push_back(s->transform().localPosition());
+  std::vector<int> wholeBefore;
+  for (size_t i = 0; i < hazelnut->seeds.size(); ++i) {
+    if (hazelnut->seeds[i]->seedState == SS::Default) wholeBefore.push_back(static_cast<int>(i));
+  }
+  const int left = hazelnut->SeedsLeft();
+  InFrame([&] { g.SeedPecked(bomb); });
+  int burst = 0, goodBurst = 0;
+  for (int i : wholeBefore) {
+    auto* nut = dynamic_cast<HazelnutSeed*>(hazelnut->seeds[static_cast<size_t>(i)].get());
+    if (nut == bomb || nut->seedState != SS::Eaten) continue;
+    ++burst;
+    goodBurst += nut->seedType == ST::Good;
+    EXPECT_NE(nut->body->Current(0).name.find("disappear"), std::string_view::npos) << "nut " << i;
+    EXPECT_EQ(nut->body->transform().parent(), &nut->transform()) << "nut " << i << " left its place";
+  }
+  EXPECT_EQ(burst, 5 + 3) << "two after the bomb and three before on its own ring, three on the next one in";
+  EXPECT_EQ(hazelnut->SeedsLeft(), left - goodBurst);
+  EXPECT_FALSE(Lost(g));
+}
+
+// A beam that hits a good almond still in its hull counts it, as a bomb does.
+TEST_F(NutPlayTest, AlmondLaserCountsAClosedGoodTarget) {
+  Gameplay& g = StartLevel(226);
+  auto* almond = dynamic_cast<Almond*>(g.GetCurrentLevel());
+  ASSERT_NE(almond, nullptr);
+  Seed* laser = nullptr;
+  for (const auto& s : almond->seeds) {
+    if (s->seedType == ST::Laser) laser = s.get();
+  }
+  ASSERT_NE(laser, nullptr);
+  InFrame([&] { g.SeedPecked(laser); });  // cracks it
+  ASSERT_EQ(laser->seedState, SS::Default);
+  const int left = almond->SeedsLeft();
+  InFrame([&] { g.SeedPecked(laser); });
+  engine_.RunFrames(10);  // the beams' second
+  int goodHit = 0;
+  for (const auto& s : almond->seeds) goodHit += s->seedType == ST::Good && s->seedState == SS::Eaten;
+  ASSERT_GT(goodHit, 0) << "no good almond was aimed at";
+  EXPECT_EQ(almond->SeedsLeft(), left - goodHit);
+}
+
 TEST_F(NutPlayTest, AlmondClosedBadSeedOpensOnTheFirstPeckAndLosesOnTheSecond) {
   Gameplay& g = StartLevel(220);
   auto* almond = dynamic_cast<Almond*>(g.GetCurrentLevel());
