@@ -9,7 +9,8 @@
 //      thread, reach the game's listener here, then the host itself runs)
 //   2. time advances: real elapsed (or the fixed step), clamped to maxDeltaTime, times the time scale
 //   3. Start of components enabled since the last frame
-//   4. physics at a fixed rate: Physics hooks, then FixedUpdate
+//   4. physics at a fixed rate: Physics hooks (the physics world, once some body exists, steps and
+//      then delivers trigger enter/exit calls), then FixedUpdate
 //   5. Update of every active, enabled, started component, in creation order
 //   6. sequences whose wait has ended resume, in the order they were started
 //   7. LateUpdate (animation, particles, animators), then Late hooks
