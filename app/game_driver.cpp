@@ -13,6 +13,8 @@
 #include "level/level.h"
 #include "level/seed.h"
 #include "menus/online_manager.h"
+#include "modes/chick.h"
+#include "modes/feeding.h"
 #include "modes/football.h"
 
 #include <cmath>
@@ -79,6 +81,29 @@ json LevelState(Gameplay& g) {
                      {"measure", Measure(insect->HowIsPointIn(beak))}};
   }
   return run;
+}
+
+json FeedingState(const Feeding& f) {
+  json chicks = json::array();
+  for (const auto& ref : f.GetChicks()) {
+    const Chick* c = ref.get();
+    if (!c) continue;
+    chicks.push_back({{"fed", !c->IsActive()},
+                      {"position", Vec(c->transform().position())},
+                      {"size", c->size},
+                      {"skin", c->GetSkinName()}});
+  }
+  int flying = 0;
+  for (const auto& b : f.GetBullets()) flying += b && b.get() != f.GetWaitingBullet() ? 1 : 0;
+  return {{"score", f.GetScore()},
+          {"combo", f.GetComboLevel()},
+          {"level", f.GetCurrentLevel()},
+          {"paused", f.IsPaused()},
+          {"over", f.IsFailed()},
+          {"cannonAngle", f.GetCanonAngle()},
+          {"cannonVelocity", f.GetCanonVelocity()},
+          {"grainsInFlight", flying},
+          {"chicks", std::move(chicks)}};
 }
 
 json ActivePanels(engine::Engine& engine) {
@@ -205,6 +230,7 @@ void AddGameOperations(Driver& driver, engine::Engine& engine) {
     rp["hud"] = HudTexts(engine);
     rp["ads"] = AdsState();
     if (OnlineManager* online = OnlineManager::GetInstance()) rp["online"] = OnlineState(engine, *online);
+    if (const Feeding* feeding = Feeding::Instance()) rp["feeding"] = FeedingState(*feeding);
     return {};
   });
   AddAdsOperations(driver);

@@ -2,6 +2,7 @@
 
 #include "content/levels/level_templates.h"
 #include "content/scenes/ads_manager_template.h"
+#include "content/scenes/feeding_scene.h"
 #include "content/scenes/football_scene.h"
 #include "content/scenes/identity_scene.h"
 #include "content/scenes/scene1_bird.h"
@@ -216,4 +217,5 @@ void RegisterGameContent(engine::Engine& engine) {
   RegisterNutTemplates(engine);
   RegisterPeaTemplates(engine);
   content::RegisterLevelTemplates(engine);
+  RegisterFeedingContent(engine);
 }
