@@ -3,6 +3,7 @@
 
 #include "app/autoplay.h"
 #include "app/driver.h"
+#include "app/feeding_autoplay.h"
 #include "app/game_driver.h"
 #include "app/options.h"
 #include "app/replay.h"
@@ -54,6 +55,11 @@ bool OpenPanel(engine::Engine& engine, const std::string& name) {
                                                                  {"modes", &Gameplay::OpenModes},
                                                                  {"daily", &Gameplay::OpenDailyBonus}};
   if (name == "start") return true;
+  if (name == "feeding") {
+    if (MainManager* main = MainManager::GetInstance()) main->Restart(RT_Feeding);
+    engine.Step();
+    return true;
+  }
   for (const auto& [panel, open] : panels) {
     if (name != panel) continue;
     engine.Step();
@@ -142,12 +148,13 @@ int main(int argc, char** argv) {
   if (!resources.errors().empty()) return Fail("the game content is damaged: " + resources.errors().front());
 
   engine::Engine engine(engineOptions);
-  // Replays, recordings and the bot run on a clock that moves with the frames, so
-  // layouts seeded from the clock repeat (the bot's from its --seed).
+  // Replays, recordings and every run given a --seed (the bot, the driver, a window, a
+  // screenshot) run on a clock that moves with the frames, so layouts seeded from the
+  // clock repeat; the wall clock would give a new layout each second.
   std::unique_ptr<FrameClock> frameClock;
   if (replay || !options.recordFile.empty()) {
     frameClock = std::make_unique<FrameClock>(engine, header.clockStart);
-  } else if (!options.autoplay.empty() && options.seed) {
+  } else if (options.seed) {
     frameClock = std::make_unique<FrameClock>(engine, int64_t{1700000000} + *options.seed);
   }
   if (frameClock) engine::Clock::Set(frameClock.get());
@@ -193,7 +200,8 @@ int main(int argc, char** argv) {
       engine.LoadSceneNow("Scene1");
     }
     if (!options.panel.empty() && !OpenPanel(engine, options.panel)) {
-      return Fail("unknown panel '" + options.panel + "' (start, levels, skins, settings, modes, daily)");
+      return Fail("unknown panel '" + options.panel +
+                  "' (start, levels, skins, settings, modes, daily, feeding)");
     }
   }
   engine::Log::Info("cooravel started in " + engineOptions.dataPath);
@@ -203,6 +211,19 @@ int main(int argc, char** argv) {
     while (engine.frameCount() < replay->endFrame() && !engine.quitRequested()) engine.Step();
     replay->Detach();
     std::printf("replayed %llu frames\n", static_cast<unsigned long long>(engine.frameCount()));
+  } else if (options.autoplay == "feeding") {
+    if (options.fixedDt <= 0) engine.SetFixedDeltaTime(1.0 / 60);
+    const FeedingAutoplayResult result = FeedingAutoplay(engine).Run();
+    const std::string report = FeedingAutoplay::Report(result);
+    if (options.reportFile.empty()) {
+      std::fputs(report.c_str(), stdout);
+    } else if (FILE* f = std::fopen(options.reportFile.c_str(), "w")) {
+      std::fputs(report.c_str(), f);
+      std::fclose(f);
+    } else {
+      return Fail("cannot write the report " + options.reportFile);
+    }
+    if (!result.over) return 1;
   } else if (!options.autoplay.empty()) {
     std::string error;
     const std::vector<int> levels = ParseLevelList(options.autoplay, error);

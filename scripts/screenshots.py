@@ -39,6 +39,21 @@ def driven(data, *args):
     return game, send
 
 
+def almond_cracked():
+    """An almond level after a few taps: each tap on a closed almond only cracks its hull, so
+    the picture shows good and bad almonds and a bomb beside the hulls still closed."""
+    with tempfile.TemporaryDirectory() as data:
+        game, send = driven(data, "--level", "226")
+        send({"op": "step", "seconds": 3})
+        for _ in range(10):
+            send({"op": "key", "key": "Space", "action": "press"})
+            send({"op": "step", "seconds": 0.35})
+        send({"op": "step", "seconds": 0.5})
+        send({"op": "screenshot", "path": f"{OUT}/level_almond.png"})
+        send({"op": "quit"})
+        game.wait()
+
+
 def football_and_modes():
     """Enters Football from the modes panel and juggles: kicks on the ball's side shortly before
     it comes down through the kick point, leans against the roll on the head. The picture is
@@ -110,6 +125,7 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     still("identity", "--after", "4")
     still("start_screen", "--panel", "start", "--after", "1")
+    still("skins", "--panel", "skins", "--after", "1")
     still("settings", "--panel", "settings", "--after", "1")
     still("level_selection", "--panel", "levels", "--after", "1")
     still("level_corn", "--level", "0", "--after", "12")
@@ -119,9 +135,10 @@ def main():
     for index, name in ((25, "level_raspberry"), (45, "level_garnet"), (65, "level_cherry"), (145, "level_rotator"),
                         (165, "level_blackberry"), (185, "level_apple"), (245, "level_durian"),
                         (105, "level_watermelon"), (125, "level_pistachio"), (95, "level_pea"),
-                        (207, "level_hazelnut"), (226, "level_almond")):
+                        (207, "level_hazelnut")):
         still(name, "--level", str(index), "--after", "6")
     end_screen()
+    almond_cracked()
     football_and_modes()
     print("pictures written to", OUT)
 
