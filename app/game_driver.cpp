@@ -13,6 +13,10 @@
 #include "level/level.h"
 #include "level/seed.h"
 #include "menus/online_manager.h"
+#include "menus/skin_manager.h"
+#include "menus/skins.h"
+#include "modes/chick.h"
+#include "modes/feeding.h"
 #include "modes/football.h"
 
 #include <cmath>
@@ -79,6 +83,29 @@ json LevelState(Gameplay& g) {
                      {"measure", Measure(insect->HowIsPointIn(beak))}};
   }
   return run;
+}
+
+json FeedingState(const Feeding& f) {
+  json chicks = json::array();
+  for (const auto& ref : f.GetChicks()) {
+    const Chick* c = ref.get();
+    if (!c) continue;
+    chicks.push_back({{"fed", !c->IsActive()},
+                      {"position", Vec(c->transform().position())},
+                      {"size", c->size},
+                      {"skin", c->GetSkinName()}});
+  }
+  int flying = 0;
+  for (const auto& b : f.GetBullets()) flying += b && b.get() != f.GetWaitingBullet() ? 1 : 0;
+  return {{"score", f.GetScore()},
+          {"combo", f.GetComboLevel()},
+          {"level", f.GetCurrentLevel()},
+          {"paused", f.IsPaused()},
+          {"over", f.IsFailed()},
+          {"cannonAngle", f.GetCanonAngle()},
+          {"cannonVelocity", f.GetCanonVelocity()},
+          {"grainsInFlight", flying},
+          {"chicks", std::move(chicks)}};
 }
 
 json ActivePanels(engine::Engine& engine) {
@@ -203,8 +230,17 @@ void AddGameOperations(Driver& driver, engine::Engine& engine) {
     }
     if (Football* football = Football::Instance()) rp["football"] = FootballReadout(*football);
     rp["hud"] = HudTexts(engine);
+    if (const SkinManager* skins = SkinManager::GetInstance()) rp["skin"] = skins->GetCurrentSkin();
+    if (engine::GameObject* list = engine.FindByPath("Canvas/Skins", false)) {
+      if (const Skins* s = list->GetComponent<Skins>())
+        rp["skins"] = {{"scroll", s->GetScrollPosition()},
+                       {"minScroll", s->GetMinScroll()},
+                       {"maxScroll", s->maxScroll},
+                       {"presenting", s->IsPresenting()}};
+    }
     rp["ads"] = AdsState();
     if (OnlineManager* online = OnlineManager::GetInstance()) rp["online"] = OnlineState(engine, *online);
+    if (const Feeding* feeding = Feeding::Instance()) rp["feeding"] = FeedingState(*feeding);
     return {};
   });
   AddAdsOperations(driver);

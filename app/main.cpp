@@ -3,6 +3,7 @@
 
 #include "app/autoplay.h"
 #include "app/driver.h"
+#include "app/feeding_autoplay.h"
 #include "app/game_driver.h"
 #include "app/options.h"
 #include "app/replay.h"
@@ -54,6 +55,11 @@ bool OpenPanel(engine::Engine& engine, const std::string& name) {
                                                                  {"modes", &Gameplay::OpenModes},
                                                                  {"daily", &Gameplay::OpenDailyBonus}};
   if (name == "start") return true;
+  if (name == "feeding") {
+    if (MainManager* main = MainManager::GetInstance()) main->Restart(RT_Feeding);
+    engine.Step();
+    return true;
+  }
   for (const auto& [panel, open] : panels) {
     if (name != panel) continue;
     engine.Step();
@@ -193,7 +199,8 @@ int main(int argc, char** argv) {
       engine.LoadSceneNow("Scene1");
     }
     if (!options.panel.empty() && !OpenPanel(engine, options.panel)) {
-      return Fail("unknown panel '" + options.panel + "' (start, levels, skins, settings, modes, daily)");
+      return Fail("unknown panel '" + options.panel +
+                  "' (start, levels, skins, settings, modes, daily, feeding)");
     }
   }
   engine::Log::Info("cooravel started in " + engineOptions.dataPath);
@@ -203,6 +210,19 @@ int main(int argc, char** argv) {
     while (engine.frameCount() < replay->endFrame() && !engine.quitRequested()) engine.Step();
     replay->Detach();
     std::printf("replayed %llu frames\n", static_cast<unsigned long long>(engine.frameCount()));
+  } else if (options.autoplay == "feeding") {
+    if (options.fixedDt <= 0) engine.SetFixedDeltaTime(1.0 / 60);
+    const FeedingAutoplayResult result = FeedingAutoplay(engine).Run();
+    const std::string report = FeedingAutoplay::Report(result);
+    if (options.reportFile.empty()) {
+      std::fputs(report.c_str(), stdout);
+    } else if (FILE* f = std::fopen(options.reportFile.c_str(), "w")) {
+      std::fputs(report.c_str(), f);
+      std::fclose(f);
+    } else {
+      return Fail("cannot write the report " + options.reportFile);
+    }
+    if (!result.over) return 1;
   } else if (!options.autoplay.empty()) {
     std::string error;
     const std::vector<int> levels = ParseLevelList(options.autoplay, error);

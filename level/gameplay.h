@@ -11,6 +11,7 @@
 #include "engine/core/sequence.h"
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/renderers.h"
+#include "engine/ui/image.h"
 #include "frame/base_scene_manager.h"
 #include "frame/main_manager.h"
 #include "frame/money_bar.h"
@@ -43,7 +44,7 @@ class Gameplay : public BaseSceneManager<Gameplay> {
   engine::Ref<FinalScreen> finalScreen;
   engine::Ref<GamePassed> gamePassedScreen;
   engine::Ref<MoneyBar> moneyBar;
-  engine::Ref<engine::SpriteRenderer> fade;  // full-screen black; its alpha is the fade
+  engine::Ref<engine::ui::Image> fade;  // full-screen black over every panel; its alpha is the fade
   // Taps within 200 screen pixels of its centre on screen are not pecks.
   engine::Ref<engine::GameObject> pauseButton;
   engine::Ref<engine::AudioSource> wood;

@@ -41,6 +41,7 @@ void AddBackgrounds(Catalogue& out);
 void AddButtons(Catalogue& out);
 void AddHud(Catalogue& out);
 void AddPanels(Catalogue& out);
+void AddFeeding(Catalogue& out);
 void AddMenus(Catalogue& out);
 void AddModes(Catalogue& out);
 

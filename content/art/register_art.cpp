@@ -50,6 +50,7 @@ const Catalogue& All() {
     AddButtons(c);
     AddHud(c);
     AddPanels(c);
+    AddFeeding(c);
     AddMenus(c);
     AddModes(c);
     return c;

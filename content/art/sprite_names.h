@@ -187,6 +187,20 @@ inline constexpr std::string_view kPriceTag = "ui.price_tag";
 // The quit question's card and the update notice's board.
 inline constexpr std::string_view kDialog = "ui.dialog";
 
+// ---- Feeding mode ---------------------------------------------------------------------
+inline constexpr std::size_t kFeedingLooks = 4;        // a grain's looks: no combo, short, long, great
+inline constexpr std::size_t kFeedingBackgrounds = 4;  // cycled from level to level
+inline constexpr std::string_view kFeedingCannon = "feeding.cannon";
+inline constexpr std::string_view kFeedingCannonBase = "feeding.cannon_base";
+inline constexpr std::array<std::string_view, kFeedingLooks> kFeedingGrains{
+    "feeding.grain0", "feeding.grain1", "feeding.grain2", "feeding.grain3"};
+inline constexpr std::array<std::string_view, kFeedingLooks> kFeedingWorms{"feeding.worm0", "feeding.worm1",
+                                                                           "feeding.worm2", "feeding.worm3"};
+inline constexpr std::string_view kFeedingPlatform = "feeding.platform";
+inline constexpr std::string_view kFeedingRedBorder = "feeding.red_border";
+inline constexpr std::string_view kFeedingFire = "feeding.fire_button";
+inline constexpr std::array<std::string_view, kFeedingBackgrounds> kFeedingBackgroundNames{
+    "bg.feeding0", "bg.feeding1", "bg.feeding2", "bg.feeding3"};
 // ---- Extra modes --------------------------------------------------------------------
 inline constexpr std::string_view kBackgroundFootball = "bg.football";
 inline constexpr std::string_view kFootballPitch = "football.pitch";
