@@ -13,6 +13,8 @@
 #include "level/level.h"
 #include "level/seed.h"
 #include "menus/online_manager.h"
+#include "menus/skin_manager.h"
+#include "menus/skins.h"
 #include "modes/chick.h"
 #include "modes/feeding.h"
 #include "modes/football.h"
@@ -228,6 +230,14 @@ void AddGameOperations(Driver& driver, engine::Engine& engine) {
     }
     if (Football* football = Football::Instance()) rp["football"] = FootballReadout(*football);
     rp["hud"] = HudTexts(engine);
+    if (const SkinManager* skins = SkinManager::GetInstance()) rp["skin"] = skins->GetCurrentSkin();
+    if (engine::GameObject* list = engine.FindByPath("Canvas/Skins", false)) {
+      if (const Skins* s = list->GetComponent<Skins>())
+        rp["skins"] = {{"scroll", s->GetScrollPosition()},
+                       {"minScroll", s->GetMinScroll()},
+                       {"maxScroll", s->maxScroll},
+                       {"presenting", s->IsPresenting()}};
+    }
     rp["ads"] = AdsState();
     if (OnlineManager* online = OnlineManager::GetInstance()) rp["online"] = OnlineState(engine, *online);
     if (const Feeding* feeding = Feeding::Instance()) rp["feeding"] = FeedingState(*feeding);

@@ -148,12 +148,13 @@ int main(int argc, char** argv) {
   if (!resources.errors().empty()) return Fail("the game content is damaged: " + resources.errors().front());
 
   engine::Engine engine(engineOptions);
-  // Replays, recordings and the bot run on a clock that moves with the frames, so
-  // layouts seeded from the clock repeat (the bot's from its --seed).
+  // Replays, recordings and every run given a --seed (the bot, the driver, a window, a
+  // screenshot) run on a clock that moves with the frames, so layouts seeded from the
+  // clock repeat; the wall clock would give a new layout each second.
   std::unique_ptr<FrameClock> frameClock;
   if (replay || !options.recordFile.empty()) {
     frameClock = std::make_unique<FrameClock>(engine, header.clockStart);
-  } else if (!options.autoplay.empty() && options.seed) {
+  } else if (options.seed) {
     frameClock = std::make_unique<FrameClock>(engine, int64_t{1700000000} + *options.seed);
   }
   if (frameClock) engine::Clock::Set(frameClock.get());

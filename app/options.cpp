@@ -26,7 +26,7 @@ std::string AppUsage() {
          "  --driver             with --headless: automation over JSON lines (docs/driver.md)\n"
          "  --frames N           stop after N frames\n"
          "  --fixed-dt SECONDS   every frame lasts exactly this long (repeatable runs)\n"
-         "  --seed N             seed the shared random generator\n"
+         "  --seed N             seed the shared random generator; the clock then follows the frames\n"
          "  --screenshot FILE    render one picture headless to a PNG and exit\n"
          "  --size WxH           picture or window size in pixels (default 1080x1920 headless, 540x960 "
          "window)\n"

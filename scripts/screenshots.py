@@ -180,6 +180,7 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     still("identity", "--after", "4")
     still("start_screen", "--panel", "start", "--after", "1")
+    still("skins", "--panel", "skins", "--after", "1")
     still("settings", "--panel", "settings", "--after", "1")
     still("level_selection", "--panel", "levels", "--after", "1")
     still("level_corn", "--level", "0", "--after", "12")

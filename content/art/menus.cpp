@@ -49,7 +49,7 @@ void DialogCard(Pen& p, Vector2 h) {
   p.RoundRect({-h.x + b, -h.y + 2 * b, 2 * (h.x - b), 2 * (h.y - b) - 2 * b}, r - b, Color::Hex(0xFFE9C4),
               Color::Hex(0xFFF8EA));
   // The title band across the top.
-  p.RoundRect({-h.x + 2 * b, h.y - 7 * b, 2 * (h.x - 2 * b), 4.5f * b}, 2 * b, Color::Hex(0xFF9F2E),
+  p.RoundRect({-h.x + 2 * b, h.y - 11 * b, 2 * (h.x - 2 * b), 8.5f * b}, 2 * b, Color::Hex(0xFF9F2E),
               Color::Hex(0xFFBE5C));
 }
 

@@ -88,7 +88,8 @@ void BuildDialog(Transform& canvas) {
   // A press on the card itself is not a tap beside it: the card takes it and does nothing.
   card->GetComponent<ui::Image>()->raycastTarget = true;
   card->AddComponent<ui::Button>();
-  dialog->title = Readout("Title", card, At(kTop, {0, -80}, {700, 100}), 64, kLight);
+  // On the card's orange band.
+  dialog->title = Readout("Title", card, At(kTop, {0, -70}, {700, 90}), 56, kLight);
   dialog->message = Readout("Message", card, At(kCentre, {0, 30}, {720, 110}), 60, kDark);
   GameObject* yes = MakeButton("Action", card, At(kBottom, {0, 120}, {380, 130}), art::kButtonWide, dialog,
                                &ModalDialog::ActionClicked);

@@ -55,6 +55,7 @@ void Engine::SetScreenSize(int width, int height) {
 
 void Engine::Step() {
   inFrame_ = true;
+  walked_ = 0;
   RunHooks(FramePhase::BeforeInput);
   input_.BeginFrame();
   RunHooks(FramePhase::AfterInput);
@@ -70,6 +71,7 @@ void Engine::Step() {
   RunHooks(FramePhase::EndOfFrame);
   Sweep();
   DoSceneLoad();
+  walkedLastFrame_ = walked_;
   inFrame_ = false;
   ++frameCount_;
 }
@@ -111,6 +113,7 @@ void Engine::RunStarts() {
     if (c->dead_ || c->started_ || c->isDestroying() || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     c->Start();
+    if (!c->dead_ && !c->isDestroying() && c->isActiveAndEnabled()) List(c);
   }
 }
 
@@ -128,23 +131,69 @@ void Engine::RunPhysics() {
   if (steps == 5) physicsAccumulator_ = 0;
 }
 
-// Calls one per-frame step on every component in `list` that is started,
-// enabled and active. A component whose class turns out not to have the step
-// leaves the list, so steady frames only visit components that do work.
+// Calls one per-frame step on every component in `list`. A component whose class turns out
+// not to have the step leaves the list, so steady frames only visit components that do work.
 void Engine::RunStep(std::vector<Component*>& list, uint8_t skipFlag, void (Component::*step)()) {
+  walking_ = &list;
   bool prune = false;
-  for (size_t i = 0; i < list.size(); ++i) {  // index loop: the step may add components
-    Component* c = list[i];
-    if (c->skip_ & skipFlag) {
-      prune = true;
-      continue;
-    }
-    if (c->started_ && c->enabled_ && !c->dead_ && c->gameObject_->activeInHierarchy()) {
-      (c->*step)();
-      if (c->skip_ & skipFlag) prune = true;
-    }
+  for (walkAt_ = 0; walkAt_ < static_cast<std::ptrdiff_t>(list.size());
+       ++walkAt_) {  // the step may change the list
+    Component* c = list[static_cast<size_t>(walkAt_)];
+    ++walked_;
+    if (c->dead_) continue;
+    (c->*step)();
+    if (c->skip_ & skipFlag) prune = true;
   }
-  if (prune) std::erase_if(list, [skipFlag](Component* c) { return (c->skip_ & skipFlag) != 0; });
+  walking_ = nullptr;
+  if (prune) {
+    std::erase_if(list, [skipFlag](Component* c) {
+      if ((c->skip_ & skipFlag) == 0) return false;
+      c->listed_ &= static_cast<uint8_t>(~skipFlag);
+      return true;
+    });
+  }
+}
+
+namespace {
+
+struct StepList {
+  std::vector<Component*>* list;
+  uint8_t flag;
+};
+
+bool ById(const Component* a, uint64_t id) { return a->instanceId() < id; }
+
+}  // namespace
+
+void Engine::List(Component* c) {
+  const StepList lists[] = {{&updating_, Component::kSkipUpdate},
+                            {&lateUpdating_, Component::kSkipLateUpdate},
+                            {&fixedUpdating_, Component::kSkipFixedUpdate}};
+  for (const auto& [list, flag] : lists) {
+    if ((c->skip_ | c->listed_) & flag) continue;
+    const auto at = std::lower_bound(list->begin(), list->end(), c->instanceId(), ById);
+    const std::ptrdiff_t index = at - list->begin();
+    list->insert(at, c);
+    c->listed_ |= flag;
+    // Joining ahead of the walker: the walker's place moves with what it was on.
+    if (list == walking_ && index <= walkAt_) ++walkAt_;
+  }
+}
+
+void Engine::Unlist(Component* c) {
+  const StepList lists[] = {{&updating_, Component::kSkipUpdate},
+                            {&lateUpdating_, Component::kSkipLateUpdate},
+                            {&fixedUpdating_, Component::kSkipFixedUpdate}};
+  for (const auto& [list, flag] : lists) {
+    if ((c->listed_ & flag) == 0) continue;
+    const auto at = std::lower_bound(list->begin(), list->end(), c->instanceId(), ById);
+    if (at == list->end() || *at != c) continue;
+    const std::ptrdiff_t index = at - list->begin();
+    list->erase(at);
+    c->listed_ &= static_cast<uint8_t>(~flag);
+    // Leaving at or before the walker: it steps back so that it does not skip the next one.
+    if (list == walking_ && index <= walkAt_) --walkAt_;
+  }
 }
 
 bool Engine::SequenceReady(detail::SequenceRoot& root, bool endOfFrame) const {
@@ -239,9 +288,6 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 void Engine::ComponentAdded(Component* c) {
   c->id_ = nextId_++;
   components_.push_back(c);
-  updating_.push_back(c);
-  lateUpdating_.push_back(c);
-  fixedUpdating_.push_back(c);
   if (constructionDepth_ > 0) {
     c->pending_ = true;
     pendingConstruction_.push_back(c);
@@ -261,10 +307,12 @@ void Engine::ActivateComponent(Component* c) {
     c->enableCalled_ = true;
     c->OnEnable();
     QueueStart(c);
+    if (c->started_ && c->enableCalled_ && !c->isDestroying()) List(c);
   }
 }
 
 void Engine::DeactivateComponent(Component* c, bool stopSequences) {
+  Unlist(c);
   if (c->enableCalled_) {
     c->enableCalled_ = false;
     c->OnDisable();

@@ -21,6 +21,7 @@
 #include "engine/core/object.h"
 #include "engine/core/sequence.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -78,6 +79,9 @@ class Engine {
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   uint64_t frameCount() const { return frameCount_; }
+  // Components the last frame's per-frame steps visited (FixedUpdate, Update and LateUpdate
+  // together): only those that run are in the steps' lists, so this counts real work.
+  size_t componentsWalked() const { return walkedLastFrame_; }
   // True while Step runs (between frames: false).
   bool inFrame() const { return inFrame_; }
   int targetFrameRate() const { return targetFrameRate_; }
@@ -190,6 +194,10 @@ class Engine {
   void RunStarts();
   void RunPhysics();
   void RunStep(std::vector<Component*>& list, uint8_t skipFlag, void (Component::*step)());
+  // A component joins the lists of the steps it has once it runs (started, enabled, active) and
+  // leaves them when it stops; each list stays in creation order.
+  void List(Component* c);
+  void Unlist(Component* c);
   void TickSequences(bool endOfFrame);
   bool SequenceReady(detail::SequenceRoot& root, bool endOfFrame) const;
   void RunHooks(FramePhase phase);
@@ -200,8 +208,13 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
-  // The components each per-frame step still visits, in creation order.
+  // The components each per-frame step visits, in creation order: started, enabled and active
+  // ones whose class has the step (a class without it is found out on the first call).
   std::vector<Component*> updating_, lateUpdating_, fixedUpdating_;
+  // The list a step is walking and where: a component listed or unlisted during the walk moves it.
+  std::vector<Component*>* walking_ = nullptr;
+  std::ptrdiff_t walkAt_ = 0;  // -1 once the walker's own entry, the first, has left
+  size_t walked_ = 0, walkedLastFrame_ = 0;
   std::vector<Component*> startQueue_;
   std::vector<Object*> destroyQueue_;
   std::vector<std::shared_ptr<detail::SequenceRoot>> sequences_;

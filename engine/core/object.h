@@ -175,6 +175,7 @@ class Component : public Object {
   bool startQueued_ = false;
   static constexpr uint8_t kSkipFixedUpdate = 1, kSkipUpdate = 2, kSkipLateUpdate = 4;
   uint8_t skip_ = 0;
+  uint8_t listed_ = 0;    // the step lists it is in (the same bits)
   bool pending_ = false;  // waiting for its construction scope to close
   bool dead_ = false;     // swept: about to be deleted
 };

@@ -169,6 +169,77 @@ TEST(Destruction, ObjectMadeDuringUpdateFirstRunsNextFrame) {
   EXPECT_EQ(j.calls.back(), "late:Update");
 }
 
+// Counts its Update calls and, when told, switches another object on or off from inside one.
+class Ticker : public Component {
+ public:
+  std::vector<std::string>* order = nullptr;
+  GameObject* toggle = nullptr;
+  bool toggleTo = false;
+  int updates = 0;
+
+ protected:
+  void Update() override {
+    ++updates;
+    if (order) order->push_back(name());
+    if (toggle) toggle->SetActive(toggleTo);
+    toggle = nullptr;
+  }
+};
+
+class Idle : public Component {};  // no per-frame step at all
+
+TEST(StepLists, AFrameWalksOnlyComponentsThatRun) {
+  Engine engine;
+  std::vector<Ticker*> tickers;
+  for (int i = 0; i < 10; ++i)
+    tickers.push_back(GameObject::Create("t" + std::to_string(i))->AddComponent<Ticker>());
+  GameObject* never = GameObject::Create("never");
+  never->SetActive(false);
+  for (int i = 0; i < 50; ++i) GameObject::Create("idle", &never->transform())->AddComponent<Ticker>();
+  for (int i = 0; i < 20; ++i) GameObject::Create("plain")->AddComponent<Idle>();
+  engine.RunFrames(2);  // the first frame finds out which classes have no step
+  engine.Step();
+  // Ten tickers, each once; nothing under the inactive object, nothing without an Update.
+  EXPECT_EQ(engine.componentsWalked(), 10u);
+
+  for (int i = 0; i < 10; i += 2) tickers[i]->gameObject()->SetActive(false);
+  tickers[1]->SetEnabled(false);
+  engine.Step();
+  EXPECT_EQ(engine.componentsWalked(), 4u);
+  EXPECT_EQ(tickers[0]->updates, 3);
+  EXPECT_EQ(tickers[1]->updates, 3);
+
+  never->SetActive(true);
+  engine.RunFrames(2);
+  EXPECT_EQ(engine.componentsWalked(), 54u) << "started on activation, then walked";
+}
+
+TEST(StepLists, SwitchingObjectsDuringAWalkKeepsCreationOrderAndSkipsNobody) {
+  Engine engine;
+  std::vector<std::string> order;
+  std::vector<Ticker*> t;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    t.push_back(GameObject::Create(name)->AddComponent<Ticker>([&](Ticker& k) { k.order = &order; }));
+  }
+  engine.Step();
+  t[2]->gameObject()->SetActive(false);
+  engine.Step();
+  order.clear();
+  // "b" switches the already walked "a" off: the walk goes on to "d" without skipping it.
+  t[1]->toggle = t[0]->gameObject();
+  t[1]->toggleTo = false;
+  engine.Step();
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "d"}));
+  order.clear();
+  t[3]->toggle = t[2]->gameObject();
+  t[3]->toggleTo = true;
+  engine.Step();
+  t[0]->gameObject()->SetActive(true);
+  order.clear();
+  engine.Step();
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "d"})) << "back in creation order";
+}
+
 TEST(Find, FirstActiveObjectOfClassAndPaths) {
   Journal j;  // outlives the engine, whose teardown still reports OnDisable/OnDestroy
   Engine engine(Fixed());
