@@ -148,12 +148,13 @@ int main(int argc, char** argv) {
   if (!resources.errors().empty()) return Fail("the game content is damaged: " + resources.errors().front());
 
   engine::Engine engine(engineOptions);
-  // Replays, recordings and the bot run on a clock that moves with the frames, so
-  // layouts seeded from the clock repeat (the bot's from its --seed).
+  // Replays, recordings and every run given a --seed (the bot, the driver, a window, a
+  // screenshot) run on a clock that moves with the frames, so layouts seeded from the
+  // clock repeat; the wall clock would give a new layout each second.
   std::unique_ptr<FrameClock> frameClock;
   if (replay || !options.recordFile.empty()) {
     frameClock = std::make_unique<FrameClock>(engine, header.clockStart);
-  } else if (!options.autoplay.empty() && options.seed) {
+  } else if (options.seed) {
     frameClock = std::make_unique<FrameClock>(engine, int64_t{1700000000} + *options.seed);
   }
   if (frameClock) engine::Clock::Set(frameClock.get());
@@ -163,9 +164,13 @@ int main(int argc, char** argv) {
     if (!recorder->ok()) return Fail("cannot write the replay file " + options.recordFile);
   }
 
-  // Sound: the sound card in a window, silence headless (game time still moves voices on).
-  engine::AudioSystem audio(engine, options.headless,
-                            [&resources](std::string_view name) { return resources.sounds().Get(name); });
+  // Sound: the sound card in a window (or headless with --audio), else silence: game time still
+  // moves voices on.
+  // A run that sends sound nowhere keeps its time with silent stand-ins and synthesises nothing.
+  const bool silent = options.headless && !options.audio;
+  engine::AudioSystem audio(engine, silent, [&resources, silent](std::string_view name) {
+    return silent ? resources.sounds().GetSilent(name) : resources.sounds().Get(name);
+  });
 
   // Pointer events reach the interface's buttons and fields through this.
   engine::ui::PointerDispatcher pointer(engine);

@@ -84,7 +84,16 @@ void Durian::SpecialSeedSetup(Seed* seed, int32_t n) {
   t.SetLocalPosition(
       {radius * std::sin(theta * engine::kDeg2Rad), radius * std::cos(theta * engine::kDeg2Rad), 0});
   t.SetLocalRotation(-theta);
-  if (auto* shaped = dynamic_cast<DurianSeed*>(seed)) shaped->InitForm(seedsAmount, radius, -1);
+  if (auto* shaped = dynamic_cast<DurianSeed*>(seed)) {
+    shaped->InitForm(seedsAmount, radius, -1);
+    shaped->SetVeiled(hullPresent);
+  }
+}
+
+void Durian::UnveilRing() {
+  for (const engine::Ref<Seed>& seed : seeds) {
+    if (auto* shaped = dynamic_cast<DurianSeed*>(seed.get())) shaped->SetVeiled(false);
+  }
 }
 
 void Durian::UpdateBomb() {
@@ -101,6 +110,7 @@ void Durian::UpdateBomb() {
   } else {
     if (henHolder) henHolder->transform().SetLocalPosition({0, -radius, 0});
     hullPresent = false;
+    UnveilRing();
     Show(hull.get(), false);
     Show(detonatorHolder.get(), false);
     if (counter) counter->gameObject()->SetActive(false);

@@ -57,6 +57,9 @@ class Durian : public Corn {
   // a player that wants to be sure asks with less.
   int32_t DetonatorAt(engine::Vector3 point, float reach = kDetonatorReach) const;
 
+  // Shows the ring's seeds, hidden while the hull was whole.
+  void UnveilRing();
+
   // The bomb's idle animation for a share `pressed` in [0, 1) of buttons pressed.
   static std::string_view BombIdleFor(float pressed);
   // Shortest angular distance between two angles, degrees, in [0, 180].

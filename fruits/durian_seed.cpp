@@ -1,5 +1,6 @@
 #include "fruits/durian_seed.h"
 
+#include <initializer_list>
 #include <numbers>
 
 std::string DurianSeed::SkinFor(SeedType type, int32_t randomSeedValue) {
@@ -54,10 +55,32 @@ void DurianSeed::StopWorm() {
   StopWormSequence();
 }
 
+void DurianSeed::SetVeiled(bool isVeiled) {
+  veiled = isVeiled;
+  UpdateVisual();
+}
+
 void DurianSeed::UpdateVisual() {
   Seed::UpdateVisual();
   if (worm) worm->gameObject()->SetActive(false);
   if (body && seedState == SeedState::Eaten) body->SetSkin("empty");
+  if (!veiled) return;
+  // Parts on the seed's own object would take the seed with them; every picture part of
+  // the ring's seeds sits on a child.
+  auto hide = [this](engine::Component* part) {
+    if (part && part->gameObject() != gameObject()) part->gameObject()->SetActive(false);
+  };
+  auto hideObject = [](engine::GameObject* part) {
+    if (part) part->SetActive(false);
+  };
+  for (engine::Component* part : std::initializer_list<engine::Component*>{
+           good.get(), bad.get(), eatenBad.get(), eatenBadMiddle.get(), background.get(), detonator.get(),
+           bomb.get(), laser.get(), color.get(), UFO.get(), worm.get(), mesh.get(), meshBad.get(),
+           meshEaten.get(), meshColor.get(), viemka.get(), body.get()})
+    hide(part);
+  for (engine::GameObject* part :
+       {eatenGood.get(), eatenGoodMiddle.get(), freeze.get(), fire.get(), tutorArrow.get(), goodPivot.get()})
+    hideObject(part);
 }
 
 engine::GameObject* DurianSeed::TakeSeed() {

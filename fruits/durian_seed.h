@@ -16,11 +16,15 @@ class DurianSeed : public Seed {
   // Without it the seed shows the sprite parts of a plain seed.
   engine::Ref<engine::SkeletonAnimation> body;
   float seedRadius = 0.2f;  // scene units; a peck this far from the centre measures 1
+  // Behind a closed hull: none of the seed's pictures show. Some parts (the specials' rigs)
+  // draw on layers above the hull, so covering them is not enough.
+  bool veiled = false;
 
   // Shapes the seed for a ring of `seedsAmount` seeds of `radius`; `randomSeedValue` -1
   // is a plain durian seed, 0..2 picks one of the apple's three looks.
   void InitForm(int32_t seedsAmount, float radius, int32_t randomSeedValue);
   void StopWorm();
+  void SetVeiled(bool isVeiled);
 
   void UpdateVisual() override;
   engine::GameObject* TakeSeed() override;

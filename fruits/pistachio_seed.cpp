@@ -21,7 +21,14 @@ void PistachioSeed::StopWorm() {
 
 void PistachioSeed::UpdateVisual() {
   if (worm) worm->gameObject()->SetActive(false);
-  if (body && seedState == SeedState::Eaten && !Exploding()) body->SetAnimation(0, "open_empty", false);
+  if (!body) return;
+  if (seedState == SeedState::Eaten) {
+    if (!Exploding()) body->SetAnimation(0, "open_empty", false);
+    return;
+  }
+  // The kind may have changed under the shell (a colour switch turning bad nuts good and
+  // back): the skin is the only thing that tells the player.
+  body->SetSkin(SkinFor(seedType));
 }
 
 void PistachioSeed::Explode() {

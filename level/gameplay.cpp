@@ -24,6 +24,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -204,6 +205,8 @@ void Gameplay::PlayAction() {
 
 engine::Sequence Gameplay::ArrivalSequence() {
   isPaused = true;
+  arriving = true;
+  pendingFinish = 0;
   revived = false;
   trimphSecond = false;
   timer = 0;
@@ -219,6 +222,7 @@ engine::Sequence Gameplay::ArrivalSequence() {
                          "\" is missing or carries no Level); back to the start screen");
       SetShown(hud, false);
       SetShown(startScreen, true);
+      arriving = false;
       co_return;
     }
     // Placed before it wakes, so that its Init lays out the seeds where the fruit stands.
@@ -228,7 +232,10 @@ engine::Sequence Gameplay::ArrivalSequence() {
     staged.Release(copy, nullptr);
   }
   Level* level = currentLevel.get();
-  if (!level) co_return;
+  if (!level) {
+    arriving = false;
+    co_return;
+  }
 
   Hen* hen = Hen::Instance();
   if (hen) {
@@ -248,6 +255,7 @@ engine::Sequence Gameplay::ArrivalSequence() {
   hen = Hen::Instance();
   if (!level || !hen) {
     engine::Log::Error("the level scene has no bird (Hen); the level cannot start");
+    arriving = false;
     co_return;
   }
   engine::Transform* holder = level->GetHenHolder(hen->transform().position());
@@ -258,10 +266,12 @@ engine::Sequence Gameplay::ArrivalSequence() {
     hen->transform().SetPosition(kArrivalStart + (target - kArrivalStart) * (elapsed / kArrivalLength));
     co_await engine::NextFrame();
   }
+  arriving = false;
   hen = Hen::Instance();
   if (!hen || !currentLevel) co_return;
   if (holder) hen->transform().SetParent(holder, true);
-  isPaused = false;
+  // A pause pressed while the bird flew in holds until the player resumes.
+  isPaused = pausedByPlayer;
 }
 
 // ---- each frame ----------------------------------------------------------------------
@@ -489,7 +499,13 @@ void Gameplay::SeedPecked(Seed* seed) {
 // ---- the end of a level -------------------------------------------------------------------
 
 void Gameplay::Finish(bool isFailed) {
-  if (isPaused || trimphSecond) return;
+  if (trimphSecond) return;
+  if (isPaused) {
+    // Effects that run on under the pause menu (a colour switch ending, say) may end the
+    // level; nothing would ask again after the menu closes, so the end waits for UnPause.
+    if (pausedByPlayer && !arriving && pendingFinish == 0) pendingFinish = isFailed ? 2 : 1;
+    return;
+  }
   finishSequence_.Start(*this, FinishSequence(isFailed));
 }
 
@@ -662,13 +678,17 @@ bool Gameplay::DoesLevelHasFog(int32_t l) {
 // ---- pause, leaving, worms, sharing ----------------------------------------------------------
 
 void Gameplay::Pause() {
+  pausedByPlayer = true;
   isPaused = true;
   SetShown(moneyBar, false);
 }
 
 void Gameplay::UnPause() {
-  isPaused = false;
+  pausedByPlayer = false;
   SetShown(moneyBar, true);
+  if (arriving) return;  // the arrival's end lets the run go
+  isPaused = false;
+  if (const int8_t pending = std::exchange(pendingFinish, 0); pending != 0) Finish(pending == 2);
 }
 
 void Gameplay::Restart(RestartType restartType) {

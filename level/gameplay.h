@@ -11,6 +11,7 @@
 #include "engine/core/sequence.h"
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/renderers.h"
+#include "engine/ui/image.h"
 #include "frame/base_scene_manager.h"
 #include "frame/main_manager.h"
 #include "frame/money_bar.h"
@@ -43,7 +44,7 @@ class Gameplay : public BaseSceneManager<Gameplay> {
   engine::Ref<FinalScreen> finalScreen;
   engine::Ref<GamePassed> gamePassedScreen;
   engine::Ref<MoneyBar> moneyBar;
-  engine::Ref<engine::SpriteRenderer> fade;  // full-screen black; its alpha is the fade
+  engine::Ref<engine::ui::Image> fade;  // full-screen black over every panel; its alpha is the fade
   // Taps within 200 screen pixels of its centre on screen are not pecks.
   engine::Ref<engine::GameObject> pauseButton;
   engine::Ref<engine::AudioSource> wood;
@@ -77,14 +78,18 @@ class Gameplay : public BaseSceneManager<Gameplay> {
 
   // ---- level run
   Level* GetCurrentLevel() const { return currentLevel.get(); }
-  // Ends the level once: ignored while paused or in the second of triumph.
+  // Ends the level once: ignored in the second of triumph and while the run is paused,
+  // except that an end refused because the player paused is kept and happens on UnPause.
   void Finish(bool isFailed);
   // The revive video was watched: play goes on.
   void Revive();
   void ShowFinalScreen(bool isFailed);
   bool IsPaused() const { return isPaused; }
+  // The player's pause: it holds through the bird's arrival, which ends paused if the
+  // player paused while it ran.
   void Pause();
   void UnPause();
+  bool IsPausedByPlayer() const { return pausedByPlayer; }
   // One peck from where the bird stands.
   void Attack();
   void SeedPecked(Seed* seed);
@@ -179,6 +184,10 @@ class Gameplay : public BaseSceneManager<Gameplay> {
   std::array<int32_t, levelsCount> stars{};
   engine::Ref<Level> currentLevel;
   bool isPaused = true;
+  bool pausedByPlayer = false;  // the pause menu's pause, as against the run's own holds
+  bool arriving = false;        // the bird is flying in: the run holds whatever UnPause says
+  // An end the player's pause refused: 0 none, 1 won, 2 failed.
+  int8_t pendingFinish = 0;
   bool revived = false;
   bool trimphSecond = false;
   bool isWormGold = false;

@@ -33,6 +33,8 @@
 #include "engine/gfx/renderers.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "frame/empty_start.h"
 #include "frame/logos.h"
 #include "frame/main_manager.h"
@@ -140,8 +142,17 @@ void BuildLevelScene() {
   PhotoLab* photoLab = scene1::BuildPhotoLab();
   BuildScreenShotMaker(camera);
   scene1::BuildDialog(*ui);  // over every panel, under the fade
-  auto* fade = MakeWith<engine::SpriteRenderer>("Fade", ui, false);
-  fade->color = engine::Color::black();
+  // The last child of the canvas, so it covers the whole screen and every panel; a plain
+  // colour, so no art is asked for.
+  GameObject* fadeObject = Make("Fade", ui, false);
+  fadeObject->AddComponent<engine::ui::RectTransform>([](engine::ui::RectTransform& r) {
+    r.SetAnchors({0, 0}, {1, 1});
+    r.SetSizeDelta({0, 0});
+  });
+  auto* fade = fadeObject->AddComponent<engine::ui::Image>([](engine::ui::Image& i) {
+    i.color = engine::Color::black();
+    i.raycastTarget = false;  // a press during a fade still reaches what it shows
+  });
 
   GameObject* effects = Make("Effects", nullptr);
   Transform* fx = &effects->transform();

@@ -196,7 +196,8 @@ void BuildForm() {
   ui::Text* tipLabel = Label("TipLabel", &timeTip->transform(), {0, 150}, {840, 120}, "", 48, kInk);
   ui::Text* tishiq = Label("Tishiq", &timeTip->transform(), {0, -80}, {840, 300}, "", 40, kInk);
 
-  GameObject* notice = FullScreen("JKGG", t, kPanelDark, engine::Color{0.98f, 0.96f, 0.90f, 1});
+  // Opaque and plain: the form behind it must not show through the text.
+  GameObject* notice = FullScreen("JKGG", t, "", engine::Color{0.98f, 0.96f, 0.90f, 1});
   Label("Title", &notice->transform(), {0, 300}, {kBoardWidth, 120}, "健康游戏忠告", 72, kInk);
   Label("Text", &notice->transform(), {0, 0}, {kBoardWidth, 400}, kHealthNotice, 48, kInk);
 

@@ -5,8 +5,31 @@
 #include <SDL.h>
 
 #include <string>
+#include <string_view>
 
 namespace engine {
+namespace {
+
+// The OpenGL device behind SDL's OpenGL renderer (its context is current once the
+// renderer exists), or empty when it cannot be asked.
+std::string GlDeviceName() {
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  auto* getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return {};
+  const unsigned char* name = getString(kGlRenderer);
+  return name == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(name));
+}
+
+// Mesa draws on the processor under these names; SDL still calls such a renderer accelerated.
+bool IsSoftwareGl(std::string_view device) {
+  for (std::string_view cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (device.find(cpu) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 std::unique_ptr<WindowTarget> WindowTarget::Create(const WindowDef& def) {
   if (def.width <= 0 || def.height <= 0) {
@@ -44,8 +67,11 @@ std::unique_ptr<WindowTarget> WindowTarget::Create(const WindowDef& def) {
   SDL_SetRenderDrawBlendMode(target->renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(target->renderer_, &info) == 0) {
+    const std::string device = std::string_view(info.name).starts_with("opengl") ? GlDeviceName() : "";
+    const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || !target->accelerated_ ||
+                          std::string_view(info.name) == "software" || IsSoftwareGl(device);
     Log::Info(std::string("render: window renderer '") + info.name + "'" +
-              (target->accelerated_ ? " (accelerated)" : " (software)"));
+              (device.empty() ? "" : " on '" + device + "'") + (software ? " (software)" : " (accelerated)"));
   }
   return target;
 }

@@ -1,0 +1,51 @@
+// The health notice that opens the game, drawn off screen: it must stand on a background of
+// its own, with nothing of the identity form behind it showing, and its text readable.
+
+#include "game_start.h"
+
+#include "engine/present/screenshot.h"
+#include "engine/store/prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double Luminance(engine::Rgba8 p) {
+  auto channel = [](int v) {
+    const double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(p.r) + 0.7152 * channel(p.g) + 0.0722 * channel(p.b);
+}
+
+TEST(HealthNotice, StandsOnItsOwnBackgroundWithReadableText) {
+  engine::ScopedPrefs prefs;
+  GameResources resources;
+  // Nothing listens there: the notice shows before any answer matters.
+  GameStart game(resources, GameStart::ConfigFor("http://127.0.0.1:9"));
+  ASSERT_NE(game.form(), nullptr);
+  game.Frames(2);
+  ASSERT_TRUE(GameStart::Shown(game.form()->JKGG));
+  ASSERT_TRUE(game.form()->screen);
+
+  engine::RgbaImage withForm, withoutForm;
+  game.form()->screen->SetActive(true);
+  ASSERT_TRUE(engine::RenderScene(game.engine(), 540, 960, withForm));
+  game.form()->screen->SetActive(false);
+  ASSERT_TRUE(engine::RenderScene(game.engine(), 540, 960, withoutForm));
+  // The form behind the notice changes no pixel of the picture.
+  EXPECT_EQ(withForm.pixels, withoutForm.pixels);
+
+  // The background is what the corners show; the text is the darkest ink on it.
+  const engine::Rgba8 background = withForm.At(2, 2);
+  double darkest = Luminance(background);
+  for (int y = 0; y < withForm.height; ++y)
+    for (int x = 0; x < withForm.width; ++x) darkest = std::min(darkest, Luminance(withForm.At(x, y)));
+  const double contrast = (Luminance(background) + 0.05) / (darkest + 0.05);
+  EXPECT_GE(contrast, 4.5);
+}
+
+}  // namespace
