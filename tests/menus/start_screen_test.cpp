@@ -176,4 +176,15 @@ TEST_F(StartScreenTest, UpdateNoticeShowsOnceForAnOldStoreAndClosesToTheStartScr
   EXPECT_TRUE(Shown("Canvas/StartScreen"));
 }
 
+TEST_F(StartScreenTest, TheBackKeyClosesTheUpdateNoticeAndAsksNothingMore) {
+  engine::Prefs::SetString("stars", "3");
+  EnterScene();
+  ASSERT_TRUE(Shown("Canvas/Update"));
+  Key(engine::Key::Escape);
+  Settle();
+  EXPECT_FALSE(Shown("Canvas/Update"));
+  EXPECT_TRUE(Shown("Canvas/StartScreen"));
+  EXPECT_FALSE(Shown("Canvas/Dialog"));  // one press, one step back
+}
+
 }  // namespace
