@@ -164,9 +164,13 @@ int main(int argc, char** argv) {
     if (!recorder->ok()) return Fail("cannot write the replay file " + options.recordFile);
   }
 
-  // Sound: the sound card in a window, silence headless (game time still moves voices on).
-  engine::AudioSystem audio(engine, options.headless,
-                            [&resources](std::string_view name) { return resources.sounds().Get(name); });
+  // Sound: the sound card in a window (or headless with --audio), else silence: game time still
+  // moves voices on.
+  // A run that sends sound nowhere keeps its time with silent stand-ins and synthesises nothing.
+  const bool silent = options.headless && !options.audio;
+  engine::AudioSystem audio(engine, silent, [&resources, silent](std::string_view name) {
+    return silent ? resources.sounds().GetSilent(name) : resources.sounds().Get(name);
+  });
 
   // Pointer events reach the interface's buttons and fields through this.
   engine::ui::PointerDispatcher pointer(engine);

@@ -2,6 +2,7 @@
 
 #include "publisher/ads_manager.h"
 
+#include <array>
 #include <string>
 
 namespace {

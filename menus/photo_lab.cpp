@@ -119,6 +119,7 @@ engine::Sequence PhotoLab::PhotoSequence(std::string text) {
     co_return;
   }
   engine::Log::Info("Photo saved to: " + path);
+  picture->Release();  // the file is the photo now; nothing shows the pixels
   SharePhotoSystem(text);
   Finish();
 }

@@ -10,9 +10,10 @@
 
 namespace engine {
 namespace {
-// Surfaces above this many pixels (screenshot sizes) are let go right after their
-// picture: they are drawn once per key press and would hold tens of megabytes.
-constexpr long kKeepPixels = 1L << 20;
+// Surfaces above this many pixels (the photo, screenshots) are let go right after their
+// picture: they are drawn once per tap or key press and would hold megabytes. Smaller
+// ones (the trail's, redrawn twenty times a second) stay.
+constexpr long kKeepPixels = 512L * 512L;
 }  // namespace
 
 PictureRenderer::Surface::~Surface() {

@@ -13,6 +13,7 @@
 #include "frame/saved_state.h"
 #include "level/gameplay.h"
 #include "menus/lang_mgr.h"
+#include "modes/feeding.h"
 #include "modes/football.h"
 
 #include <gtest/gtest.h>
@@ -157,14 +158,19 @@ TEST_F(ModesPanelTest, FootballIsEnteredFromThePanelAndLeftForTheStartScreen) {
   EXPECT_TRUE(Shown("Canvas/Modes"));
 }
 
-TEST_F(ModesPanelTest, FeedingIsEnteredFromThePanel) {
-  // Until the feeding scene is part of the content, a stand-in takes its name.
-  if (!engine_.HasScene("Feeding"))
-    engine_.RegisterScene("Feeding", 4, [] { engine::GameObject::Create("FeedingStandIn"); });
+TEST_F(ModesPanelTest, FeedingIsEnteredFromThePanelAndLeftForTheStartScreen) {
   OpenPanel();
   Click("Canvas/Modes/Panel/Feeding/Start");
   engine_.RunFrames(40);
   EXPECT_EQ(engine_.activeSceneName(), "Feeding");
+  EXPECT_NE(Feeding::Instance(), nullptr);
+
+  engine_.input().QueueKeyDown(engine::Key::Escape);
+  engine_.Step();
+  engine_.input().QueueKeyUp(engine::Key::Escape);
+  engine_.RunFrames(60);
+  EXPECT_EQ(engine_.activeSceneName(), "Scene1");
+  EXPECT_TRUE(Shown("Canvas/StartScreen"));
 }
 
 }  // namespace
