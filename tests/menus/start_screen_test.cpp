@@ -21,18 +21,17 @@ class StartScreenTest : public MenuSceneTest {
   }
 };
 
-TEST_F(StartScreenTest, EveryButtonOpensItsPanelAndTheBackKeyOrCloseComesBack) {
+TEST_F(StartScreenTest, EveryButtonOpensItsPanelAndTheBackKeyComesBack) {
   const struct {
     const char* button;
     const char* panel;
     const char* log;  // "" when the button logs nothing
-    bool backKeyCloses;
   } cases[] = {
-      {"Levels", "Canvas/Levels", "open levels", true},
-      {"Skins", "Canvas/Skins", "open skins", true},
-      {"Settings", "Canvas/Settings", "open settings", true},
-      {"DailyBonus", "Canvas/DailyBonus", "open daily bonus", false},
-      {"Modes", "Canvas/Modes", "", false},
+      {"Levels", "Canvas/Levels", "open levels"},
+      {"Skins", "Canvas/Skins", "open skins"},
+      {"Settings", "Canvas/Settings", "open settings"},
+      {"DailyBonus", "Canvas/DailyBonus", "open daily bonus"},
+      {"Modes", "Canvas/Modes", ""},
   };
   Enter();
   for (const auto& c : cases) {
@@ -45,18 +44,8 @@ TEST_F(StartScreenTest, EveryButtonOpensItsPanelAndTheBackKeyOrCloseComesBack) {
     if (*c.log) {
       EXPECT_TRUE(log.Contains(engine::LogLevel::Info, c.log));
     }
-    // The modes and daily-prize panels' own content carries their way out.
-    if (c.backKeyCloses) {
-      Key(engine::Key::Escape);
-    } else {
-      InFrame([c] {
-        if (std::string(c.button) == "Modes") {
-          Gameplay::Instance()->CloseModes();
-        } else {
-          Gameplay::Instance()->CloseDailyBonus();
-        }
-      });
-    }
+    // Every panel the start screen opens is left with the back key.
+    Key(engine::Key::Escape);
     Settle();
     EXPECT_FALSE(Shown(c.panel));
     EXPECT_TRUE(Shown("Canvas/StartScreen"));

@@ -876,16 +876,19 @@ def durian_dial():
 
 # ---- nut shells ---------------------------------------------------------------
 
-# Nut picture by skin: the seed's kind shows through the open shell.
+# Nut picture by skin: the seed's kind shows through the open shell. The pictures are
+# drawn in their own colours (a white tint): a tinted bomb or flower turns into a dark bean.
 NUT_SKINS = {
-    "normal": ("seed.pistachio.good", "a7c957"), "bad": ("seed.pistachio.bad", "6b4f2a"),
-    "tnt": ("seed.bomb", "d62828"), "color": ("seed.color", "ff70a6"), "space": ("seed.ufo", "8d99ae"),
-    "ice": ("seed.freeze", "a0e7ff"), "aim": ("seed.fire", "ff8c42"),
+    "normal": "seed.pistachio.good", "bad": "seed.pistachio.bad",
+    "tnt": "seed.bomb_armed", "laser": "seed.laser", "color": "seed.color", "space": "seed.ufo",
+    "ice": "seed.freeze", "aim": "seed.fire",
 }
+# The specials are drawn in a square as wide as the nut is long, as large as on the corn.
+NUT_SPECIALS = ("tnt", "laser", "color", "space", "ice", "aim")
 
 
 def pistachio(name="pistachio", shell="c9a66b", inside="e9d8a6", nut_size=(0.55, 0.8), half_w=0.45,
-              good=("seed.pistachio.good", "a7c957"), bad=("seed.pistachio.bad", "6b4f2a")):
+              good="seed.pistachio.good", bad="seed.pistachio.bad"):
     """A nut between two shell halves. The shell opens and closes in 0.3 s; an eaten nut
     leaves its empty open shell; five ways of blowing up, 0.5 s each. The hazelnut's rig is
     the same movement in its own shell and nut."""
@@ -904,9 +907,11 @@ def pistachio(name="pistachio", shell="c9a66b", inside="e9d8a6", nut_size=(0.55,
                                     image="seed.%s.shell_closed" % name)},
             "right": {"closed": poly([(0, -0.5), (pw, -0.35), (w, 0), (pw, 0.35), (0, 0.5)], shell,
                                      image="seed.%s.shell_closed" % name)}}
-    skins = {"default": {"attachments": {**atts, "nut": {"nut": ellipse(nut_w, nut_h, good[1], image=good[0])}}}}
-    for skin, (image, color) in skins_by_kind.items():
-        skins[skin] = {"attachments": {"nut": {"nut": ellipse(nut_w, nut_h, color, image=image)}}}
+    side = max(nut_w, nut_h)
+    skins = {"default": {"attachments": {**atts, "nut": {"nut": ellipse(nut_w, nut_h, "ffffff", image=good)}}}}
+    for skin, image in skins_by_kind.items():
+        w, h = (side, side) if skin in NUT_SPECIALS else (nut_w, nut_h)
+        skins[skin] = {"attachments": {"nut": {"nut": ellipse(w, h, "ffffff", image=image)}}}
     shut = {"left": {"attachment": attach((0, "closed"))}, "right": {"attachment": attach((0, "closed"))},
             "nut": {"attachment": attach((0, "nut"))}, "back": {"attachment": attach((0, "open"))}}
     bare = {"left": {"attachment": attach((0, None))}, "right": {"attachment": attach((0, None))},
@@ -949,7 +954,7 @@ def pistachio(name="pistachio", shell="c9a66b", inside="e9d8a6", nut_size=(0.55,
 def hazelnut():
     """The pistachio's opening shell, rounder and darker, round a round nut."""
     pistachio("hazelnut", shell="8a5a2b", inside="d9b98c", nut_size=(0.7, 0.7), half_w=0.5,
-              good=("seed.hazelnut.good", "c68b59"), bad=("seed.hazelnut.bad", "4a3424"))
+              good="seed.hazelnut.good", bad="seed.hazelnut.bad")
 
 
 def almond():
@@ -969,10 +974,11 @@ def almond():
                                   image="seed.almond.hull")},
             "right": {"hull": poly([(0, 0.55), (0.3, 0.3), (0.42, -0.05), (0.3, -0.4), (0, -0.52)], "7fb24a",
                                    image="seed.almond.hull")}}
-    kinds = {**NUT_SKINS, "normal": ("seed.almond.good", "d4a373"), "bad": ("seed.almond.bad", "5e3b1f")}
-    skins = {"default": {"attachments": {**atts, "nut": {"nut": poly(teardrop, "d4a373", image="seed.almond.good")}}}}
-    for skin, (image, color) in kinds.items():
-        skins[skin] = {"attachments": {"nut": {"nut": poly(teardrop, color, image=image)}}}
+    kinds = {**NUT_SKINS, "normal": "seed.almond.good", "bad": "seed.almond.bad"}
+    skins = {"default": {"attachments": {**atts, "nut": {"nut": poly(teardrop, "ffffff", image="seed.almond.good")}}}}
+    for skin, image in kinds.items():
+        # A polygon's picture is drawn in its one-unit square box, as wide as the nut is long.
+        skins[skin] = {"attachments": {"nut": {"nut": poly(teardrop, "ffffff", image=image)}}}
     hull_on = {"left": {"attachment": attach((0, "hull"))}, "right": {"attachment": attach((0, "hull"))},
                "nut": {"attachment": attach((0, None))}, "husk": {"attachment": attach((0, None))}}
     bare = {"left": {"attachment": attach((0, None))}, "right": {"attachment": attach((0, None))},
