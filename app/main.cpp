@@ -21,6 +21,7 @@
 #include "engine/present/picture_renderer.h"
 #include "engine/present/screenshot.h"
 #include "engine/present/sdl_platform.h"
+#include "engine/present/window_place.h"
 #include "engine/render/canvas.h"
 #include "engine/store/prefs.h"
 #include "engine/store/settings_store.h"
@@ -269,13 +270,23 @@ int main(int argc, char** argv) {
     }
   } else {
     engine::WindowDef window;
+    // The window opens where the player left it, unless --size asks for a size.
+    const std::string placeFile = (std::filesystem::path(engineOptions.dataPath) / "window.txt").string();
+    const std::optional<engine::WindowPlace> stored = engine::LoadWindowPlace(placeFile);
     if (options.width > 0) {
       window.width = options.width;
       window.height = options.height;
+    } else if (stored) {
+      window.x = stored->x;
+      window.y = stored->y;
+      window.width = stored->width;
+      window.height = stored->height;
+      window.fullScreen = stored->fullScreen;
     }
     auto platform = engine::SdlPlatform::Create(engine, window, GameCanvasDef());
     if (!platform) return Fail("no window could be opened (is there a display?); try --headless");
     engine.Run(*platform, options.frames);
+    engine::SaveWindowPlace(placeFile, platform->Place());
   }
   recorder.reset();
   engine::Clock::Set(nullptr);
