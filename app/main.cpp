@@ -24,6 +24,7 @@
 #include "engine/present/picture_renderer.h"
 #include "engine/present/screenshot.h"
 #include "engine/present/sdl_platform.h"
+#include "engine/present/window_place.h"
 #include "engine/render/canvas.h"
 #include "engine/store/prefs.h"
 #include "engine/store/settings_store.h"
@@ -167,9 +168,13 @@ int main(int argc, char** argv) {
     if (!recorder->ok()) return Fail("cannot write the replay file " + options.recordFile);
   }
 
-  // Sound: the sound card in a window, silence headless (game time still moves voices on).
-  engine::AudioSystem audio(engine, options.headless,
-                            [&resources](std::string_view name) { return resources.sounds().Get(name); });
+  // Sound: the sound card in a window (or headless with --audio), else silence: game time still
+  // moves voices on.
+  // A run that sends sound nowhere keeps its time with silent stand-ins and synthesises nothing.
+  const bool silent = options.headless && !options.audio;
+  engine::AudioSystem audio(engine, silent, [&resources, silent](std::string_view name) {
+    return silent ? resources.sounds().GetSilent(name) : resources.sounds().Get(name);
+  });
 
   // Pointer events reach the interface's buttons and fields through this.
   engine::ui::PointerDispatcher pointer(engine);
@@ -268,9 +273,18 @@ int main(int argc, char** argv) {
     }
   } else {
     engine::WindowDef window;
+    // The window opens where the player left it, unless --size asks for a size.
+    const std::string placeFile = (std::filesystem::path(engineOptions.dataPath) / "window.txt").string();
+    const std::optional<engine::WindowPlace> stored = engine::LoadWindowPlace(placeFile);
     if (options.width > 0) {
       window.width = options.width;
       window.height = options.height;
+    } else if (stored) {
+      window.x = stored->x;
+      window.y = stored->y;
+      window.width = stored->width;
+      window.height = stored->height;
+      window.fullScreen = stored->fullScreen;
     }
     auto platform = engine::SdlPlatform::Create(engine, window, GameCanvasDef());
     if (!platform) return Fail("no window could be opened (is there a display?); try --headless");
@@ -279,6 +293,7 @@ int main(int argc, char** argv) {
     ServeDriverToPage(engine);
 #endif
     engine.Run(*platform, options.frames);
+    engine::SaveWindowPlace(placeFile, platform->Place());
   }
   recorder.reset();
   engine::Clock::Set(nullptr);

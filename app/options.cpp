@@ -29,7 +29,8 @@ std::string AppUsage() {
   return "usage: cooravel [options]\n"
          "  --data-dir DIR       where stored settings, photos and screenshots live\n"
          "  --config FILE        settings file (JSON); see docs/config.md\n"
-         "  --headless           no window and no sound device\n"
+         "  --headless           no window and no sound device (no sound is even made)\n"
+         "  --audio              with --headless: make the sounds and play them on the sound device\n"
          "  --driver             with --headless: automation over JSON lines (docs/driver.md)\n"
          "  --frames N           stop after N frames\n"
          "  --fixed-dt SECONDS   every frame lasts exactly this long (repeatable runs)\n"
@@ -84,6 +85,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
       o.help = true;
     } else if (flag == "--headless") {
       o.headless = true;
+    } else if (flag == "--audio") {
+      o.audio = true;
     } else if (flag == "--driver") {
       o.driver = true;
     } else if (flag == "--data-dir") {

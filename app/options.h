@@ -11,6 +11,7 @@ struct AppOptions {
   std::string dataDir;     // empty: $XDG_DATA_HOME/cooravel or ~/.local/share/cooravel
   std::string configFile;  // empty: built-in defaults
   bool headless = false;
+  bool audio = false;  // --audio: sound on the device even headless
   int64_t frames = 0;  // 0: run until quit
   double fixedDt = 0;  // 0: real time
   std::optional<int32_t> seed;

@@ -17,8 +17,12 @@ std::string DurianSeed::SkinFor(SeedType type, int32_t randomSeedValue) {
       return "ice";
     case SeedType::Fire:
       return "aim";
-    case SeedType::Good:
     case SeedType::Laser:
+      // The plain look is the nut rigs', which show a laser as a laser; the numbered wedge
+      // looks have no laser skin and keep the seed's own.
+      if (randomSeedValue < 0) return "laser";
+      break;
+    case SeedType::Good:
     case SeedType::Respawn:
       break;
   }

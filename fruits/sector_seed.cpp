@@ -93,6 +93,9 @@ void SectorSeed::UpdateVisual() {
   SetShown(UFO, false);
   SetShown(freeze, false);
   SetShown(color, false);
+  SetShown(laser, false);
+  SetShown(good, false);
+  SetShown(bad, false);
   if (!flat) return;
   const bool whole = seedState == SeedState::Default;
   auto transparent = [this] { flat->color.a = 0; };
@@ -101,6 +104,9 @@ void SectorSeed::UpdateVisual() {
     case SeedType::Bad:
       if (whole) {
         flat->color = Tint(seedType == SeedType::Good ? goodColors : badColors);
+        // The colours alone do not tell good from bad at a glance: each sector carries its
+        // seed's picture as well.
+        SetShown(seedType == SeedType::Good ? good : bad, true);
       } else if (seedState == SeedState::Eaten) {
         transparent();
       }
@@ -126,6 +132,9 @@ void SectorSeed::UpdateVisual() {
       SetShown(fire, whole);
       break;
     case SeedType::Laser:
+      transparent();
+      SetShown(laser, whole);
+      break;
     case SeedType::Respawn:
       break;
   }

@@ -101,6 +101,67 @@ def football_and_modes():
         still("modes", "--panel", "modes", "--after", "1", data_dir=data)
 
 
+def press_or_step(send, press):
+    """One frame: with Space pressed when `press`, else a plain step."""
+    if press:
+        send({"op": "key", "key": "Space", "action": "press"})
+    else:
+        send({"op": "step", "frames": 1})
+
+
+def picture_and_quit(game, send, seconds, name):
+    """Lets `seconds` pass, pictures the screen as docs/screenshots/NAME.png and ends the game."""
+    send({"op": "step", "seconds": seconds})
+    send({"op": "screenshot", "path": f"{OUT}/{name}.png"})
+    send({"op": "quit"})
+    game.wait()
+
+
+def feeding():
+    """Enters Feeding from the modes panel and plays it the way the feeding bot does: fires
+    when the cannon points at a hungry chick no grain is flying to. The game is pictured with
+    grains in flight on a later level; then a grain is fired where no chick stands, the game
+    ends, and the result screen is pictured with the last level's chicks."""
+    import math
+    with tempfile.TemporaryDirectory() as data:
+        game, send = driven(data, "--panel", "modes", "--seed", "3")
+        send({"op": "step", "seconds": 0.5})
+        send({"op": "click", "path": "Canvas/Modes/Panel/Feeding/Start"})
+        send({"op": "step", "seconds": 0.5})
+        claimed, pictured = {}, False
+        for frame in range(60 * 120):
+            f = send({"op": "state"}).get("feeding")
+            if f is None or f["over"]:
+                if f is not None:
+                    break
+                send({"op": "step", "frames": 1})
+                continue
+            claimed = {k: v for k, v in claimed.items() if frame - v < 40}
+            if not pictured and f["level"] >= 5 and f["grainsInFlight"] >= 1 and not f["paused"]:
+                send({"op": "screenshot", "path": f"{OUT}/feeding.png"})
+                pictured = True
+            wanted = None
+            if not f["paused"]:
+                hungry = [c for c in f["chicks"] if not c["fed"]]
+                if pictured and f["level"] >= 6:
+                    # Aim well clear of every chick: the grain reaches the border.
+                    if all(abs((math.degrees(math.atan2(c["position"][1], c["position"][0])) - f["cannonAngle"]
+                                + 180) % 360 - 180) > 40 for c in f["chicks"]):
+                        wanted = "miss"
+                for i, c in enumerate(hungry):
+                    if wanted or i in claimed:
+                        continue
+                    x, y = c["position"][0], c["position"][1]
+                    aim = math.degrees(math.atan2(y, x))
+                    half = math.degrees(math.atan2(c["size"] / 2, math.hypot(x, y))) * 0.4
+                    if abs((aim - f["cannonAngle"] + 180) % 360 - 180) <= half:
+                        wanted = i
+            if wanted not in (None, "miss"):
+                claimed[wanted] = frame
+            press_or_step(send, wanted is not None)
+        picture_and_quit(game, send, 2.5, "feeding_result")
+
+
 def end_screen():
     with tempfile.TemporaryDirectory() as data:
         game, send = driven(data, "--level", "0")
@@ -111,14 +172,8 @@ def end_screen():
             level = state.get("level", {})
             worth = any(s["underBeak"] and s["opened"] and (s["type"] != 1 or s["state"] == 2)
                         for s in level.get("seeds", []))
-            if worth or (level.get("paused") and i % 40 == 39):
-                send({"op": "key", "key": "Space", "action": "press"})
-            else:
-                send({"op": "step", "frames": 1})
-        send({"op": "step", "seconds": 3})
-        send({"op": "screenshot", "path": f"{OUT}/end_screen.png"})
-        send({"op": "quit"})
-        game.wait()
+            press_or_step(send, worth or (level.get("paused") and i % 40 == 39))
+        picture_and_quit(game, send, 3, "end_screen")
 
 
 def main():
@@ -138,6 +193,7 @@ def main():
                         (207, "level_hazelnut")):
         still(name, "--level", str(index), "--after", "6")
     end_screen()
+    feeding()
     almond_cracked()
     football_and_modes()
     print("pictures written to", OUT)

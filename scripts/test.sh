@@ -15,10 +15,13 @@ for preset in release asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
   if [ "$preset" = release ]; then
-    echo "== autoplay report (every built level) =="
-    data=$(mktemp -d)
-    ./build/release/app/cooravel --headless --autoplay 0-259 --data-dir "$data" --seed 1 2>/dev/null
-    rm -rf "$data"
+    # Two seeds give two sets of layouts; every level must be won with both.
+    for seed in 1 2; do
+      echo "== autoplay report (every level, --seed $seed) =="
+      data=$(mktemp -d)
+      ./build/release/app/cooravel --headless --autoplay 0-259 --data-dir "$data" --seed "$seed" 2>/dev/null
+      rm -rf "$data"
+    done
   fi
 done
 # The web game, where emscripten is installed (scripts/build-web.sh installs it; this script does not).

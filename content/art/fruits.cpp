@@ -87,17 +87,7 @@ void Watermelon(Pen& p, const FruitLook& k) {
   p.Pie(c, 0.8f, 0, 180, k.flesh);
   p.Pie(c, 0.55f, 0, 180, Lighten(k.flesh, 0.12f));
   p.Pie(c, 0.3f, 0, 180, Lighten(k.flesh, 0.22f));
-  for (int row = 0; row < 2; ++row) {
-    const int n = row == 0 ? 6 : 4;
-    const float r = row == 0 ? 0.62f : 0.38f;
-    for (int i = 0; i < n; ++i) {
-      const float a = (180.0f * (static_cast<float>(i) + 0.5f) / static_cast<float>(n)) * kDeg2Rad;
-      const Vector2 s = c + Vector2{std::cos(a) * r, std::sin(a) * r};
-      const Points drop = Placed(Teardrop({0, 0}, 0.05f, 0.08f, true, 20), s, a / kDeg2Rad - 90);
-      p.Poly(drop, k.seed);
-      p.Circle(s + Vector2{-0.012f, 0.015f}, 0.015f, Alpha(Color::white(), 0.7f));
-    }
-  }
+  // No pips on the flesh: only what the bird can peck may look like a seed.
   p.Line({-0.99f, c.y}, {0.99f, c.y}, 0.04f, Shade(k.skinDark, 0.8f), engine::LineCap::Butt);
 }
 
@@ -157,11 +147,8 @@ void Kiwi(Pen& p, const FruitLook& k) {
     const Vector2 d{std::cos(a), std::sin(a)};
     p.Line(d * 0.34f, d * 0.78f, 0.025f, Alpha(Lighten(k.flesh, 0.5f), 0.7f));
   }
-  for (int i = 0; i < 22; ++i) {
-    const float a = (360.0f / 22 * static_cast<float>(i)) * kDeg2Rad;
-    const float r = 0.46f + (i % 2 ? 0.04f : -0.02f);
-    p.Ellipse({std::cos(a) * r, std::sin(a) * r}, {0.055f, 0.025f}, k.seed, a / kDeg2Rad);
-  }
+  // The rays and the pale heart say kiwi; pips on the flesh would look like the seeds the
+  // bird pecks on the ring, so there are none.
   p.Ellipse({0, 0}, {0.3f, 0.24f}, k.fleshLight, Lighten(k.flesh, 0.55f));
   p.Shine({0, 0}, 0.84f, 0.5f);
 }
@@ -302,12 +289,12 @@ void DrawFruit(Pen& p, std::size_t kind) {
 constexpr std::string_view kBodyWhat[kFruitKinds] = {
     "corn cob face framed by husk leaves",
     "arched pea pod, split open over five peas",
-    "watermelon half slice: rind, white, red flesh, pips",
+    "watermelon half slice: rind, white, red flesh",
     "pomegranate with its crown",
     "raspberry: pink drupelets under a green calyx",
     "blackberry: dark purple drupelets under a calyx",
     "two cherries on joined stems with a leaf",
-    "kiwi cut across: brown fuzz, green flesh, seed ring (rotator)",
+    "kiwi cut across: brown fuzz, green flesh with rays (rotator)",
     "pistachio in its open shell",
     "almond with its grain",
     "hazelnut with its pale scar and tip",

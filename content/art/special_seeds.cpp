@@ -68,21 +68,25 @@ void ColorFlower(Pen& p, const SpriteArgs& a) {
 }
 
 void Ufo(Pen& p, const SpriteArgs& a) {
-  p.Ellipse({0, 0.28f}, {0.42f, 0.42f}, Color::Hex(0x17324A));
-  p.Ellipse({0, 0.28f}, {0.36f, 0.36f}, Alpha(Color::Hex(0xC9F3FF), 0.95f),
+  // Drawn to fill its box top to bottom (a tall dome over a deep saucer with a glowing
+  // beam foot), so on the fruit it is as large as a seed and not a flat sliver.
+  p.Poly(Points{{-0.34f, -0.42f}, {0.34f, -0.42f}, {0.56f, -0.96f}, {-0.56f, -0.96f}},
+         Alpha(Color::Hex(0x9CFF8A), 0.55f));
+  p.Ellipse({0, 0.3f}, {0.56f, 0.62f}, Color::Hex(0x17324A));
+  p.Ellipse({0, 0.3f}, {0.49f, 0.55f}, Alpha(Color::Hex(0xC9F3FF), 0.95f),
             Alpha(Color::Hex(0x5CC8F0), 0.95f));
-  p.Circle({0, 0.34f}, 0.14f, Color::Hex(0x7BE07B));
-  p.Circle({-0.05f, 0.38f}, 0.04f, kInk);
-  p.Circle({0.07f, 0.38f}, 0.04f, kInk);
-  p.Ellipse({0, -0.1f}, {0.97f, 0.36f}, Color::Hex(0x17324A));
-  p.Ellipse({0, -0.06f}, {0.9f, 0.29f}, Color::Hex(0xD8E1EC), Color::Hex(0x8A9BB0));
-  p.Ellipse({0, -0.22f}, {0.56f, 0.12f}, Color::Hex(0x5C6B80));
+  p.Circle({0, 0.32f}, 0.22f, Color::Hex(0x7BE07B));
+  p.Circle({-0.08f, 0.38f}, 0.06f, kInk);
+  p.Circle({0.1f, 0.38f}, 0.06f, kInk);
+  p.Ellipse({0, -0.2f}, {0.98f, 0.42f}, Color::Hex(0x17324A));
+  p.Ellipse({0, -0.15f}, {0.91f, 0.34f}, Color::Hex(0xD8E1EC), Color::Hex(0x8A9BB0));
+  p.Ellipse({0, -0.38f}, {0.56f, 0.14f}, Color::Hex(0x5C6B80));
   for (int i = 0; i < 5; ++i) {
     const float x = -0.64f + 0.32f * static_cast<float>(i);
     const bool lit = (static_cast<int>(a.time * 6) + i) % 2 == 0;
-    p.Circle({x, -0.08f}, 0.07f, lit ? Color::Hex(0xFFE45C) : Color::Hex(0xFF7A5C));
+    p.Circle({x, -0.17f}, 0.09f, lit ? Color::Hex(0xFFE45C) : Color::Hex(0xFF7A5C));
   }
-  p.Ellipse({-0.1f, 0.46f}, {0.12f, 0.06f}, Alpha(Color::white(), 0.8f), 20);
+  p.Ellipse({-0.16f, 0.58f}, {0.14f, 0.08f}, Alpha(Color::white(), 0.8f), 20);
 }
 
 void Freeze(Pen& p) {
@@ -142,11 +146,16 @@ void AddSpecialSeeds(Catalogue& out) {
        [](Pen& p, const SpriteArgs&) { DetonatorPlate(p); });
   unit(kSeedBomb, "bomb seed top: black bomb with a lit fuse (over the plate)",
        [](Pen& p, const SpriteArgs& a) { Bomb(p, a); });
+  unit(kSeedBombArmed, "bomb seed in one picture: the black bomb on its hazard plate",
+       [](Pen& p, const SpriteArgs& a) {
+         DetonatorPlate(p);
+         Bomb(p, a);
+       });
   unit(kSeedLaser, "laser seed: tall red gem with a glowing eye",
        [](Pen& p, const SpriteArgs& a) { Laser(p, a); });
   unit(kSeedColor, "colour seed: six rainbow petals round a white heart",
        [](Pen& p, const SpriteArgs& a) { ColorFlower(p, a); });
-  unit(kSeedUfo, "UFO seed: flying saucer with a green pilot",
+  unit(kSeedUfo, "UFO seed: tall-domed flying saucer with a green pilot and a beam",
        [](Pen& p, const SpriteArgs& a) { Ufo(p, a); });
   unit(kSeedFreeze, "freeze seed: hexagon ice crystal with a snowflake",
        [](Pen& p, const SpriteArgs&) { Freeze(p); });

@@ -71,6 +71,8 @@ inline constexpr std::string_view kSeedBackground = "seed.background";
 inline constexpr std::string_view kSeedViemka = "seed.viemka";
 inline constexpr std::string_view kSeedDetonator = "seed.detonator";
 inline constexpr std::string_view kSeedBomb = "seed.bomb";
+// The bomb on its plate as one picture, for rigs that show a seed in a single slot.
+inline constexpr std::string_view kSeedBombArmed = "seed.bomb_armed";
 inline constexpr std::string_view kSeedLaser = "seed.laser";
 inline constexpr std::string_view kSeedColor = "seed.color";
 inline constexpr std::string_view kSeedUfo = "seed.ufo";

@@ -93,7 +93,7 @@ GameObject* BuildGrain(Transform* parent, bool worm) {
     b.restitution = 0.8f;
     b.friction = 0;
     b.density = 1;
-    b.bullet = true;
+    b.group = -1;  // grains in flight pass through each other
   });
   auto* grain = root->AddComponent<FeedingBullet>([worm](FeedingBullet& f) { f.isWorm = worm; });
   const auto& looks = worm ? art::kFeedingWorms : art::kFeedingGrains;
@@ -261,11 +261,13 @@ FinalScreenInfinite* BuildFinalScreen(GameObject* canvas, PhotoLab* photoLab) {
   for (int k = 0; k < FinalScreenInfinite::kGroups; ++k) {
     GameObject* group = Element(("Birds" + std::to_string(k + 1)).c_str(), screen,
                                 At(kCentre, {0, -170}, {1000, 300}), false);
-    const float step = 150;
+    // Few chicks stand large; six still fit the panel's width side by side.
+    const float step = std::min(260.0f, 980.0f / static_cast<float>(k + 1));
+    const float scale = std::min(220.0f, step * 0.85f);
     for (int i = 0; i <= k; ++i) {
       const float x = (static_cast<float>(i) - static_cast<float>(k) / 2) * step;
       UiSkeleton(("Bird" + std::to_string(i)).c_str(), group,
-                 {kCentre, kCentre, {x, -120}, {150, 200}, {0.5f, 0}}, "bird", 190);
+                 {kCentre, kCentre, {x, -120}, {step, 220}, {0.5f, 0}}, "bird", scale);
     }
     final->birdHolders.emplace_back(group);
   }

@@ -110,16 +110,19 @@ GameObject* BuildRingSeed(std::string_view name, Transform* parent, const RingSe
   auto* bad = Sprite("Bad", o, badSprite.c_str(), seedLayer, look.size);
   auto* eatenBad = Sprite("EatenBad", o, kSeedEatenBad, seedLayer);
   auto* eatenBadMiddle = Sprite("EatenBadMiddle", o, kSeedEatenBadMiddle, seedLayer);
-  auto* detonator = Sprite("Detonator", o, kSeedDetonator, seedLayer + 1);
-  auto* bomb = Sprite("Bomb", o, kSeedBomb, seedLayer);
+  // Specials take the kind's own seed box, so on a fruit with large seeds they are as large
+  // as its seeds (as on the corn) and never pebbles beside them.
+  const engine::Vector2 special = look.special.x > 0 ? look.special : look.size;
+  auto* detonator = Sprite("Detonator", o, kSeedDetonator, seedLayer + 1, special);
+  auto* bomb = Sprite("Bomb", o, kSeedBomb, seedLayer, special);
   auto* laser = Rig("Laser", o, content::kShineSkeleton);
-  Sprite("Picture", laser->gameObject(), kSeedLaser, seedLayer, kSeedSize, true);
+  Sprite("Picture", laser->gameObject(), kSeedLaser, seedLayer, special, true);
   auto* color = Rig("Color", o, content::kShineSkeleton);
-  Sprite("Picture", color->gameObject(), kSeedColor, seedLayer, kSeedSize, true);
-  GameObject* freeze = Sprite("Freeze", o, kSeedFreeze, seedLayer)->gameObject();
-  GameObject* fire = Sprite("Fire", o, kSeedFire, seedLayer)->gameObject();
+  Sprite("Picture", color->gameObject(), kSeedColor, seedLayer, special, true);
+  GameObject* freeze = Sprite("Freeze", o, kSeedFreeze, seedLayer, special)->gameObject();
+  GameObject* fire = Sprite("Fire", o, kSeedFire, seedLayer, special)->gameObject();
   auto* ufo = Rig("UFO", o, content::kUfoSkeleton);
-  Sprite("Picture", ufo->gameObject(), kSeedUfo, seedLayer, kSeedSize, true);
+  Sprite("Picture", ufo->gameObject(), kSeedUfo, seedLayer, special, true);
   auto* explosion = Rig("Explosion", o, content::kExplosionSkeleton, 0.6f);
   explosion->gameObject()->SetActive(true);
   auto* worm = Rig("Worm", o, content::kWormSkeleton, 0.5f);

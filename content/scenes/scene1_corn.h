@@ -31,6 +31,8 @@ engine::GameObject* BuildCornLevel(const content::LevelRecord& record, engine::T
 struct RingSeedLook {
   std::string_view good, bad;
   engine::Vector2 size;
+  // The box of the special pictures (bomb, laser, colour, UFO, freeze, fire); zero: `size`.
+  engine::Vector2 special{0, 0};
 };
 // A ring seed template's object with every part a ring seed carries (pictures, rigs, bursts,
 // sounds). `addSeed` adds the seed component, a Seed or one of its kinds, which is then

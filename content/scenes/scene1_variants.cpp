@@ -12,6 +12,8 @@
 #include "fruits/rotator.h"
 #include "fruits/sector_seed.h"
 
+#include <algorithm>
+
 namespace {
 
 using engine::GameObject;
@@ -25,8 +27,24 @@ constexpr auto kApple = static_cast<size_t>(Level::FruitType::Apple);
 constexpr engine::Vector2 kRaspberrySeedSize{0.32f, 0.4f};
 // Apple seeds are not scaled: about one wedge of a ring of 15 to 24 seeds of radius 1.8.
 constexpr engine::Vector2 kAppleSeedSize{0.5f, 0.58f};
-// The sector's special pictures at scale 1; the sector scales its bomb to its own width.
+// The sector's pictures at scale 1 when the level is unknown; the sector scales its bomb to
+// its own width.
 constexpr engine::Vector2 kSectorPictureSize{0.8f, 0.8f};
+// Share of the smaller of a sector's depth and width its pictures take: a special fills its
+// sector as a corn special fills its wedge, and the good and bad marks sit well inside it.
+constexpr float kSectorSpecialShare = 1.0f;
+constexpr float kSectorMarkShare = 0.6f;
+// The sector's middle lies this share of its depth outside the ring's radius (the rotator
+// puts 0.3 of the depth inside the bird's circle).
+constexpr float kSectorMiddleOutside = 0.2f;
+
+// The largest square that fits the level's sectors, in scene units.
+float SectorSide(const content::LevelRecord* record) {
+  if (!record || record->seedsAmount <= 0 || record->layerDepth <= 0) return kSectorPictureSize.x;
+  const float middle = record->radius + kSectorMiddleOutside * record->layerDepth;
+  const float width = 2 * engine::kPi * middle / static_cast<float>(record->seedsAmount);
+  return std::min(width, record->layerDepth);
+}
 
 GameObject* BuildSectorSeed(int levelIndex, Transform* parent) {
   const content::LevelCatalog* catalog = content::LevelCatalog::Current();
@@ -48,9 +66,24 @@ GameObject* BuildSectorSeed(int levelIndex, Transform* parent) {
   auto* flat = flatObject->AddComponent<engine::MeshRenderer>(
       [](engine::MeshRenderer& m) { m.sortingLayer = engine::sorting::kSeeds; });
   // The pictures that sit on the sector turn with its middle, so they face outward.
-  for (const char* part : {"Worm", "Bomb", "Detonator", "Color", "UFO", "Freeze", "Fire", "TutorArrow"}) {
+  for (const char* part : {"Worm", "Bomb", "Detonator", "Color", "UFO", "Freeze", "Fire", "Laser", "Good",
+                           "Bad", "TutorArrow"}) {
     if (Transform* child = o->transform().Find(part)) child->SetParent(&center->transform(), false);
   }
+  const float side = SectorSide(record);
+  const engine::Vector2 special{side * kSectorSpecialShare, side * kSectorSpecialShare};
+  const engine::Vector2 mark{side * kSectorMarkShare, side * kSectorMarkShare};
+  // The sector shows no plate under its bomb, so the bomb carries its own.
+  sector->bomb->sprite = std::string(art::kSeedBombArmed);
+  // Over the flat sector, which shares their layer.
+  for (engine::SpriteRenderer* picture : {sector->good.get(), sector->bad.get()}) {
+    picture->size = mark;
+    picture->sortingOrder = 1;
+  }
+  for (engine::GameObject* flatPicture : {sector->freeze.get(), sector->fire.get()})
+    flatPicture->GetComponent<engine::SpriteRenderer>()->size = special;
+  for (engine::SkeletonAnimation* rig : {sector->color.get(), sector->UFO.get(), sector->laser.get()})
+    rig->transform().Find("Picture")->gameObject()->GetComponent<engine::SpriteRenderer>()->size = special;
   sector->center = center;
   sector->damagePoint = damagePoint;
   sector->flat = flat;

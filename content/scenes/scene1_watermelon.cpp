@@ -20,6 +20,8 @@ constexpr auto kWatermelonKind = static_cast<size_t>(Level::FruitType::Watermelo
 // The sprite pieces stand only for the loose copies a dropped row or a bomb leaves; the seed
 // on the fruit is drawn by its meshes.
 constexpr engine::Vector2 kSliceSeedSize{0.18f, 0.26f};
+// The specials fill the piece they hang in, as the corn's fill their wedge.
+constexpr engine::Vector2 kSliceSpecialSize{0.32f, 0.32f};
 // Where the seed's own pictures (bomb, worm, specials) sit: inside the piece, which hangs
 // outward (its own -y) from its inner edge.
 constexpr engine::Vector3 kInsidePiece{0, -0.22f, 0};
@@ -45,11 +47,27 @@ engine::MeshRenderer* Piece(const char* name, GameObject* parent, engine::Color 
   });
 }
 
+// The seed's picture on its piece: the piece is only the slice's flesh, so without it a good
+// piece, a bad one and the colour piece differ by colour alone.
+void PieceMark(engine::MeshRenderer* piece, std::string_view sprite, engine::Vector2 size) {
+  GameObject* o = GameObject::Create("Mark", &piece->transform());
+  o->transform().SetLocalPosition(kInsidePiece);
+  o->AddComponent<engine::SpriteRenderer>([&](engine::SpriteRenderer& s) {
+    s.sprite = std::string(sprite);
+    s.size = size;
+    s.sortingLayer = engine::sorting::kSeeds;
+    s.sortingOrder = 2;
+  });
+}
+
 Seed* AddSliceSeed(GameObject* o) {
   auto* mesh = Piece("Mesh", o, engine::Color::white(), 0);
   auto* meshBad = Piece("MeshBad", o, engine::Color::white(), 0);
   auto* meshEaten = Piece("MeshEaten", o, kEatenColour, -1);
   auto* meshColor = Piece("MeshColor", o, kColourSeed, 0);
+  PieceMark(mesh, art::kSeedGoodByKind[kWatermelonKind], kSliceSeedSize);
+  PieceMark(meshBad, art::kSeedBadByKind[kWatermelonKind], kSliceSeedSize);
+  PieceMark(meshColor, art::kSeedColor, kSliceSpecialSize);
   auto* line = Part("Line", o)->AddComponent<engine::LineRenderer>([](engine::LineRenderer& l) {
     l.useWorldSpace = false;
     l.startWidth = l.endWidth = 0.02f;
@@ -74,10 +92,10 @@ Seed* AddSliceSeed(GameObject* o) {
 }
 
 GameObject* BuildSliceSeed(Transform* parent) {
-  GameObject* o = BuildRingSeed(
-      kWatermelonSeedTemplate, parent,
-      {art::kSeedGoodByKind[kWatermelonKind], art::kSeedBadByKind[kWatermelonKind], kSliceSeedSize},
-      AddSliceSeed);
+  GameObject* o = BuildRingSeed(kWatermelonSeedTemplate, parent,
+                                {art::kSeedGoodByKind[kWatermelonKind], art::kSeedBadByKind[kWatermelonKind],
+                                 kSliceSeedSize, kSliceSpecialSize},
+                                AddSliceSeed);
   if (Seed* s = o->GetComponent<Seed>()) {
     for (engine::Component* part :
          {static_cast<engine::Component*>(s->detonator.get()), static_cast<engine::Component*>(s->bomb.get()),

@@ -1277,6 +1277,60 @@ const std::vector<SoundInfo>& Infos() {
   return infos;
 }
 
+// Every clip's shape as the generators make it, so a run that sends no sound anywhere can keep
+// time with silent stand-ins instead of synthesising (a test holds this table to the real clips).
+struct Shape {
+  std::string_view name;
+  int channels;
+  int64_t frames;
+};
+constexpr Shape kShapes[] = {
+    {"peck", 1, 1897},
+    {"wood", 1, 7200},
+    {"eat", 1, 9597},
+    {"worm_hello", 1, 15839},
+    {"worm_hello_gold", 1, 23468},
+    {"worm_taken", 1, 14400},
+    {"chick_eat", 1, 10540},
+    {"cough_1", 1, 14400},
+    {"cough_2", 1, 23980},
+    {"cough_3", 1, 28764},
+    {"fail", 1, 64316},
+    {"shot_ak47", 1, 14400},
+    {"shot_glock", 1, 12000},
+    {"shot_shotgun", 1, 36000},
+    {"knife_swish", 1, 13435},
+    {"step", 1, 4800},
+    {"bomb", 1, 48000},
+    {"final_explosion", 1, 86400},
+    {"hull_crack", 1, 28800},
+    {"laser", 1, 19199},
+    {"freeze", 2, 76796},
+    {"ufo_start", 1, 40798},
+    {"ufo_idle", 1, 48000},
+    {"ufo_shot", 1, 7673},
+    {"color_switch", 2, 76773},
+    {"click", 1, 576},
+    {"detonator_click", 1, 2629},
+    {"timer_tick", 1, 24000},
+    {"star_blink", 1, 26352},
+    {"error", 1, 17280},
+    {"coin", 1, 22072},
+    {"tear", 1, 19186},
+    {"whoosh", 1, 26392},
+    {"magic", 2, 71196},
+    {"shine", 2, 62361},
+    {"fireworks", 2, 134400},
+    {"tutorial_good", 2, 57600},
+    {"tutorial_bad", 1, 36950},
+    {"game_over", 1, 55195},
+    {"insect_buzz", 1, 24000},
+    {"pistachio_open", 1, 9600},
+    {"feeding_shot", 1, 14400},
+    {"music_normal", 2, 768000},
+    {"music_fog", 2, 576000},
+};
+
 }  // namespace
 
 std::span<const SoundInfo> SoundBank::Sounds() { return Infos(); }
@@ -1299,11 +1353,27 @@ std::shared_ptr<const engine::AudioClip> SoundBank::Build(std::string_view name)
   return nullptr;
 }
 
-std::shared_ptr<const engine::AudioClip> SoundBank::Get(std::string_view name) {
-  if (const auto it = clips_.find(name); it != clips_.end()) return it->second;
-  auto clip = Build(name);
-  if (clip) clips_.emplace(std::string(name), clip);
+std::shared_ptr<const engine::AudioClip> SoundBank::Silent(std::string_view name) {
+  for (const Shape& shape : kShapes) {
+    if (shape.name == name) return engine::AudioClip::Silent(std::string(name), shape.channels, shape.frames);
+  }
+  return Build(name);  // a sound the table does not know yet: the real thing, at its cost
+}
+
+std::shared_ptr<const engine::AudioClip> SoundBank::Cached(
+    Cache& cache, std::string_view name, std::shared_ptr<const engine::AudioClip> (*make)(std::string_view)) {
+  if (const auto it = cache.find(name); it != cache.end()) return it->second;
+  auto clip = make(name);
+  if (clip) cache.emplace(std::string(name), clip);
   return clip;
+}
+
+std::shared_ptr<const engine::AudioClip> SoundBank::Get(std::string_view name) {
+  return Cached(clips_, name, Build);
+}
+
+std::shared_ptr<const engine::AudioClip> SoundBank::GetSilent(std::string_view name) {
+  return Cached(silentClips_, name, Silent);
 }
 
 }  // namespace content

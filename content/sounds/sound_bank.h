@@ -27,11 +27,21 @@ class SoundBank {
   // A fresh clip at its loudness; null, with a warning naming the sound, when the bank has none.
   static std::shared_ptr<const engine::AudioClip> Build(std::string_view name);
 
+  // A clip of the sound's length and shape with no samples, made without synthesis: for runs that
+  // play no sound but must keep its time (headless). Unknown names are reported as by Build.
+  static std::shared_ptr<const engine::AudioClip> Silent(std::string_view name);
+
   // The clip built once and shared from then on (the music takes a moment to make).
   std::shared_ptr<const engine::AudioClip> Get(std::string_view name);
+  // The silent stand-in, made once and shared from then on like Get's clips.
+  std::shared_ptr<const engine::AudioClip> GetSilent(std::string_view name);
 
  private:
-  std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> clips_;
+  using Cache = std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>>;
+  static std::shared_ptr<const engine::AudioClip> Cached(
+      Cache& cache, std::string_view name,
+      std::shared_ptr<const engine::AudioClip> (*make)(std::string_view));
+  Cache clips_, silentClips_;
 };
 
 }  // namespace content

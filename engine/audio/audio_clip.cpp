@@ -32,7 +32,17 @@ std::shared_ptr<const AudioClip> AudioClip::Make(std::string name, int channels,
     Log::Warning("audio: clip \"" + name + "\" had " + std::to_string(bad) +
                  " non-finite samples; they play as silence");
   }
-  return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), channels, std::move(samples)));
+  const auto frames = static_cast<int64_t>(samples.size()) / channels;
+  return std::shared_ptr<const AudioClip>(
+      new AudioClip(std::move(name), channels, frames, std::move(samples)));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Silent(std::string name, int channels, int64_t frames) {
+  if ((channels != 1 && channels != 2) || frames <= 0) {
+    Log::Error("audio: silent clip \"" + name + "\" needs 1 or 2 channels and some frames");
+    return nullptr;
+  }
+  return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), channels, frames, {}));
 }
 
 }  // namespace engine

@@ -21,20 +21,25 @@ class AudioClip {
   // Non-finite samples are replaced by silence and reported. Clips are shared
   // because a playing voice keeps its clip alive after the caller lets go of it.
   static std::shared_ptr<const AudioClip> Make(std::string name, int channels, std::vector<float> samples);
+  // A clip of the given length that holds no samples: it plays as silence and keeps time exactly as
+  // the real one would, for runs that never send sound anywhere. Null for a bad shape.
+  static std::shared_ptr<const AudioClip> Silent(std::string name, int channels, int64_t frames);
 
   const std::string& Name() const { return name_; }
   int Channels() const { return channels_; }
-  int64_t Frames() const { return static_cast<int64_t>(samples_.size()) / channels_; }
+  int64_t Frames() const { return frames_; }
   double Duration() const { return static_cast<double>(Frames()) / kAudioSampleRate; }
-  // Interleaved when stereo (left, right, left, ...).
+  // Interleaved when stereo (left, right, left, ...); empty for a silent stand-in.
   std::span<const float> Samples() const { return samples_; }
+  bool IsSilent() const { return samples_.empty(); }
 
  private:
-  AudioClip(std::string name, int channels, std::vector<float> samples)
-      : name_(std::move(name)), channels_(channels), samples_(std::move(samples)) {}
+  AudioClip(std::string name, int channels, int64_t frames, std::vector<float> samples)
+      : name_(std::move(name)), channels_(channels), frames_(frames), samples_(std::move(samples)) {}
 
   std::string name_;
   int channels_;
+  int64_t frames_;
   std::vector<float> samples_;
 };
 

@@ -402,6 +402,7 @@ void AudioMixer::ReportPending() {
 void AudioMixer::AdvanceVoice(int slot, float* out, int64_t frames) {
   Voice& v = voices_[slot];
   const AudioClip& clip = *v.clip;
+  if (clip.IsSilent()) out = nullptr;  // nothing to mix: it only keeps time
   const float* data = clip.Samples().data();
   const bool stereo = clip.Channels() == 2;
   const int64_t length = clip.Frames();

@@ -142,25 +142,31 @@ void Engine::AdvanceTime() {
 }
 
 void Engine::RunStarts() {
-  auto queue = std::move(startQueue_);
-  startQueue_.clear();
-  for (Component* c : queue) {
+  if (startQueue_.empty()) return;
+  // Starts queued by these starts wait for the next frame.
+  starting_.swap(startQueue_);
+  for (Component* c : starting_) {
     c->startQueued_ = false;
     if (c->dead_ || c->started_ || c->isDestroying() || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     c->Start();
     if (!c->dead_ && !c->isDestroying() && c->isActiveAndEnabled()) List(c);
   }
+  starting_.clear();
 }
 
 void Engine::RunPhysics() {
   if (options_.physicsStep <= 0) return;
+  // With nothing that steps with physics the steps are only counted off, not run: the clock
+  // of the steps keeps its phase for whatever joins later.
+  const bool idle = physicsHooks_ == 0 && fixedUpdating_.empty();
   physicsAccumulator_ += deltaTime_;
   // At most five steps a frame: a slow frame must not snowball into slower ones.
   int steps = 0;
   while (physicsAccumulator_ >= options_.physicsStep - 1e-9 && steps < 5) {
     physicsAccumulator_ -= options_.physicsStep;
     ++steps;
+    if (idle) continue;
     RunHooks(FramePhase::Physics);
     RunStep(fixedUpdating_, Component::kSkipFixedUpdate, &Component::FixedUpdate);
   }
@@ -293,11 +299,16 @@ size_t Engine::liveSequenceCount() const {
 
 Engine::HookId Engine::AddHook(FramePhase phase, std::function<void()> hook) {
   hooks_.push_back({nextHook_, phase, std::move(hook)});
+  if (phase == FramePhase::Physics) ++physicsHooks_;
   return nextHook_++;
 }
 
 void Engine::RemoveHook(HookId id) {
-  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+  std::erase_if(hooks_, [this, id](const Hook& h) {
+    if (h.id != id) return false;
+    if (h.phase == FramePhase::Physics) --physicsHooks_;
+    return true;
+  });
 }
 
 void Engine::RunHooks(FramePhase phase) {

@@ -219,6 +219,7 @@ class Engine {
   std::ptrdiff_t walkAt_ = 0;  // -1 once the walker's own entry, the first, has left
   size_t walked_ = 0, walkedLastFrame_ = 0;
   std::vector<Component*> startQueue_;
+  std::vector<Component*> starting_;  // the queue RunStarts works through; kept for its room
   std::vector<Object*> destroyQueue_;
   std::vector<std::shared_ptr<detail::SequenceRoot>> sequences_;
   std::vector<Component*> pendingConstruction_;
@@ -232,6 +233,7 @@ class Engine {
   int pendingScene_ = -1;  // index into scenes_
 
   std::vector<Hook> hooks_;
+  int physicsHooks_ = 0;  // hooks of the Physics phase: with none and no FixedUpdate, no physics phase
   HookId nextHook_ = 1;
 
   uint64_t nextId_ = 1;

@@ -50,6 +50,7 @@ void PhysicsBody2D::MakeShape() {
   fixture.friction = friction;
   fixture.restitution = restitution;
   fixture.isSensor = isTrigger;
+  fixture.filter.groupIndex = group;
   b2PolygonShape box;
   b2CircleShape circle;
   if (shape == ShapeType::Box) {

@@ -30,7 +30,10 @@ class PhysicsBody2D : public Component {
   // A trigger reports only objects carrying this tag (empty: every object).
   std::string triggerTag;
   float density = 1, friction = 0.2f, restitution = 0.6f;
-  bool bullet = false;  // continuous collision, so a small fast body cannot pass through a thin wall
+  bool bullet = false;  // continuous collision against other moving bodies too (walls always have it)
+  // Bodies sharing a negative group never touch each other (a stream of grains from one cannon);
+  // 0 or a positive group touches everything.
+  int16_t group = 0;
 
   // Velocity in world units per second; spin in degrees per second, counter-clockwise.
   void SetVelocity(Vector2 velocity);

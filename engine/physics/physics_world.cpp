@@ -103,12 +103,13 @@ void PhysicsWorld::Step(float seconds) {
 }
 
 void PhysicsWorld::Deliver() {
-  // Receivers may make or remove bodies, and this world may go with the last of them, so
-  // the events are moved out and nothing of `this` is touched once a call could end it.
+  // Receivers may cause more events (a body switched off reports its exits): those wait in
+  // `events_` for the next step while this batch is delivered from its own buffer, which
+  // keeps its capacity so steady frames allocate nothing. Bodies are only ever removed at
+  // the end of the frame, so this world outlives the loop.
   if (events_.empty()) return;
-  std::vector<TriggerEvent> batch;
-  batch.swap(events_);
-  for (const TriggerEvent& e : batch) {
+  delivering_.swap(events_);
+  for (const TriggerEvent& e : delivering_) {
     PhysicsBody2D* a = e.a.get();
     PhysicsBody2D* b = e.b.get();
     if (Hears(a, b)) Notify(a, b, e.enter);
@@ -117,6 +118,7 @@ void PhysicsWorld::Deliver() {
     b = e.b.get();
     if (Hears(b, a)) Notify(b, a, e.enter);
   }
+  delivering_.clear();
 }
 
 namespace physics {

@@ -48,7 +48,7 @@ class PhysicsWorld final : public b2ContactListener {
 
   b2World world_{b2Vec2(0, 0)};
   std::vector<PhysicsBody2D*> bodies_;  // creation order
-  std::vector<TriggerEvent> events_;
+  std::vector<TriggerEvent> events_, delivering_;
   Engine* engine_ = nullptr;
   Engine::HookId hook_ = 0;
   uint64_t steps_ = 0;

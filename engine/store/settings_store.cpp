@@ -415,14 +415,20 @@ void SettingsStore::Set(std::string_view key, Value value) {
   } else {
     values_.emplace(std::string(key), std::move(value));
   }
-  pendingKeys_.emplace(key);
+  MarkPending(key);
+}
+
+void SettingsStore::MarkPending(std::string_view key) {
+  // Looked up first: emplace would build a node (and its string) only to throw it away, on
+  // every change of a value written often (the time played, each second).
+  if (!pendingKeys_.contains(key)) pendingKeys_.emplace(key);
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
   const auto it = values_.find(key);
   if (it == values_.end()) return;
   values_.erase(it);
-  pendingKeys_.emplace(key);
+  MarkPending(key);
 }
 
 void SettingsStore::DeleteAll() {

@@ -150,6 +150,7 @@ constexpr Required kRequired[] = {
     {"pistachio", Kind::Skin, "normal"},
     {"pistachio", Kind::Skin, "bad"},
     {"pistachio", Kind::Skin, "tnt"},
+    {"pistachio", Kind::Skin, "laser"},
     {"pistachio", Kind::Skin, "color"},
     {"pistachio", Kind::Skin, "space"},
     {"pistachio", Kind::Skin, "ice"},

@@ -227,6 +227,18 @@ TEST(SoundBank, BellsStayInTheirBandAndFoldNothingBack) {
   }
 }
 
+TEST(SoundBank, SilentStandInsHaveTheRealClipsShape) {
+  for (const SoundInfo& info : SoundBank::Sounds()) {
+    SCOPED_TRACE(std::string(info.name));
+    const auto real = Bank().Get(info.name);
+    const auto silent = SoundBank::Silent(info.name);
+    ASSERT_NE(silent, nullptr);
+    EXPECT_TRUE(silent->IsSilent()) << "not in the shape table of sound_bank.cpp: add its row";
+    EXPECT_EQ(silent->Channels(), real->Channels());
+    EXPECT_EQ(silent->Frames(), real->Frames()) << "the shape table is out of date";
+  }
+}
+
 TEST(SoundBank, BuildingIsDeterministic) {
   for (const SoundInfo& info : SoundBank::Sounds()) {
     if (info.name.starts_with("music_")) continue;  // long; their generator shares every path with the rest

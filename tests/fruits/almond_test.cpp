@@ -68,8 +68,8 @@ TEST_F(AlmondTest, SkinShowsTheKindThroughTheHull) {
   const struct {
     Kind kind;
     const char* skin;
-  } cases[] = {{Kind::Good, "normal"}, {Kind::Laser, "normal"}, {Kind::Bad, "bad"},    {Kind::Bomb, "tnt"},
-               {Kind::Color, "color"}, {Kind::UFO, "space"},    {Kind::Freeze, "ice"}, {Kind::Fire, "aim"}};
+  } cases[] = {{Kind::Good, "normal"}, {Kind::Laser, "laser"}, {Kind::Bad, "bad"},    {Kind::Bomb, "tnt"},
+               {Kind::Color, "color"}, {Kind::UFO, "space"},   {Kind::Freeze, "ice"}, {Kind::Fire, "aim"}};
   Almond& almond = Build(8);
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].skin);

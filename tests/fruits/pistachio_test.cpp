@@ -68,9 +68,9 @@ TEST_F(PistachioTest, SpecialsAreNotFlankedByBadNuts) {
 
 TEST_F(PistachioTest, SkinShowsTheNutsKind) {
   const std::pair<Kind, const char*> table[] = {
-      {Kind::Good, "normal"}, {Kind::Laser, "normal"}, {Kind::Respawn, "normal"},
-      {Kind::Bad, "bad"},     {Kind::Bomb, "tnt"},     {Kind::Color, "color"},
-      {Kind::UFO, "space"},   {Kind::Freeze, "ice"},   {Kind::Fire, "aim"},
+      {Kind::Good, "normal"}, {Kind::Laser, "laser"}, {Kind::Respawn, "normal"},
+      {Kind::Bad, "bad"},     {Kind::Bomb, "tnt"},    {Kind::Color, "color"},
+      {Kind::UFO, "space"},   {Kind::Freeze, "ice"},  {Kind::Fire, "aim"},
   };
   for (auto [kind, skin] : table) EXPECT_EQ(PistachioSeed::SkinFor(kind), skin);
 

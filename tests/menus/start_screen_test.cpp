@@ -21,18 +21,17 @@ class StartScreenTest : public MenuSceneTest {
   }
 };
 
-TEST_F(StartScreenTest, EveryButtonOpensItsPanelAndTheBackKeyOrCloseComesBack) {
+TEST_F(StartScreenTest, EveryButtonOpensItsPanelAndTheBackKeyComesBack) {
   const struct {
     const char* button;
     const char* panel;
     const char* log;  // "" when the button logs nothing
-    bool backKeyCloses;
   } cases[] = {
-      {"Levels", "Canvas/Levels", "open levels", true},
-      {"Skins", "Canvas/Skins", "open skins", true},
-      {"Settings", "Canvas/Settings", "open settings", true},
-      {"DailyBonus", "Canvas/DailyBonus", "open daily bonus", false},
-      {"Modes", "Canvas/Modes", "", false},
+      {"Levels", "Canvas/Levels", "open levels"},
+      {"Skins", "Canvas/Skins", "open skins"},
+      {"Settings", "Canvas/Settings", "open settings"},
+      {"DailyBonus", "Canvas/DailyBonus", "open daily bonus"},
+      {"Modes", "Canvas/Modes", ""},
   };
   Enter();
   for (const auto& c : cases) {
@@ -45,18 +44,8 @@ TEST_F(StartScreenTest, EveryButtonOpensItsPanelAndTheBackKeyOrCloseComesBack) {
     if (*c.log) {
       EXPECT_TRUE(log.Contains(engine::LogLevel::Info, c.log));
     }
-    // The modes and daily-prize panels' own content carries their way out.
-    if (c.backKeyCloses) {
-      Key(engine::Key::Escape);
-    } else {
-      InFrame([c] {
-        if (std::string(c.button) == "Modes") {
-          Gameplay::Instance()->CloseModes();
-        } else {
-          Gameplay::Instance()->CloseDailyBonus();
-        }
-      });
-    }
+    // Every panel the start screen opens is left with the back key.
+    Key(engine::Key::Escape);
     Settle();
     EXPECT_FALSE(Shown(c.panel));
     EXPECT_TRUE(Shown("Canvas/StartScreen"));
@@ -139,6 +128,28 @@ TEST_F(StartScreenTest, LabelAndPreviewFollowTheLevelAndTheWornSkin) {
   EXPECT_EQ(StartScreen::PreviewAnimation(WT_Pistol), "idle_glock");
   EXPECT_EQ(StartScreen::PreviewAnimation(WT_ShotGun), "idle_shotgun");
   EXPECT_EQ(StartScreen::PreviewAnimation(WT_Knife), "idle_knife");
+}
+
+TEST_F(StartScreenTest, TheSkinsButtonAlertsOnceWhenANewBirdBecomesAffordable) {
+  // The alert plays for 2.5 s before the plain idle; the plain appearance has no alert at all.
+  auto alerting = [this] {
+    return Track0("Canvas/StartScreen/Skins/Bird").find("_alert") != std::string_view::npos;
+  };
+  auto awayAndBack = [this] {
+    ASSERT_TRUE(Press("Canvas/StartScreen/Levels"));
+    Settle();
+    Key(engine::Key::Escape);
+    Settle();
+  };
+  Enter();
+  EXPECT_FALSE(alerting());  // no worms yet
+  MainManager& main = *MainManager::GetInstance();
+  InFrame([&] { main.CoinsEarned(SkinManager::GetInstance()->GetSkinPrice(1)); });
+  awayAndBack();
+  EXPECT_TRUE(alerting());
+  // The same bird does not raise it again.
+  awayAndBack();
+  EXPECT_FALSE(alerting());
 }
 
 TEST_F(StartScreenTest, TheBeakBirdIdlesEitherWayAtRandom) {

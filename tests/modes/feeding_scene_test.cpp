@@ -56,13 +56,23 @@ TEST_F(FeedingTest, AWormGrainEarnsACoinAndNoPoints) {
 TEST_F(FeedingTest, FeedingInOrderBuildsTheComboAndItsLooks) {
   Feeding& f = Enter({{0, {1.0f, 1.0f, 1.0f}}, {0, {1.0f}}});
   WaitUntilPlaying(f);
-  // Feed round the field in angle order, so no hungry chick is ever skipped.
-  std::vector<Chick*> order;
-  for (const auto& c : f.GetChicks()) order.push_back(c.get());
-  std::sort(order.begin(), order.end(), [](Chick* a, Chick* b) {
-    const auto pa = a->transform().position(), pb = b->transform().position();
-    return std::atan2(pa.y, pa.x) < std::atan2(pb.y, pb.x);
-  });
+  // Each next chick is the hungry one nearest in angle to the last fed: none is ever skipped.
+  auto angle = [](const Chick* c) {
+    const auto p = c->transform().position();
+    return std::atan2(p.y, p.x) * engine::kRad2Deg;
+  };
+  std::vector<Chick*> left;
+  for (const auto& c : f.GetChicks()) left.push_back(c.get());
+  std::vector<Chick*> order{left.front()};
+  left.erase(left.begin());
+  while (!left.empty()) {
+    const auto nearest = std::min_element(left.begin(), left.end(), [&](Chick* a, Chick* b) {
+      return std::abs(engine::math::DeltaAngle(angle(order.back()), angle(a))) <
+             std::abs(engine::math::DeltaAngle(angle(order.back()), angle(b)));
+    });
+    order.push_back(*nearest);
+    left.erase(nearest);
+  }
   for (Chick* chick : order) {
     FireAt(f, ChickTarget(*chick));
     ASSERT_TRUE(StepUntil([&] { return !chick->IsActive(); }, 2));
@@ -163,6 +173,109 @@ TEST_F(FeedingTest, EscapeLeavesForTheStartScreen) {
   engine_.input().QueueKeyUp(engine::Key::Escape);
   ASSERT_TRUE(StepUntil([&] { return engine_.activeSceneName() == "Scene1"; }, 1));
   EXPECT_EQ(MainManager::GetInstance()->GetCurrentRestartType(), RT_None);
+}
+
+// A short table: past its last entry the game plays that entry on, level after level.
+TEST_F(FeedingTest, PastTheTablesEndItsLastEntryPlaysOn) {
+  Feeding& f = Enter({{0, {1.2f}}, {30, {1.2f, 1.2f}}});
+  for (int32_t level = 0; level < 4; ++level) {
+    ASSERT_TRUE(StepUntil([&] { return f.GetCurrentLevel() == level && !f.IsPaused(); }, 4)) << level;
+    ASSERT_EQ(f.GetChicks().size(), level == 0 ? 1u : 2u) << "level " << level;
+    for (const auto& ref : f.GetChicks()) {
+      Chick* chick = ref.get();
+      FireAt(f, ChickTarget(*chick));
+      ASSERT_TRUE(StepUntil([&] { return !chick->IsActive(); }, 2)) << "level " << level;
+    }
+  }
+  EXPECT_FLOAT_EQ(f.GetCanonVelocity(), 30);
+  EXPECT_FALSE(f.IsFailed());
+}
+
+// The last hungry chick is fed while a stray grain is still on its way out: the stray crosses
+// the border during the level change and is ignored; the next level comes as usual.
+TEST_F(FeedingTest, AGrainAtTheBorderDuringALevelChangeIsIgnored) {
+  Feeding& f = Enter({{0, {1.2f}}, {0, {1.2f}}});
+  WaitUntilPlaying(f);
+  Chick* chick = f.GetChicks()[0].get();
+  chick->transform().SetPosition({0, 3.95f, 0});
+  chick->transform().SetRotation(180);
+  engine_.Step();  // the bodies follow their chick
+
+  engine::Ref<engine::GameObject> stray(f.GetWaitingBullet()->gameObject());
+  const engine::Vector2 edge = f.fieldHalfExtents;
+  FireAt(f, {-edge.x, -edge.y, 0});  // the far corner, away from the chick
+  FireAt(f, ChickTarget(*chick));
+  bool crossed = false, pausedWhenCrossing = false;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (!stray) return true;
+        const engine::Vector3 p = stray->transform().position();
+        if (!crossed && (std::abs(p.x) > edge.x || std::abs(p.y) > edge.y)) {
+          crossed = true;
+          pausedWhenCrossing = f.IsPaused();
+        }
+        return crossed && std::abs(p.y) > edge.y + 0.5f;
+      },
+      2));
+  ASSERT_TRUE(crossed);
+  EXPECT_FALSE(chick->IsActive());
+  EXPECT_TRUE(pausedWhenCrossing) << "the stray must reach the border while the level changes";
+  EXPECT_FALSE(f.IsFailed());
+  EXPECT_FALSE(f.redBorder->activeSelf());
+  ASSERT_TRUE(StepUntil([&] { return f.GetCurrentLevel() == 1 && !f.IsPaused(); }, 4));
+  EXPECT_FALSE(f.IsFailed());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FeedingTest, AChickRunsTowardANearGrainAndForgetsOneDestroyedElsewhere) {
+  Feeding& f = Enter({{0, {1.4f, 1.4f}}});
+  WaitUntilPlaying(f);
+  Chick* chick = f.GetChicks()[0].get();
+  ASSERT_TRUE(chick->body);
+  // A grain off to the chick's right, within reach: the chick runs that way along its perch.
+  engine::GameObject* grain = engine::GameObject::Create("grain");
+  grain->SetTag(std::string(Feeding::kBulletTag));
+  grain->transform().SetPosition(chick->transform().TransformPoint({2, 1, 0}));
+  chick->AddTarget(grain);
+  chick->AddTarget(grain);  // a second enter report adds nothing
+  ASSERT_EQ(chick->targets.size(), 1u);
+  engine_.RunFrames(16);
+  EXPECT_EQ(chick->body->CurrentAnimation(0), "small_run");
+  const float x = chick->body->transform().localPosition().x;
+  EXPECT_GT(x, 0.4f) << "a quarter second at two units a second";
+  EXPECT_LE(x, 0.7f + 1e-4f) << "never past the perch's end";
+  engine_.RunFrames(64);
+  EXPECT_NEAR(chick->body->transform().localPosition().x, 0.7f, 1e-4f) << "it stops at the perch's end";
+
+  // Destroyed by something else: the chick drops it and goes back to idling.
+  engine::Destroy(grain);
+  engine_.RunFrames(2);
+  EXPECT_TRUE(chick->targets.empty());
+  EXPECT_EQ(chick->body->CurrentAnimation(0), "small_idle");
+  EXPECT_TRUE(chick->IsActive());
+}
+
+TEST_F(FeedingTest, PlayAgainStartsAFreshGame) {
+  Feeding& f = Enter(kStill);
+  WaitUntilPlaying(f);
+  Chick* chick = f.GetChicks()[0].get();
+  FireAt(f, ChickTarget(*chick));
+  ASSERT_TRUE(StepUntil([&] { return f.GetScore() == 1; }, 2));
+  InFrame([&f] { f.BorderHit(f.GetWaitingBullet()); });
+  ASSERT_TRUE(StepUntil([&] { return f.finalScreen->gameObject()->activeInHierarchy(); }, 2));
+  engine::Ref<Feeding> old(&f);
+  InFrame([&f] { f.finalScreen->Restart(); });
+  ASSERT_TRUE(StepUntil([&] { return !old; }, 1)) << "the scene never reloaded";
+  EXPECT_EQ(engine_.activeSceneName(), kFeedingSceneName);
+  Feeding* fresh = Feeding::Instance();
+  ASSERT_NE(fresh, nullptr);
+  engine_.Step();
+  EXPECT_EQ(fresh->GetScore(), 0);
+  EXPECT_FALSE(fresh->IsFailed());
+  EXPECT_TRUE(fresh->IsPaused()) << "the new chicks are rising";
 }
 
 }  // namespace

@@ -105,6 +105,25 @@ TEST_F(PhysicsTest, TriggerEnterAndExitReachBothSidesAfterTheStep) {
   EXPECT_TRUE(otherEar->calls.empty());
 }
 
+TEST_F(PhysicsTest, BodiesOfOneNegativeGroupPassThroughEachOther) {
+  for (const int16_t group : {int16_t{0}, int16_t{-1}}) {
+    GameObject* a = Ball("a", {-1, 0}, {3, 0});
+    GameObject* b = Ball("b", {1, 0}, {-3, 0});
+    for (GameObject* o : {a, b}) o->GetComponent<PhysicsBody2D>()->group = group;
+    // The group is read with the shape: rebuild it as a template would have set it.
+    for (GameObject* o : {a, b}) o->GetComponent<PhysicsBody2D>()->SetBoxSize({0.2f, 0.2f});
+    engine_.RunFrames(30);
+    if (group == 0) {
+      EXPECT_LT(a->transform().position().x, 0) << "bodies of no group collide";
+    } else {
+      EXPECT_GT(a->transform().position().x, 0.5f) << "one negative group passes through";
+    }
+    engine::Destroy(a);
+    engine::Destroy(b);
+    engine_.Step();
+  }
+}
+
 TEST_F(PhysicsTest, TagFilterHidesOtherObjects) {
   Ball("grain", {-1, 0.5f}, {4, 0}, "Bullet");
   Ball("pebble", {-1, -0.5f}, {4, 0}, "Untagged");
