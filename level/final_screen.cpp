@@ -11,6 +11,7 @@
 #include "menus/lang_mgr.h"
 #include "menus/photo_lab.h"
 #include "menus/skin_manager.h"
+#include "menus/skins.h"
 #include "publisher/ads_manager.h"
 
 #include <algorithm>
@@ -37,17 +38,6 @@ int32_t LevelIndex() {
 
 void LeaveFor(RestartType restartType) {
   if (Gameplay* gameplay = Gameplay::Instance()) gameplay->Restart(restartType);
-}
-
-// Whether the skins screen has a bird the player can buy now. Asked of the skins manager
-// when it can answer; until then no alert is shown.
-template <class Skins>
-bool NewBirdOnSale(Skins* skins) {
-  if constexpr (requires { skins->CanBuyNewBird(); }) {
-    return skins && skins->CanBuyNewBird();
-  } else {
-    return false;
-  }
 }
 
 // The coin counter reads dark over the end screen's light background, when it can.
@@ -83,17 +73,7 @@ void FinalScreen::Init(bool isFail, int32_t starsBefore, int32_t starsNow) {
     if (skinManager && !skinManager->GetCurrentSkinName().empty())
       bird->SetSkin(skinManager->GetCurrentSkinName());
   }
-  if (birdButton) {
-    birdButton->ResetSkeleton();
-    if (NewBirdOnSale(skinManager)) {
-      birdButton->SetAnimation(0, "birds_appear_alert", false);
-      birdButton->AddAnimation(0, "birds_idle_alert", false);
-      birdButton->AddAnimation(0, "birds_idle_alert", false);
-    } else {
-      birdButton->SetAnimation(0, "birds_appear", false);
-    }
-    birdButton->AddAnimation(0, "birds_idle", true);
-  }
+  if (birdButton) Skins::ShowBirdsButton(*birdButton);
 
   for (size_t i = 0; i < stars.size(); ++i) {
     if (!stars[i]) continue;
