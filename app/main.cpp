@@ -6,6 +6,9 @@
 #include "app/feeding_autoplay.h"
 #include "app/game_driver.h"
 #include "app/options.h"
+#if defined(__EMSCRIPTEN__)
+#include "app/page_driver.h"
+#endif
 #include "app/replay.h"
 #include "content/scenes/game_content.h"
 #include "content/scenes/game_resources.h"
@@ -293,6 +296,10 @@ int main(int argc, char** argv) {
     }
     auto platform = engine::SdlPlatform::Create(engine, window, GameCanvasDef());
     if (!platform) return Fail("no window could be opened (is there a display?); try --headless");
+#if defined(__EMSCRIPTEN__)
+    // The page's script drives the game with the same JSON lines as a script on desktop.
+    ServeDriverToPage(engine);
+#endif
     engine.Run(*platform, options.frames);
     engine::SaveWindowPlace(placeFile, platform->Place());
   }
