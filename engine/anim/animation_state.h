@@ -64,6 +64,9 @@ class TrackEntry {
 class AnimationState {
  public:
   explicit AnimationState(const SkeletonData& data);
+  // Makes room for `entries` playing or queued animations and their notices up front, so that
+  // playing them later reaches no heap (a rig woken in the middle of play).
+  void Reserve(int entries);
   AnimationState(const AnimationState&) = delete;
   AnimationState& operator=(const AnimationState&) = delete;
 

@@ -41,6 +41,11 @@ void SkeletonAnimation::Initialize(bool overwrite) {
   ApplyNow();
 }
 
+void SkeletonAnimation::Prepare(int entries) {
+  Initialize();
+  state_->Reserve(entries);
+}
+
 Skeleton& SkeletonAnimation::skeleton() {
   Initialize();
   return *skeleton_;

@@ -57,6 +57,9 @@ class SkeletonAnimation : public Component {
     return state().AddAnimation(track, name, loop, delay);
   }
   void ResetSkeleton() { Initialize(true); }
+  // Builds the rig now, asleep or not, with room for `entries` animations at a time: a rig
+  // that wakes in the middle of play then costs no allocation.
+  void Prepare(int entries);
   bool SetSkin(std::string_view name) { return skeleton().SetSkin(name); }
 
   struct Playing {
