@@ -169,6 +169,17 @@ async function main() {
     await drive(page, {op: 'step', seconds: 3.5});
     await sleep(500);
     const form = await screenshot(browser, page, 'identity');
+    // Browsers keep a page's sound suspended until a gesture (headless Chromium lets it play at once,
+    // so it is suspended here as a browser would): the first tap must start it.
+    const audio = () => page.evaluate(() => (window.Module.SDL2 && window.Module.SDL2.audioContext ?
+        window.Module.SDL2.audioContext.state : 'none'));
+    await page.evaluate(() => window.Module.SDL2 && window.Module.SDL2.audioContext.suspend());
+    const before = await audio();
+    await page.mouse.click(270, 40);  // above the form's title: a tap that presses nothing
+    await sleep(500);
+    const after = await audio();
+    check(before === 'suspended' && after === 'running', 'the sound starts on the first tap',
+        `before ${before}, after ${after}`);
     check((await drive(page, {op: 'type', path: kForm + '/NameInput', text: kAdult.name})).ok, 'types the name');
     check((await drive(page, {op: 'type', path: kForm + '/IdInput', text: kAdult.number})).ok, 'types the number');
     check((await drive(page, {op: 'click', path: kForm + '/Confirm'})).ok, 'presses confirm');
