@@ -9,6 +9,7 @@
 #include "frame/saved_state.h"
 #include "level/gameplay.h"
 #include "menus/lang_mgr.h"
+#include "menus/photo_lab.h"
 #include "menus/skin_manager.h"
 #include "menus/skins.h"
 #include "publisher/ads_manager.h"
@@ -209,6 +210,15 @@ void FinalScreen::ShareTapped() {
 engine::Sequence FinalScreen::ShareReward() {
   co_await engine::Wait(1.0);
   if (saved::Has(saved::sharingGifted)) co_return;
+  // The reward is for a photo: a share whose photo was not saved pays nothing, and the
+  // next share that saves one still can.
+  const Gameplay* gameplay = Gameplay::Instance();
+  const engine::Ref<PhotoLab> lab = gameplay ? gameplay->photoLab : nullptr;
+  while (lab && lab->IsMakingPhoto()) co_await engine::NextFrame();
+  if (!lab || !lab->photoSaved()) {
+    engine::Log::Warning("share: no photo was saved; the share reward is not given");
+    co_return;
+  }
   if (MainManager* main = MainManager::GetInstance()) main->CoinsEarned(kShareReward);
   saved::Set(saved::sharingGifted, 1);
   if (shareAnimation) shareAnimation->SetAnimation(0, "share_btn_idle", false);
