@@ -880,7 +880,10 @@ def menu_pieces():
                                       "rotate": rot((0, 0), (1.0, 45))}},
                        {"shine": {"color": colors((0, "ffffffff"))}}),
     }, slots=[{"name": "shine", "bone": "main", "attachment": "shine", "color": "ffffff00"}])
-    overlay("sign", {"board": rect(1.6, 0.7, "ffb703", corner=0.12)}, {
+    # The update notice's signs: a board hung on two cords, with a star saying "new".
+    overlay("sign", {"cords": stroke([(-0.5, 0.35), (0, 0.75), (0.5, 0.35)], 0.05, "8d5a2b"),
+                     "board": rect(1.6, 0.7, "ffb703", corner=0.12),
+                     "star": poly(star_points(5, 0.26, 0.11), "ffffff")}, {
         "appear": anim(0.5, pop_in(0.5)),
         "idle": anim(2.0, {"main": {"rotate": wave(2.0, 3)}}),
     })
