@@ -1,7 +1,9 @@
 #include "app/driver.h"
 
+#include "app/interface_view.h"
 #include "engine/store/prefs.h"
 #include "engine/store/settings_store.h"
+#include "engine/ui/text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -32,7 +34,7 @@ std::string TypeNameOf(const engine::Component& c) {
 
 json Vec(engine::Vector3 v) { return json::array({v.x, v.y, v.z}); }
 
-json TreeOf(engine::GameObject& o) {
+json TreeOf(engine::GameObject& o, const InterfaceView& view) {
   json components = json::array();
   for (const auto& c : o.components()) {
     if (!c->isDestroying()) components.push_back(TypeNameOf(*c));
@@ -42,9 +44,16 @@ json TreeOf(engine::GameObject& o) {
                {"activeInHierarchy", o.activeInHierarchy()},
                {"position", Vec(o.transform().position())},
                {"components", components}};
+  // Interface elements: where a finger would press them, and whether a player sees them.
+  if (o.GetComponent<engine::ui::RectTransform>()) {
+    const engine::ui::Rect r = InterfaceView::ScreenRect(o);
+    node["rect"] = {{"x", r.min.x}, {"y", r.min.y}, {"width", r.width()}, {"height", r.height()}};
+    node["visible"] = view.Visible(o);
+  }
+  if (const auto* text = o.GetComponent<engine::ui::Text>()) node["text"] = text->text;
   json children = json::array();
   for (int i = 0; i < o.transform().childCount(); ++i)
-    children.push_back(TreeOf(*o.transform().GetChild(i)->gameObject()));
+    children.push_back(TreeOf(*o.transform().GetChild(i)->gameObject(), view));
   if (!children.empty()) node["children"] = std::move(children);
   return node;
 }
@@ -222,7 +231,9 @@ std::string Driver::Wheel(const json& request, json& reply) {
 
 std::string Driver::Tree(const json&, json& reply) {
   json roots = json::array();
-  for (engine::GameObject* root : engine_.Roots()) roots.push_back(TreeOf(*root));
+  engine::ui::RectTransform::InvalidateLayouts();  // what moved since the frame's last layout
+  const InterfaceView view;
+  for (engine::GameObject* root : engine_.Roots()) roots.push_back(TreeOf(*root, view));
   reply["scene"] = engine_.activeSceneName();
   reply["objects"] = std::move(roots);
   return {};

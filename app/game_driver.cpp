@@ -7,8 +7,10 @@
 #include "engine/ui/pointer_dispatcher.h"
 #include "engine/ui/text.h"
 #include "frame/main_manager.h"
+#include "level/final_screen.h"
 #include "level/gameplay.h"
 #include "level/hen.h"
+#include "level/hud.h"
 #include "level/insect.h"
 #include "level/level.h"
 #include "level/seed.h"
@@ -17,6 +19,7 @@
 #include "menus/skins.h"
 #include "modes/chick.h"
 #include "modes/feeding.h"
+#include "modes/final_screen_infinite.h"
 #include "modes/football.h"
 
 #include <cmath>
@@ -52,9 +55,19 @@ json LevelState(Gameplay& g) {
               {"paused", g.IsPaused()},
               {"triumph", g.IsTriumphSecond()},
               {"timer", g.GetTimer()},
-              {"revived", g.IsRevived()}};
+              {"revived", g.IsRevived()},
+              {"restartType", static_cast<int>(g.GetRestartType())}};
   Level* level = g.GetCurrentLevel();
   if (!level) return run;
+  run["timeFor3Stars"] = level->GetTimeFor3Stars();
+  run["timeFor2Stars"] = level->GetTimeFor2Stars();
+  if (const Hud* hud = g.hud.get()) {
+    // What the clock in the corner shows: the stars still on offer and how full the draining one is.
+    json clock = {{"stars", hud->currentlyStars}};
+    if (hud->star3) clock["star3Fill"] = hud->star3->fillAmount();
+    if (hud->star2) clock["star2Fill"] = hud->star2->fillAmount();
+    run["starClock"] = std::move(clock);
+  }
   run["fruitType"] = static_cast<int>(level->GetFruitType());
   run["seedsLeft"] = level->SeedsLeft();
   run["goodSeedsOnStart"] = level->GoodSeedsOnStart();
@@ -97,15 +110,40 @@ json FeedingState(const Feeding& f) {
   }
   int flying = 0;
   for (const auto& b : f.GetBullets()) flying += b && b.get() != f.GetWaitingBullet() ? 1 : 0;
-  return {{"score", f.GetScore()},
-          {"combo", f.GetComboLevel()},
-          {"level", f.GetCurrentLevel()},
-          {"paused", f.IsPaused()},
-          {"over", f.IsFailed()},
-          {"cannonAngle", f.GetCanonAngle()},
-          {"cannonVelocity", f.GetCanonVelocity()},
-          {"grainsInFlight", flying},
-          {"chicks", std::move(chicks)}};
+  json state = {{"score", f.GetScore()},
+                {"combo", f.GetComboLevel()},
+                {"level", f.GetCurrentLevel()},
+                {"paused", f.IsPaused()},
+                {"over", f.IsFailed()},
+                {"cannonAngle", f.GetCanonAngle()},
+                {"cannonVelocity", f.GetCanonVelocity()},
+                {"grainsInFlight", flying},
+                {"chicks", std::move(chicks)}};
+  const FinalScreenInfinite* result = f.finalScreen.get();
+  if (result && result->gameObject()->activeInHierarchy()) {
+    state["result"] = {{"header", result->header ? result->header->text : ""},
+                       {"score", result->score},
+                       {"skins", result->skinNames}};
+  }
+  return state;
+}
+
+// The end screen while it is open: its kind, its title lines and the stars lit on it now (a
+// star lights as its appear animation starts).
+json EndScreenState(const FinalScreen& screen) {
+  auto textOf = [](const engine::Ref<engine::ui::Text>& t) {
+    return t && t->gameObject()->activeInHierarchy() ? json(t->text) : json(nullptr);
+  };
+  int lit = 0;
+  for (const auto& star : screen.stars) {
+    const std::string_view name = star ? star->Current(0).name : std::string_view();
+    lit += name == "white" || name == "appear" ? 1 : 0;
+  }
+  const bool failed = screen.isFailScreen;
+  return {{"failed", failed},
+          {"title", textOf(failed ? screen.levelFailed : screen.levelCompleted)},
+          {"subtitle", textOf(failed ? screen.failed : screen.completed)},
+          {"stars", lit}};
 }
 
 json ActivePanels(engine::Engine& engine) {
@@ -217,12 +255,19 @@ void AddGameOperations(Driver& driver, engine::Engine& engine) {
     rp["timeScale"] = engine.timeScale();
     rp["panels"] = ActivePanels(engine);
     if (MainManager* main = MainManager::GetInstance()) rp["coins"] = main->GetCoins();
+    // What the next scene will be told it was opened for (0 none, 1 skins, 2 a level, 3 the
+    // level list, 4 feeding, 5 football), read without taking it: set from the scene change
+    // until the new scene starts.
+    rp["restartType"] = static_cast<int>(MainManager::PendingRestartType());
     if (Gameplay* g = Gameplay::Instance()) {
       rp["level"] = LevelState(*g);
       std::string stars;
       for (int i = 0; i < Gameplay::levelsCount; ++i) stars += static_cast<char>('0' + g->GetStarsOnLevel(i));
       rp["stars"] = stars;
       rp["effects"] = {{"freezeTimer", g->GetFreezeTimer()}, {"fireCounter", g->GetFireCounter()}};
+      if (const FinalScreen* screen = g->finalScreen.get();
+          screen && screen->gameObject()->activeInHierarchy())
+        rp["endScreen"] = EndScreenState(*screen);
     }
     if (Hen* hen = Hen::Instance()) {
       rp["bird"] = {{"position", Vec(hen->transform().position())},

@@ -6,6 +6,9 @@
 #include "app/feeding_autoplay.h"
 #include "app/game_driver.h"
 #include "app/options.h"
+#if defined(__EMSCRIPTEN__)
+#include "app/page_driver.h"
+#endif
 #include "app/replay.h"
 #include "content/scenes/game_content.h"
 #include "content/scenes/game_resources.h"
@@ -20,7 +23,9 @@
 #include "engine/host/simulated_host.h"
 #include "engine/present/picture_renderer.h"
 #include "engine/present/screenshot.h"
+#include "engine/present/sdl_log.h"
 #include "engine/present/sdl_platform.h"
+#include "engine/present/window_place.h"
 #include "engine/render/canvas.h"
 #include "engine/store/prefs.h"
 #include "engine/store/settings_store.h"
@@ -32,6 +37,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -83,6 +89,12 @@ int main(int argc, char** argv) {
     std::fputs(AppUsage().c_str(), stdout);
     return 0;
   }
+  // A player sees warnings and errors; info lines are for whoever asks for them.
+  std::string logError;
+  engine::Log::SetThreshold(TerminalLogLevel(options, std::getenv("COORAVEL_LOG"), logError));
+  if (!logError.empty())
+    std::fprintf(stderr, "cooravel: %s; showing warnings and errors\n", logError.c_str());
+  engine::ForwardSdlLog();
 
   // Server addresses, the trust store and fixed identifiers; a bad file stops the game.
   engine::Config config = engine::DefaultConfig();
@@ -269,13 +281,27 @@ int main(int argc, char** argv) {
     }
   } else {
     engine::WindowDef window;
+    // The window opens where the player left it, unless --size asks for a size.
+    const std::string placeFile = (std::filesystem::path(engineOptions.dataPath) / "window.txt").string();
+    const std::optional<engine::WindowPlace> stored = engine::LoadWindowPlace(placeFile);
     if (options.width > 0) {
       window.width = options.width;
       window.height = options.height;
+    } else if (stored) {
+      window.x = stored->x;
+      window.y = stored->y;
+      window.width = stored->width;
+      window.height = stored->height;
+      window.fullScreen = stored->fullScreen;
     }
     auto platform = engine::SdlPlatform::Create(engine, window, GameCanvasDef());
     if (!platform) return Fail("no window could be opened (is there a display?); try --headless");
+#if defined(__EMSCRIPTEN__)
+    // The page's script drives the game with the same JSON lines as a script on desktop.
+    ServeDriverToPage(engine);
+#endif
     engine.Run(*platform, options.frames);
+    engine::SaveWindowPlace(placeFile, platform->Place());
   }
   recorder.reset();
   engine::Clock::Set(nullptr);

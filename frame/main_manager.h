@@ -33,6 +33,8 @@ class MainManager : public BaseGameManager<MainManager> {
   // Returns the value set by the last Restart and resets it, so a second call in the
   // same scene returns RT_None.
   RestartType GetCurrentRestartType();
+  // The value the next GetCurrentRestartType will return, leaving it in place.
+  static RestartType PendingRestartType() { return currentRestartType; }
   // Leaves the current scene: normal time and music pitch, then the scene for the value.
   void Restart(RestartType restartType);
   // Reads the balance from the stored settings again (when the manager is made, and after a

@@ -61,8 +61,11 @@ void Pea::Init() {
   BuildWay();
 
   if (insectPresent) insectSequence_.Start(*this, InsectAppearSequence());
-  StartWormSchedule([this]() -> Seed* {
-    std::vector<PeaSeed*> closedBad;
+  // The seeds drawn from are gathered in the same room each time.
+  std::vector<PeaSeed*> room;
+  room.reserve(seeds.size());
+  StartWormSchedule([this, closedBad = std::move(room)]() mutable -> Seed* {
+    closedBad.clear();
     for (const std::vector<engine::Ref<PeaSeed>>& pod : mobileSeedsOnPods) {
       for (const engine::Ref<PeaSeed>& s : pod) {
         if (s && s->seedType == Seed::SeedType::Bad && s->seedState == Seed::SeedState::Default)

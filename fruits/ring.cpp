@@ -365,10 +365,12 @@ engine::Sequence LaserSequence(Level& level, LaserLooks looks, engine::Vector3 f
 engine::Sequence WormSequence(Level& level, std::function<std::pair<int32_t, int32_t>()> reach,
                               bool keepBadSeeds) {
   co_await engine::Wait(Level::wormStartInterval);
+  std::vector<engine::Ref<Seed>> closedBad;  // drawn from; its room is kept from worm to worm
+  closedBad.reserve(level.seeds.size());
   while (level.wormCounter > 0) {
     const auto [first, last] =
         reach ? reach() : std::pair<int32_t, int32_t>{0, static_cast<int32_t>(level.seeds.size())};
-    std::vector<engine::Ref<Seed>> closedBad;
+    closedBad.clear();
     const auto end = std::min(static_cast<size_t>(std::max(0, last)), level.seeds.size());
     for (size_t x = static_cast<size_t>(std::max(0, first)); x < end; ++x) {
       const engine::Ref<Seed>& s = level.seeds[x];
@@ -383,8 +385,10 @@ engine::Sequence WormSequence(Level& level, std::function<std::pair<int32_t, int
         closedBad[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(closedBad.size())))];
     if (!pick->IsOpened()) {
       // A named awaiter: GCC 12 destroys a capturing lambda made inside the co_await
-      // expression twice, which drops the captured handle's count once too often.
-      engine::WaitUntil opened([pick] { return !pick || pick->IsOpened(); });
+      // expression twice, which drops the captured handle's count once too often. It reads
+      // `pick` in this frame, which outlives the wait: a bare reference fits the condition's
+      // own room, where a copied handle would be put on the heap.
+      engine::WaitUntil opened([&pick] { return !pick || pick->IsOpened(); });
       co_await opened;
     }
     if (pick && pick->seedState == Seed::SeedState::Default) pick->WormGetOut();

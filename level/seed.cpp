@@ -71,6 +71,13 @@ bool IsTutorialBombLevel() {
 
 void Seed::InitType(SeedType type) {
   seedType = type;
+  // A bad seed's worm wakes in the middle of play: its rigs are built now, with room for the
+  // hole, the way out and the idle that follows.
+  if (type == SeedType::Bad && worm) {
+    ReserveSequences(2);
+    for (auto* rig : worm->gameObject()->GetComponentsInChildren<engine::SkeletonAnimation>(true))
+      rig->Prepare(3);
+  }
   // A seed hanging on a line keeps its template look until its next refresh.
   if (!lineRend) UpdateVisual();
 }

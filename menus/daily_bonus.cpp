@@ -68,6 +68,11 @@ void DailyBonus::OnDisable() {
   SetShown(pshik, false);
 }
 
+// The back key leaves the panel as its close button does; a prize not yet taken waits.
+void DailyBonus::Update() {
+  if (engine::Input::GetKeyDown(engine::Key::Escape)) CloseDailyBonus();
+}
+
 void DailyBonus::GetClicked() {
   Play(click);
   getClicked = true;

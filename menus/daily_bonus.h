@@ -39,6 +39,7 @@ class DailyBonus : public engine::Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
 
  private:
   engine::Sequence Scenario();

@@ -22,9 +22,6 @@ constexpr float kStickTo = 250;
 constexpr float kHeaderHeight = 200;
 constexpr float kHeaderGrowBand = 50;
 constexpr float kHeaderGrowLength = 25;
-// Friction of a coasting list, units per second squared.
-constexpr float kFriction = 1000;
-constexpr float kWheelStep = 240;  // units per wheel notch: one row of icons
 
 void Play(const engine::Ref<engine::AudioSource>& s) {
   if (s) s->Play();
@@ -36,9 +33,10 @@ void Play(const engine::Ref<engine::AudioSource>& s) {
 
 void LevelScreen::OnEnable() {
   // The list always opens at its first block, standing still.
-  currentSkinsPosition = {0, minScroll};
-  currentSkinsSpeed = 0;
-  isPointerDown = false;
+  list_.minScroll = minScroll;
+  list_.maxScroll = maxScroll;
+  list_.Rest(minScroll);
+  list_.isPointerDown = false;
   leaving_ = false;
 }
 
@@ -105,20 +103,9 @@ void LevelScreen::BuildIcons() {
 
 // ---- scrolling ---------------------------------------------------------------------
 
-engine::Vector3 LevelScreen::PointerPosition() const {
-  const engine::Vector3 pixels = engine::Input::mousePosition();
-  const engine::ui::Canvas* canvas = engine::ui::RootCanvasOf(*gameObject());
-  const float scale = canvas ? canvas->scaleFactor() : 1;
-  return scale > 0 ? engine::Vector3(pixels.x / scale, pixels.y / scale, 0) : pixels;
-}
+void LevelScreen::OnPointerDown() { list_.Press(ListScroll::PointerOnCanvas(*gameObject())); }
 
-void LevelScreen::OnPointerDown() {
-  isPointerDown = true;
-  isPointerMoved = false;
-  previousPointerPosition = PointerPosition();
-}
-
-void LevelScreen::OnPointerUp() { isPointerDown = false; }
+void LevelScreen::OnPointerUp() { list_.Release(); }
 
 void LevelScreen::Update() {
   Scroll(engine::Time::deltaTime());
@@ -127,42 +114,19 @@ void LevelScreen::Update() {
 }
 
 void LevelScreen::Wheel(float notches) {
-  currentSkinsPosition.y = std::clamp(currentSkinsPosition.y - notches * kWheelStep, minScroll, maxScroll);
-  currentSkinsSpeed = 0;
-  if (levelHolder) levelHolder->SetAnchoredPosition(currentSkinsPosition);
-  StickHeaders(currentSkinsPosition.y);
-  SizeHeaders();
+  list_.Wheel(notches);
+  ApplyScroll();
 }
 
 void LevelScreen::Scroll(float dt) {
-  if (isPointerDown) {
-    const engine::Vector3 pointer = PointerPosition();
-    const float dy = pointer.y - previousPointerPosition.y;
-    // A frame of no game time (time stopped) moves nothing and keeps the speed it had.
-    if (dt > 0) currentSkinsSpeed = dy / dt;
-    if (dy > 0) isPointerMoved = true;
-    previousPointerPosition = pointer;
-  }
+  list_.Step(dt, ListScroll::PointerOnCanvas(*gameObject()));
+  ApplyScroll();
+}
 
-  float& y = currentSkinsPosition.y;
-  y += currentSkinsSpeed * dt;
-  if (y > maxScroll) {
-    y = maxScroll;
-    currentSkinsSpeed = 0;
-  } else if (y < minScroll) {
-    y = minScroll;
-    currentSkinsSpeed = 0;
-  }
-
-  const float friction = kFriction * dt;
-  if (std::abs(currentSkinsSpeed) < friction) {
-    currentSkinsSpeed = 0;
-  } else {
-    currentSkinsSpeed -= currentSkinsSpeed > 0 ? friction : -friction;
-  }
-
-  if (levelHolder) levelHolder->SetAnchoredPosition({currentSkinsPosition.x, y});
-  StickHeaders(y);
+void LevelScreen::ApplyScroll() {
+  const engine::Vector2 at = list_.currentSkinsPosition;
+  if (levelHolder) levelHolder->SetAnchoredPosition(at);
+  StickHeaders(at.y);
   SizeHeaders();
 }
 
@@ -205,27 +169,25 @@ void LevelScreen::SizeHeaders() {
 
 void LevelScreen::GoToPage(int page) {
   page = std::clamp(page, 0, std::max(0, blocksAmount - 1));
-  currentSkinsPosition.y =
-      std::clamp(minScroll + blockHeight * static_cast<float>(page), minScroll, maxScroll);
-  currentSkinsSpeed = 0;
+  list_.Rest(minScroll + blockHeight * static_cast<float>(page));
 }
 
 void LevelScreen::PreviousPage() {
   Play(click);
-  const float at = (currentSkinsPosition.y - minScroll) / blockHeight;
+  const float at = (list_.currentSkinsPosition.y - minScroll) / blockHeight;
   GoToPage(static_cast<int>(std::ceil(at - 1e-3f)) - 1);
 }
 
 void LevelScreen::NextPage() {
   Play(click);
-  const float at = (currentSkinsPosition.y - minScroll) / blockHeight;
+  const float at = (list_.currentSkinsPosition.y - minScroll) / blockHeight;
   GoToPage(static_cast<int>(std::floor(at + 1e-3f)) + 1);
 }
 
 // ---- choosing ----------------------------------------------------------------------
 
 void LevelScreen::OnLevelClicked(int n) {
-  if (isPointerMoved || leaving_) return;  // the release ended a drag, or the panel is closing
+  if (list_.isPointerMoved || leaving_) return;  // the release ended a drag, or the panel is closing
   Gameplay* gameplay = Gameplay::Instance();
   if (!gameplay) return;
   const int last = gameplay->GetLastLevelUnlocked();

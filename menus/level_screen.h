@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/rect_transform.h"
 #include "menus/level_icon.h"
+#include "menus/list_scroll.h"
 
 #include <string>
 #include <vector>
@@ -47,9 +48,9 @@ class LevelScreen : public engine::Component {
   void Wheel(float notches);
 
   // ---- read-outs
-  engine::Vector2 GetScrollPosition() const { return currentSkinsPosition; }
-  float GetScrollSpeed() const { return currentSkinsSpeed; }
-  bool IsPointerMoved() const { return isPointerMoved; }
+  engine::Vector2 GetScrollPosition() const { return list_.currentSkinsPosition; }
+  float GetScrollSpeed() const { return list_.currentSkinsSpeed; }
+  bool IsPointerMoved() const { return list_.isPointerMoved; }
   // The icons in level order (empty until the panel first starts).
   const std::vector<engine::Ref<LevelIcon>>& icons() const { return icons_; }
 
@@ -65,14 +66,12 @@ class LevelScreen : public engine::Component {
   void SizeHeaders();
   float HeaderWorldY(const engine::ui::RectTransform& top) const;
   // Where the pointer is, in canvas units (pixels over the canvas's scale).
-  engine::Vector3 PointerPosition() const;
+  // Shows the scroll position: the holder, the sticky headers and their heights.
+  void ApplyScroll();
   void GoToPage(int page);
 
-  bool isPointerDown = false;
-  bool isPointerMoved = false;
-  engine::Vector3 previousPointerPosition;
-  float currentSkinsSpeed = 0;  // units per second; positive scrolls the content up
-  engine::Vector2 currentSkinsPosition;
+  // The pointer, the speed and the scroll position (a positive speed scrolls the content up).
+  ListScroll list_;
   int currentLevelSelected = -1;
   engine::Vector3 startTopPosition;
   std::vector<engine::Vector3> startLocalPositions;

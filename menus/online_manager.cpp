@@ -78,10 +78,12 @@ void OnlineManager::Update() {
 // ---- the clock -------------------------------------------------------------------------------
 
 engine::Sequence OnlineManager::TimeLoop() {
+  // The reply lands here even if the manager is gone by then; the loop reads it when it resumes.
+  // One box serves every round: a request is only made once the previous one has been read.
+  auto reply = std::make_shared<std::optional<engine::HttpResponse>>();
   for (;;) {
     lastTimeConnectedServer = Monotonic();
-    // The reply lands here even if the manager is gone by then; the loop reads it when it resumes.
-    auto reply = std::make_shared<std::optional<engine::HttpResponse>>();
+    reply->reset();
     if (engine::HttpClient* client = Services::Client()) {
       client->Get(TimeUrl(), [reply](const engine::HttpResponse& r) { *reply = r; });
       // A client that goes away cancels its requests without calling back.
@@ -105,17 +107,32 @@ bool OnlineManager::ReadTimeAnswer(const engine::HttpResponse& reply) {
   const std::optional<int32_t> seconds = reply.ok ? services::ReadTimeReply(reply.body) : std::nullopt;
   if (!seconds) {
     engine::Log::Warning("No connection to time server!");
-    const std::string reason = reply.ok              ? "the body is not a whole number of seconds"
-                               : reply.error.empty() ? "HTTP status " + std::to_string(reply.status)
-                                                     : reply.error;
-    engine::Log::Info("Time server " + TimeUrl() + ": " + reason + "; asking again in " +
-                      std::to_string(static_cast<int>(kRetryAfterBad)) + " s");
+    engine::Log::Info(FailureLine(reply));
     return false;
   }
   currentTimeDB = *seconds;
   engine::Log::Info("Current time: " + std::to_string(*seconds));
   ClampFutureClaim();
   return true;
+}
+
+const std::string& OnlineManager::FailureLine(const engine::HttpResponse& reply) {
+  // Offline, the same failure comes back every few seconds all game long: its line is made
+  // once and only made again when the failure or the server changes.
+  const std::string& server = Services::Settings().timeServer;
+  if (!failureLine_.empty() && reply.ok == failedOk_ && reply.status == failedStatus_ &&
+      reply.error == failedError_ && server == failedServer_)
+    return failureLine_;
+  failedOk_ = reply.ok;
+  failedStatus_ = reply.status;
+  failedError_ = reply.error;
+  failedServer_ = server;
+  const std::string reason = reply.ok              ? "the body is not a whole number of seconds"
+                             : reply.error.empty() ? "HTTP status " + std::to_string(reply.status)
+                                                   : reply.error;
+  failureLine_ = "Time server " + TimeUrl() + ": " + reason + "; asking again in " +
+                 std::to_string(static_cast<int>(kRetryAfterBad)) + " s";
+  return failureLine_;
 }
 
 void OnlineManager::ClampFutureClaim() {

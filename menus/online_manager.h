@@ -95,6 +95,8 @@ class OnlineManager : public BaseGameManager<OnlineManager> {
   // A last collection dated after the server time (another server, a clock set back) would
   // hold the prize back for longer than a day: the wait then starts again from now.
   void ClampFutureClaim();
+  // The log line of a failed time request, kept while the same failure repeats.
+  const std::string& FailureLine(const engine::HttpResponse& reply);
 
   double currentTimeDB = 0;  // server seconds; 0 while unknown
   // When the last time request started, in seconds of the engine's monotonic real time, so
@@ -106,4 +108,7 @@ class OnlineManager : public BaseGameManager<OnlineManager> {
   float totalTimePlayed = 0;
   int32_t unlockedBirdsCounted_ = 0;
   engine::SequenceSlot timeLoop_;
+  std::string failureLine_, failedError_, failedServer_;
+  bool failedOk_ = false;
+  long failedStatus_ = 0;
 };

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr float kFriction = 1000;  // canvas units per second squared of a coasting list
-constexpr float kWheelStep = 240;  // canvas units per wheel notch: about one row of cards
 // The worn bird stands taller and a little higher on its card than the others.
 constexpr float kWornScale = 0.7f, kOtherScale = 0.6f;
 const engine::Vector3 kWornPlace{0, 30, 0};
@@ -34,18 +32,9 @@ void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
   if (o) o->SetActive(shown);
 }
 
-template <class Ads>
-bool VideoReadyOn(Ads* ads) {
-  if constexpr (requires { ads->IsVideoReady(); }) {
-    return ads && ads->IsVideoReady();
-  } else {
-    return RewardedVideoReady();
-  }
-}
-
 bool VideoReady() {
   if (Skins::videos.ready) return Skins::videos.ready();
-  return VideoReadyOn(AdsManager::GetInstance());
+  return RewardedVideoReady();
 }
 
 // Shows a rewarded video; false when there is nothing to show it with.
@@ -60,14 +49,9 @@ bool ShowRewardedVideo(std::function<void(bool)> completion) {
   return true;
 }
 
-template <class Online>
-void BirdUnlockedAchievementOn(Online* online) {
-  if constexpr (requires { online->BirdUnlockedAchievement(); }) {
-    if (online) online->BirdUnlockedAchievement();
-  }
+void BirdUnlockedAchievement() {
+  if (OnlineManager* online = OnlineManager::GetInstance()) online->BirdUnlockedAchievement();
 }
-
-void BirdUnlockedAchievement() { BirdUnlockedAchievementOn(OnlineManager::GetInstance()); }
 
 // The looping animation of a card's bird: its weapon's idle, else a dance for the worn
 // beak bird and the shop pose for the others.
@@ -88,25 +72,33 @@ void Skins::Open() {
   }
 }
 
-bool Skins::NewBirdAlert() {
+void Skins::ShowBirdsButton(engine::SkeletonAnimation& button) {
   SkinManager* skins = SkinManager::GetInstance();
-  return skins && skins->CanBuyNewBird();
+  button.ResetSkeleton();
+  if (skins && skins->CanBuyNewBird()) {
+    button.SetAnimation(0, "birds_appear_alert", false);
+    button.AddAnimation(0, "birds_idle_alert", false);
+    button.AddAnimation(0, "birds_idle_alert", false);
+  } else {
+    button.SetAnimation(0, "birds_appear", false);
+  }
+  button.AddAnimation(0, "birds_idle", true);
 }
 
 // ---- the cards --------------------------------------------------------------------------
 
 void Skins::OnEnable() {
   leaving_ = false;
-  isPointerDown = false;
-  isPointerMoved = false;
+  list_.isPointerDown = false;
+  list_.isPointerMoved = false;
   presentation_.Stop();
   SetShown(newSkinScreen, false);
   if (transition) transition->gameObject()->SetActive(false);
   ShowCards();
-  minScroll = VideoReady() ? minScrollVideo : minScrollNoVideo;
-  currentSkinsPosition = {0, minScroll};
-  currentSkinsSpeed = 0;
-  if (skinHolder) skinHolder->SetAnchoredPosition(currentSkinsPosition);
+  list_.minScroll = VideoReady() ? minScrollVideo : minScrollNoVideo;
+  list_.maxScroll = maxScroll;
+  list_.Rest(list_.minScroll);
+  ApplyScroll();
 }
 
 void Skins::OnDisable() {
@@ -156,20 +148,9 @@ void Skins::ShowCard(int32_t i, int32_t worn) {
 
 // ---- scrolling --------------------------------------------------------------------------
 
-engine::Vector3 Skins::PointerPosition() const {
-  const engine::Vector3 pixels = engine::Input::mousePosition();
-  const engine::ui::Canvas* canvas = engine::ui::RootCanvasOf(*gameObject());
-  const float scale = canvas ? canvas->scaleFactor() : 1;
-  return scale > 0 ? engine::Vector3(pixels.x / scale, pixels.y / scale, 0) : pixels;
-}
+void Skins::OnPointerDown() { list_.Press(ListScroll::PointerOnCanvas(*gameObject())); }
 
-void Skins::OnPointerDown() {
-  isPointerDown = true;
-  isPointerMoved = false;
-  previousPointerPosition = PointerPosition();
-}
-
-void Skins::OnPointerUp() { isPointerDown = false; }
+void Skins::OnPointerUp() { list_.Release(); }
 
 void Skins::Update() {
   Scroll(engine::Time::deltaTime());
@@ -178,41 +159,17 @@ void Skins::Update() {
 }
 
 void Skins::Scroll(float dt) {
-  // With no game time (the time scale at 0) there is no speed to measure and nothing
-  // moves; the division below would be by zero.
-  if (dt <= 0) return;
-  if (isPointerDown) {
-    const engine::Vector3 pointer = PointerPosition();
-    const float dy = pointer.y - previousPointerPosition.y;
-    currentSkinsSpeed = dy / dt;
-    if (dy > 0) isPointerMoved = true;
-    previousPointerPosition = pointer;
-  }
-
-  float& y = currentSkinsPosition.y;
-  y += currentSkinsSpeed * dt;
-  if (y > maxScroll) {
-    y = maxScroll;
-    currentSkinsSpeed = 0;
-  } else if (y < minScroll) {
-    y = minScroll;
-    currentSkinsSpeed = 0;
-  }
-
-  const float friction = kFriction * dt;
-  if (std::abs(currentSkinsSpeed) < friction) {
-    currentSkinsSpeed = 0;
-  } else {
-    currentSkinsSpeed -= currentSkinsSpeed > 0 ? friction : -friction;
-  }
-  if (skinHolder) skinHolder->SetAnchoredPosition(currentSkinsPosition);
+  list_.Step(dt, ListScroll::PointerOnCanvas(*gameObject()));
+  ApplyScroll();
 }
 
 void Skins::Wheel(float notches) {
-  // A wheel turned towards the player shows later birds, as on any list.
-  currentSkinsPosition.y = std::clamp(currentSkinsPosition.y - notches * kWheelStep, minScroll, maxScroll);
-  currentSkinsSpeed = 0;
-  if (skinHolder) skinHolder->SetAnchoredPosition(currentSkinsPosition);
+  list_.Wheel(notches);
+  ApplyScroll();
+}
+
+void Skins::ApplyScroll() {
+  if (skinHolder) skinHolder->SetAnchoredPosition(list_.currentSkinsPosition);
 }
 
 // ---- choosing, buying, videos --------------------------------------------------------------
@@ -222,7 +179,7 @@ void Skins::PlayClick() {
 }
 
 void Skins::OnSkinClicked(int32_t n) {
-  if (isPointerMoved || leaving_ || IsPresenting()) return;
+  if (list_.isPointerMoved || leaving_ || IsPresenting()) return;
   SkinManager* manager = SkinManager::GetInstance();
   if (!manager || n < 0 || n >= SkinManager::skinsCount) return;
   if (manager->IsSkinUnlocked(n)) {

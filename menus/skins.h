@@ -11,6 +11,7 @@
 #include "engine/ui/animator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "menus/list_scroll.h"
 
 #include <cstdint>
 #include <functional>
@@ -50,9 +51,9 @@ class Skins : public engine::Component {
   // Opens the screen from any scene: through the level scene's fade when it is loaded,
   // else by entering the level scene on it. Other screens' "birds" buttons call this.
   static void Open();
-  // Whether a "birds" button should show its alert: a new bird has become affordable
-  // (asks the skins manager, which remembers that it told).
-  static bool NewBirdAlert();
+  // Plays the bird of a "birds" button from the start: with its alert first when a new bird
+  // has become affordable (the skins manager remembers that it told), then its idle.
+  static void ShowBirdsButton(engine::SkeletonAnimation& button);
 
   // ---- bound to the screen's controls
   void OnSkinClicked(int32_t n);
@@ -64,10 +65,10 @@ class Skins : public engine::Component {
   void Wheel(float notches);
 
   // ---- read-outs
-  float GetScrollPosition() const { return currentSkinsPosition.y; }
-  float GetScrollSpeed() const { return currentSkinsSpeed; }
-  float GetMinScroll() const { return minScroll; }
-  bool IsPointerMoved() const { return isPointerMoved; }
+  float GetScrollPosition() const { return list_.currentSkinsPosition.y; }
+  float GetScrollSpeed() const { return list_.currentSkinsSpeed; }
+  float GetMinScroll() const { return list_.minScroll; }
+  bool IsPointerMoved() const { return list_.isPointerMoved; }
   bool IsPresenting() const { return presentation_.IsRunning(); }
   bool IsVideoInFlight() const { return videoInFlight_; }
 
@@ -82,7 +83,7 @@ class Skins : public engine::Component {
  private:
   void ShowCards();
   void ShowCard(int32_t i, int32_t worn);
-  engine::Vector3 PointerPosition() const;
+  void ApplyScroll();
   void ShowVideo(int32_t skin);
   // A video for skin n was watched to the end while the screen shows.
   void VideoWatched(int32_t n);
@@ -91,12 +92,8 @@ class Skins : public engine::Component {
   engine::Vector2 CardOffsetFromCentre(int32_t n) const;
   void PlayClick();
 
-  bool isPointerDown = false;
-  bool isPointerMoved = false;
-  engine::Vector3 previousPointerPosition;
-  float currentSkinsSpeed = 0;
-  engine::Vector2 currentSkinsPosition;
-  float minScroll = 0;
+  // The pointer, the speed and the scroll position; its minScroll is the one in force.
+  ListScroll list_;
 
   engine::SequenceSlot presentation_;
   // A rewarded video is on screen for this list: a second tap must not count a second watch.

@@ -74,7 +74,7 @@ def main():
         time.sleep(1.0)
         with tempfile.TemporaryDirectory() as data, tempfile.TemporaryFile("w+") as log:
             env = dict(os.environ, DISPLAY=DISPLAY, SDL_AUDIODRIVER="dummy")
-            game = subprocess.Popen([GAME, "--panel", "start", "--size", "%dx%d" % (W, H), "--data-dir", data],
+            game = subprocess.Popen([GAME, "--verbose", "--panel", "start", "--size", "%dx%d" % (W, H), "--data-dir", data],
                                     env=env, stdout=log, stderr=log)
             time.sleep(4.0)
             p = Player(DISPLAY)

@@ -24,6 +24,8 @@ namespace {
 
 using Kind = Level::FruitType;
 
+constexpr int kSteadyFrames = 10'000;
+
 // ---- one frame ----------------------------------------------------------------------------
 
 void BM_LevelFrame(benchmark::State& state, Kind kind) {
@@ -37,35 +39,52 @@ void BM_LevelFrame(benchmark::State& state, Kind kind) {
   }
   engine::Engine& engine = world.engine();
   engine.RunFrames(120);  // past the landing's last animation blends
+  // Ten thousand frames (almost three minutes of play, worms and all) may not reach the heap.
+  const uint64_t steadyBefore = bench::AllocationCount();
+  engine.RunFrames(kSteadyFrames);
+  const uint64_t steadyAllocations = bench::AllocationCount() - steadyBefore;
   const uint64_t allocationsBefore = bench::AllocationCount();
   for (auto _ : state) engine.Step();
   const uint64_t allocations = bench::AllocationCount() - allocationsBefore;
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["allocs_10k_frames"] = static_cast<double>(steadyAllocations);
   state.counters["seeds"] = static_cast<double>(g->GetCurrentLevel()->GetAllSeeds().size());
   state.counters["objects"] = static_cast<double>(engine.objects().size());
   state.SetLabel("level " + std::to_string(index));
 }
 
-// The transform math of a ring level's frame on flat arrays: the seeds turning with the
-// fruit, the bird's holder turning about the centre and the bird gliding after it, and the
-// hit measure of every seed against the beak (distance over scaled radius).
+// The transform math of the level's frame on flat arrays, for every seed the level built (all
+// its rings or rows, at the places and scales the level gave them): the seeds turning with the
+// fruit, the bird's holder turning about the centre and the bird gliding after it, and the hit
+// measure of every seed against the beak (distance over scaled radius).
 void BM_FlatRingBaseline(benchmark::State& state, Kind kind) {
-  const content::LevelRecord* record = BenchWorld::Resources().levels().Find(BenchWorld::BusiestLevel(kind));
-  if (!record) {
-    state.SkipWithError("no level record");
+  const int index = BenchWorld::BusiestLevel(kind);
+  const content::LevelRecord* record = BenchWorld::Resources().levels().Find(index);
+  BenchWorld world;
+  std::string error;
+  Gameplay* g = record ? world.StartLevel(index, error) : nullptr;
+  if (!g) {
+    state.SkipWithError(record ? error.c_str() : "no level record");
     return;
   }
-  const size_t n = static_cast<size_t>(record->seedsAmount);
-  const float radius = record->radius, dt = static_cast<float>(BenchWorld::kFrameDt);
-  std::vector<float> localX(n), localY(n), scale(n), worldX(n), worldY(n);
-  for (size_t i = 0; i < n; ++i) {
-    const float a = 360.0f * static_cast<float>(i) / static_cast<float>(n) * engine::kDeg2Rad;
-    localX[i] = radius * std::sin(a);
-    localY[i] = radius * std::cos(a);
-    scale[i] = 0.9f + 0.2f * static_cast<float>(i % 3);
+  const engine::Transform& fruit = g->GetCurrentLevel()->transform();
+  std::vector<float> localX, localY, scale;
+  for (const engine::Ref<Seed>& seed : g->GetCurrentLevel()->GetAllSeeds()) {
+    if (!seed) continue;
+    const engine::Vector3 p = fruit.InverseTransformPoint(seed->transform().position());
+    localX.push_back(p.x);
+    localY.push_back(p.y);
+    scale.push_back(seed->transform().lossyScale().x);
   }
-  float fruitAngle = 0, henAngle = 0, henX = 0, henY = -radius;
+  const size_t n = localX.size();
+  std::vector<float> worldX(n), worldY(n);
+  const Hen* hen = Hen::Instance();
+  const engine::Vector3 start =
+      hen ? fruit.InverseTransformPoint(hen->transform().position()) : engine::Vector3{0, -record->radius, 0};
+  const float henRadius = std::sqrt(start.x * start.x + start.y * start.y),
+              dt = static_cast<float>(BenchWorld::kFrameDt);
+  float fruitAngle = 0, henAngle = 0, henX = start.x, henY = start.y;
   for (auto _ : state) {
     fruitAngle += record->speed * dt;
     henAngle += record->henSpeed * dt;
@@ -74,9 +93,9 @@ void BM_FlatRingBaseline(benchmark::State& state, Kind kind) {
       worldX[i] = c * localX[i] - s * localY[i];
       worldY[i] = s * localX[i] + c * localY[i];
     }
-    // The holder hangs at -radius below its turning pivot; the bird glides toward it.
+    // The holder hangs below its turning pivot on the bird's circle; the bird glides toward it.
     const float hc = std::cos(henAngle * engine::kDeg2Rad), hs = std::sin(henAngle * engine::kDeg2Rad);
-    const float holderX = radius * hs, holderY = -radius * hc;
+    const float holderX = henRadius * hs, holderY = -henRadius * hc;
     const float dx = holderX - henX, dy = holderY - henY, d = std::sqrt(dx * dx + dy * dy);
     const float step = Hen::kGlideSpeed * dt;
     if (d <= step || d == 0) {
@@ -101,6 +120,7 @@ void BM_FlatRingBaseline(benchmark::State& state, Kind kind) {
     benchmark::DoNotOptimize(worldY.data());
   }
   state.counters["seeds"] = static_cast<double>(n);
+  state.SetLabel("level " + std::to_string(index));
 }
 
 // ---- building the level ---------------------------------------------------------------------

@@ -212,9 +212,13 @@ void BuildForm() {
     v.screen = screen;
   });
   engine::Ref<IDVerificantion> ref(verification);
-  confirm->onClick.AddListener([ref] {
+  auto submit = [ref] {
     if (ref) ref->confirmOnClick();
-  });
+  };
+  confirm->onClick.AddListener(submit);
+  // Return in either field sends the form, as the button does.
+  name->onSubmit.AddListener([submit](const std::string&) { submit(); });
+  id->onSubmit.AddListener([submit](const std::string&) { submit(); });
 }
 
 }  // namespace

@@ -144,7 +144,8 @@ GameObject* BuildSettingsPanel(Transform* canvas) {
 
   GameObject* title = Make("Title", inside);
   Place(title, {0.5f, 1}, {0, -60}, {700, 120});
-  AddText(title, 80);
+  // Dark on the cream board, like the other boards' titles: white there cannot be read.
+  AddText(title, 80, engine::Color{0.16f, 0.12f, 0.1f, 1});
   title->AddComponent<TextTranslate>([](TextTranslate& t) { t.str = "SETTINGS"; });
 
   // The panel's component sits on the panel so that showing it refreshes the toggles.

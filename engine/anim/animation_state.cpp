@@ -3,6 +3,7 @@
 #include "engine/anim/skeleton.h"
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -96,6 +97,29 @@ void TrackEntry::SetEventListener(EventListener listener) {
 
 AnimationState::AnimationState(const SkeletonData& data) : data_(&data) {}
 
+void AnimationState::Reserve(int entries) {
+  const auto n = static_cast<size_t>(std::max(entries, 1));
+  pool_.reserve(n);
+  free_.reserve(n);
+  retired_.reserve(n);
+  tracks_.reserve(1);
+  notices_.reserve(4 * n);
+}
+
+bool AnimationState::IsSettled() const {
+  for (const Track& track : tracks_) {
+    if (track.current < 0) continue;
+    const Entry& e = pool_[track.current];
+    if (e.next >= 0) return false;
+    if (e.animation == nullptr) continue;
+    if (e.trackTime < 0) return false;  // a delayed start is still to come
+    const float duration = e.animation->duration;
+    if (duration <= 0) continue;
+    if (e.loop || e.trackTime < duration) return false;
+  }
+  return true;
+}
+
 AnimationState::Entry* AnimationState::Lookup(uint64_t id) {
   const uint32_t index = static_cast<uint32_t>(id & 0xffffffffu);
   const uint32_t generation = static_cast<uint32_t>(id >> 32);
@@ -120,6 +144,10 @@ int AnimationState::NewEntry(int track, const Animation* animation, bool loop) {
   } else {
     index = static_cast<int>(pool_.size());
     pool_.emplace_back();
+    // The free and retired lists never hold more than the pool: grown with it, they never
+    // reach the heap on their own.
+    free_.reserve(pool_.capacity());
+    retired_.reserve(pool_.capacity());
   }
   Entry& e = pool_[index];
   const uint32_t generation = e.generation + 1;  // a stale handle to this slot now reads invalid

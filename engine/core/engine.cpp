@@ -2,6 +2,10 @@
 
 #include "engine/core/log.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cassert>
 #include <chrono>
@@ -80,13 +84,45 @@ void Engine::RunFrames(int frames) {
   for (int i = 0; i < frames && !quit_; ++i) Step();
 }
 
+bool Engine::RunOneFrame(Platform& platform) {
+  if (quit_ || !platform.PumpEvents(*this)) return false;
+  Step();
+  platform.EndFrame(*this);
+  return true;
+}
+
+#if defined(__EMSCRIPTEN__)
+namespace {
+
+struct BrowserLoop {
+  Engine* engine;
+  Platform* platform;
+  int64_t maxFrames;
+  int64_t frames = 0;
+};
+
+void BrowserFrame(void* arg) {
+  auto* loop = static_cast<BrowserLoop*>(arg);
+  const bool more = loop->engine->RunOneFrame(*loop->platform) &&
+                    (loop->maxFrames <= 0 || ++loop->frames < loop->maxFrames);
+  if (!more) emscripten_cancel_main_loop();
+}
+
+}  // namespace
+
+// A page's script must return for the browser to draw and deliver input, so the browser calls
+// one frame at a time (at its display rate) instead. This never returns: the caller's stack,
+// with everything the loop uses, stays as it is for the page's lifetime.
 void Engine::Run(Platform& platform, int64_t maxFrames) {
-  for (int64_t n = 0; !quit_ && (maxFrames <= 0 || n < maxFrames); ++n) {
-    if (!platform.PumpEvents(*this)) break;
-    Step();
-    platform.EndFrame(*this);
+  static BrowserLoop loop{this, &platform, maxFrames};
+  emscripten_set_main_loop_arg(&BrowserFrame, &loop, 0, /*simulate_infinite_loop=*/1);
+}
+#else
+void Engine::Run(Platform& platform, int64_t maxFrames) {
+  for (int64_t n = 0; (maxFrames <= 0 || n < maxFrames) && RunOneFrame(platform); ++n) {
   }
 }
+#endif
 
 void Engine::AdvanceTime() {
   double real;
@@ -106,25 +142,31 @@ void Engine::AdvanceTime() {
 }
 
 void Engine::RunStarts() {
-  auto queue = std::move(startQueue_);
-  startQueue_.clear();
-  for (Component* c : queue) {
+  if (startQueue_.empty()) return;
+  // Starts queued by these starts wait for the next frame.
+  starting_.swap(startQueue_);
+  for (Component* c : starting_) {
     c->startQueued_ = false;
     if (c->dead_ || c->started_ || c->isDestroying() || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     c->Start();
     if (!c->dead_ && !c->isDestroying() && c->isActiveAndEnabled()) List(c);
   }
+  starting_.clear();
 }
 
 void Engine::RunPhysics() {
   if (options_.physicsStep <= 0) return;
+  // With nothing that steps with physics the steps are only counted off, not run: the clock
+  // of the steps keeps its phase for whatever joins later.
+  const bool idle = physicsHooks_ == 0 && fixedUpdating_.empty();
   physicsAccumulator_ += deltaTime_;
   // At most five steps a frame: a slow frame must not snowball into slower ones.
   int steps = 0;
   while (physicsAccumulator_ >= options_.physicsStep - 1e-9 && steps < 5) {
     physicsAccumulator_ -= options_.physicsStep;
     ++steps;
+    if (idle) continue;
     RunHooks(FramePhase::Physics);
     RunStep(fixedUpdating_, Component::kSkipFixedUpdate, &Component::FixedUpdate);
   }
@@ -257,11 +299,16 @@ size_t Engine::liveSequenceCount() const {
 
 Engine::HookId Engine::AddHook(FramePhase phase, std::function<void()> hook) {
   hooks_.push_back({nextHook_, phase, std::move(hook)});
+  if (phase == FramePhase::Physics) ++physicsHooks_;
   return nextHook_++;
 }
 
 void Engine::RemoveHook(HookId id) {
-  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+  std::erase_if(hooks_, [this, id](const Hook& h) {
+    if (h.id != id) return false;
+    if (h.phase == FramePhase::Physics) --physicsHooks_;
+    return true;
+  });
 }
 
 void Engine::RunHooks(FramePhase phase) {

@@ -66,7 +66,10 @@ class Engine {
   void Step();
   void RunFrames(int frames);
   // Steps until Quit() or the platform reports a close; with maxFrames > 0, at most that many frames.
+  // In a browser the browser calls each frame and this never returns.
   void Run(Platform& platform, int64_t maxFrames = 0);
+  // One frame of Run: input, the step, presenting. False (nothing run) once the game should stop.
+  bool RunOneFrame(Platform& platform);
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 
@@ -216,6 +219,7 @@ class Engine {
   std::ptrdiff_t walkAt_ = 0;  // -1 once the walker's own entry, the first, has left
   size_t walked_ = 0, walkedLastFrame_ = 0;
   std::vector<Component*> startQueue_;
+  std::vector<Component*> starting_;  // the queue RunStarts works through; kept for its room
   std::vector<Object*> destroyQueue_;
   std::vector<std::shared_ptr<detail::SequenceRoot>> sequences_;
   std::vector<Component*> pendingConstruction_;
@@ -229,6 +233,7 @@ class Engine {
   int pendingScene_ = -1;  // index into scenes_
 
   std::vector<Hook> hooks_;
+  int physicsHooks_ = 0;  // hooks of the Physics phase: with none and no FixedUpdate, no physics phase
   HookId nextHook_ = 1;
 
   uint64_t nextId_ = 1;

@@ -7,8 +7,8 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kKeyNames[] = {"Space", "B",     "C",      "Escape",
-                                          "Left",  "Right", "Return", "Backspace"};
+constexpr std::string_view kKeyNames[] = {"Space", "B",      "C",         "Escape", "Left",
+                                          "Right", "Return", "Backspace", "Tab",    "Shift"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 
 }  // namespace

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-enum class Key : uint8_t { Space, B, C, Escape, Left, Right, Return, Backspace, Count };
+enum class Key : uint8_t { Space, B, C, Escape, Left, Right, Return, Backspace, Tab, Shift, Count };
 
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);

@@ -1,6 +1,7 @@
 #include "engine/core/object.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_pool.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -46,7 +47,7 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
     h.destroy();
     return {};
   }
-  auto root = std::make_shared<detail::SequenceRoot>();
+  auto root = std::allocate_shared<detail::SequenceRoot>(frame_pool::Allocator<detail::SequenceRoot>());
   root->top = h;
   root->leaf = h;
   root->owner = this;
@@ -64,6 +65,9 @@ void Component::StopAllSequences() {
   auto roots = std::move(sequences_);
   sequences_.clear();
   for (auto& w : roots) SequenceHandle(w).Stop();
+  // The list keeps its room for the next run, unless a stop started something meanwhile.
+  roots.clear();
+  if (sequences_.empty()) sequences_ = std::move(roots);
 }
 
 // ---- GameObject ------------------------------------------------------------

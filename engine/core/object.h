@@ -145,6 +145,9 @@ class Component : public Object {
   // its object is deactivated. Refused (empty handle, warning) on an inactive object.
   SequenceHandle StartSequence(Sequence sequence);
   void StopAllSequences();
+  // Room for `count` sequences at once, for a component that starts its first ones in the
+  // middle of play (a steady frame reaches no heap).
+  void ReserveSequences(size_t count) { sequences_.reserve(count); }
 
  protected:
   virtual void Awake() {}

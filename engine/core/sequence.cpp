@@ -1,6 +1,7 @@
 #include "engine/core/sequence.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_pool.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 
@@ -8,6 +9,12 @@
 
 namespace engine {
 namespace detail {
+
+void* SequencePromise::operator new(std::size_t size) { return frame_pool::Allocate(size); }
+
+void SequencePromise::operator delete(void* frame, std::size_t size) noexcept {
+  frame_pool::Free(frame, size);
+}
 
 Sequence SequencePromise::get_return_object() noexcept {
   return Sequence(SequenceCoroutine::from_promise(*this));

@@ -19,6 +19,7 @@
 // first (`engine::WaitUntil ready([ref] {...}); co_await ready;`).
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +39,11 @@ struct SequenceRoot;
 struct SequencePromise {
   SequenceRoot* root = nullptr;
   std::coroutine_handle<SequencePromise> parent;
+
+  // Frames come from the recycled pool: worms, pecks and effects start the same sequences all
+  // game long, and a steady frame must not reach the heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* frame, std::size_t size) noexcept;
 
   Sequence get_return_object() noexcept;
   std::suspend_always initial_suspend() noexcept { return {}; }

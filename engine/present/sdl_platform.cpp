@@ -27,6 +27,11 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
       return Key::Return;
     case SDLK_BACKSPACE:
       return Key::Backspace;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return Key::Shift;
     default:
       return std::nullopt;
   }
@@ -43,6 +48,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(Engine& engine, const WindowDef
   platform->renderer_ = std::make_unique<SceneRenderer>(*platform->canvas_);
   platform->maxAspect_ = canvas.maxAspect;
   platform->FitScreen(engine);
+  platform->windowed_ = {window.x.value_or(0), window.y.value_or(0), window.width, window.height, false};
+  platform->KeepWindowedPlace();
   SDL_StartTextInput();
   return platform;
 }
@@ -87,6 +94,9 @@ bool SdlPlatform::PumpEvents(Engine& engine) {
         return false;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FitScreen(engine);
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED) {
+          KeepWindowedPlace();
+        }
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -118,6 +128,7 @@ bool SdlPlatform::PumpEvents(Engine& engine) {
         break;
       }
       case SDL_KEYDOWN:
+        if (HandleDesktopKey(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0, input)) break;
         if (e.key.repeat == 0) {
           if (auto key = KeyOf(e.key.keysym.sym)) input.QueueKeyDown(*key);
         }
@@ -141,9 +152,60 @@ bool SdlPlatform::PumpEvents(Engine& engine) {
   return true;
 }
 
+// The keys a desktop player expects of any window, which the game never sees: F11 and
+// Alt+Return switch full screen, Ctrl+V pastes (SDL sends no text for a paste).
+bool SdlPlatform::HandleDesktopKey(int sym, int mod, bool repeat, InputState& input) {
+  const bool alt = (mod & KMOD_ALT) != 0, ctrl = (mod & KMOD_CTRL) != 0;
+  if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
+    if (!repeat) ToggleFullScreen();
+    return true;
+  }
+  if (ctrl && sym == SDLK_v) {
+    if (SDL_HasClipboardText() == SDL_TRUE) {
+      if (char* text = SDL_GetClipboardText()) {
+        input.QueueText(text);
+        SDL_free(text);
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
+void SdlPlatform::ToggleFullScreen() {
+  SDL_Window* window = window_->Window();
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    Log::Warning(std::string("window: cannot switch full screen: ") + SDL_GetError());
+  }
+}
+
+bool SdlPlatform::FullScreen() const {
+  return (SDL_GetWindowFlags(window_->Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+// Full screen has no size or place of its own to keep: the window comes back from it
+// (and opens next time) where it last was as a window.
+void SdlPlatform::KeepWindowedPlace() {
+  if (FullScreen()) return;
+  SDL_Window* window = window_->Window();
+  SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window, &windowed_.width, &windowed_.height);
+}
+
+WindowPlace SdlPlatform::Place() const {
+  WindowPlace place = windowed_;
+  place.fullScreen = FullScreen();
+  return place;
+}
+
 void SdlPlatform::EndFrame(Engine& engine) {
   renderer_->Render(engine);
   window_->Present();
+#if defined(__EMSCRIPTEN__)
+  // The browser calls each frame at its display rate; a wait here would only hold up the tab.
+  return;
+#endif
   // Vsync usually paces us; without it (or above the target) wait out the rest of the frame.
   const int fps = engine.targetFrameRate() > 0 ? engine.targetFrameRate() : 60;
   const uint64_t frequency = SDL_GetPerformanceFrequency();

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/present/scene_renderer.h"
+#include "engine/present/window_place.h"
 #include "engine/render/canvas.h"
 #include "engine/render/window_target.h"
 
@@ -24,11 +25,18 @@ class SdlPlatform final : public Platform {
   bool PumpEvents(Engine& engine) override;
   void EndFrame(Engine& engine) override;
   Canvas& canvas() { return *canvas_; }
+  // Where the window is now (its last windowed size and place when full screen), to be
+  // kept for the next run.
+  WindowPlace Place() const;
   // The window, for reading back what was shown.
   const WindowTarget& window() const { return *window_; }
 
  private:
   SdlPlatform() = default;
+  bool HandleDesktopKey(int sym, int mod, bool repeat, InputState& input);
+  void ToggleFullScreen();
+  bool FullScreen() const;
+  void KeepWindowedPlace();
   PlayArea Area() const;
   void FitScreen(Engine& engine);
   Vector2 FromDrawable(float x, float y) const;
@@ -38,7 +46,8 @@ class SdlPlatform final : public Platform {
   std::unique_ptr<Canvas> canvas_;
   std::unique_ptr<SceneRenderer> renderer_;
   uint64_t lastFrameTicks_ = 0;
-  float maxAspect_ = 0;  // of the canvas: the engine's screen is its play area
+  WindowPlace windowed_;  // the window's last size and place when not full screen
+  float maxAspect_ = 0;   // of the canvas: the engine's screen is its play area
 };
 
 }  // namespace engine

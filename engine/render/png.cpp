@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 namespace engine {
@@ -21,7 +22,9 @@ void AppendBytes(void* context, void* data, int size) {
 }
 
 // Writes `bytes` to a temporary file next to `path`, then renames it over `path`: the
-// rename is atomic on one file system, so readers see the old file or the new one.
+// rename is atomic on one file system, so readers see the old file or the new one. The
+// bytes reach the disk before the rename, so a power cut cannot leave the new name on an
+// empty file either.
 bool ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   const std::string temporary = path + ".tmp";
   std::FILE* f = std::fopen(temporary.c_str(), "wb");
@@ -29,7 +32,8 @@ bool ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes
     Log::Error("png: cannot write '" + path + "': " + std::strerror(errno));
     return false;
   }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0 &&
+                       ::fsync(::fileno(f)) == 0;
   const int writeError = errno;
   const bool closed = std::fclose(f) == 0;
   if (!written || !closed) {

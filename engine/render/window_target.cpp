@@ -46,8 +46,9 @@ std::unique_ptr<WindowTarget> WindowTarget::Create(const WindowDef& def) {
   target->videoInitialised_ = true;
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
   if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  target->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     def.width, def.height, flags);
+  if (def.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  target->window_ = SDL_CreateWindow(def.title.c_str(), def.x.value_or(SDL_WINDOWPOS_CENTERED),
+                                     def.y.value_or(SDL_WINDOWPOS_CENTERED), def.width, def.height, flags);
   if (target->window_ == nullptr) {
     Log::Error(std::string("render: cannot open window: ") + SDL_GetError());
     return nullptr;

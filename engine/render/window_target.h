@@ -5,6 +5,7 @@
 #include "engine/render/render_target.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -19,6 +20,9 @@ struct WindowDef {
   bool resizable = true;
   bool vsync = true;
   bool forceSoftware = false;  // skip the accelerated renderer even when one exists
+  // Top-left corner in screen points; centred on the screen when not given.
+  std::optional<int> x, y;
+  bool fullScreen = false;  // over the whole desktop, at its resolution
 };
 
 class WindowTarget final : public RenderTarget {

@@ -98,6 +98,7 @@ class SettingsStore {
   Outcome Write();
   // Runs one statement; the first column of its first row goes to firstValue.
   static Outcome Query(sqlite3* db, const char* sql, std::string* firstValue);
+  void MarkPending(std::string_view key);
 
   std::map<std::string, Value, std::less<>> values_;
   // Keys changed or deleted since the last successful save; clearOnSave_ means the

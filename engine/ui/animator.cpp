@@ -43,6 +43,20 @@ bool Animator::Bind() {
   std::vector<Layer> old = std::move(layers_);
   layers_.clear();
   if (!bound_) return false;
+  // Room for every property the controller can move, so that a state first played in the
+  // middle of play does not grow the list.
+  // The objects it moves get their handles now (quietly: a missing one is reported when a
+  // state moves it), and the layers room for the longest state name.
+  size_t tracks = 0, longestName = 0;
+  for (const AnimatorState& state : bound_->states) {
+    tracks += state.tracks.size();
+    longestName = std::max(longestName, state.fullName.size());
+    for (const AnimatorTrack& track : state.tracks) {
+      Transform* t = track.target.empty() ? &transform() : transform().Find(track.target);
+      if (t) Ref<GameObject> handle(t->gameObject());
+    }
+  }
+  applied_.reserve(tracks);
   for (auto& name : bound_->Layers()) {
     Layer layer;
     layer.name = std::move(name);
@@ -54,15 +68,18 @@ bool Animator::Bind() {
         layer.time = o.time;
       }
     }
+    layer.stateName.reserve(longestName);
     layers_.push_back(std::move(layer));
   }
   return true;
 }
 
 bool Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
-  const std::string where = gameObject() ? gameObject()->Path() : std::string("?");
+  // Named only in warnings: a state change in play makes no strings.
+  const auto where = [this] { return gameObject() ? gameObject()->Path() : std::string("?"); };
+  const auto current = [this, layer] { return std::string(currentStateName(layer < 0 ? 0 : layer)); };
   if (!Bind()) {
-    Log::Warning("Animator on " + where + ": no controller named \"" + controller + "\"; Play(\"" +
+    Log::Warning("Animator on " + where() + ": no controller named \"" + controller + "\"; Play(\"" +
                  std::string(stateName) + "\") ignored");
     return false;
   }
@@ -72,18 +89,17 @@ bool Animator::Play(std::string_view stateName, int layer, float normalizedTime)
         layer >= 0 && static_cast<size_t>(layer) < layers_.size() ? static_cast<size_t>(layer) : 0;
     state = bound_->FindState(layers_[li].name + "." + std::string(stateName));
   }
-  const std::string current(currentStateName(layer < 0 ? 0 : layer));
   if (!state) {
-    Log::Warning("Animator on " + where + ": controller \"" + controller + "\" has no state \"" +
-                 std::string(stateName) + "\"; stays in \"" + current + "\"");
+    Log::Warning("Animator on " + where() + ": controller \"" + controller + "\" has no state \"" +
+                 std::string(stateName) + "\"; stays in \"" + current() + "\"");
     return false;
   }
   const auto it = std::find_if(layers_.begin(), layers_.end(),
                                [&](const Layer& l) { return l.name == state->layerName(); });
   const int index = static_cast<int>(it - layers_.begin());
   if (layer >= 0 && layer != index) {
-    Log::Warning("Animator on " + where + ": state \"" + state->fullName + "\" is not on layer " +
-                 std::to_string(layer) + "; stays in \"" + current + "\"");
+    Log::Warning("Animator on " + where() + ": state \"" + state->fullName + "\" is not on layer " +
+                 std::to_string(layer) + "; stays in \"" + current() + "\"");
     return false;
   }
   float t = std::isfinite(normalizedTime) ? std::max(0.0f, normalizedTime) : 0.0f;

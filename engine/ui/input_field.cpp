@@ -4,12 +4,23 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/utf8.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace engine::ui {
 namespace {
 
 Ref<InputField>& FocusedField() {
   static Ref<InputField> field;
   return field;
+}
+
+// The frame focus last moved in: the field that takes it must not act on the same key
+// (a Tab would otherwise hop on through every field updated after it).
+uint64_t& FocusFrame() {
+  static uint64_t frame = UINT64_MAX;
+  return frame;
 }
 
 }  // namespace
@@ -28,12 +39,31 @@ void InputField::ActivateInputField() {
   if (isFocused() || !interactable || !CanvasGroup::IsInteractable(*gameObject())) return;
   if (InputField* other = focused()) other->DeactivateInputField();
   FocusedField() = this;
+  const Engine& engine = Engine::Current();
+  FocusFrame() = engine.frameCount();
+  focusTime_ = engine.realtimeSinceStartup();
+  caretShown_ = true;
+  SyncLabels();
 }
 
 void InputField::DeactivateInputField() {
   if (!isFocused()) return;
   FocusedField().reset();
+  caretShown_ = false;
+  SyncLabels();
   onEndEdit.Invoke(text_);
+}
+
+InputField* InputField::Neighbour(bool backwards) const {
+  std::vector<InputField*> fields;
+  for (InputField* f : Engine::Current().FindObjectsOfType<InputField>()) {
+    if (f == this || (f->enabled() && f->interactable && CanvasGroup::IsInteractable(*f->gameObject())))
+      fields.push_back(f);
+  }
+  const auto at = std::find(fields.begin(), fields.end(), this);
+  if (fields.size() < 2 || at == fields.end()) return nullptr;
+  const size_t i = static_cast<size_t>(at - fields.begin());
+  return fields[(i + (backwards ? fields.size() - 1 : 1)) % fields.size()];
 }
 
 void InputField::Insert(std::string_view utf8) {
@@ -59,10 +89,11 @@ void InputField::SetTextInternal(std::string value) {
 }
 
 void InputField::SyncLabels() {
-  if (Text* t = textComponent.get()) t->text = text_;
+  if (Text* t = textComponent.get()) t->text = caretShown_ ? text_ + std::string(kCaret) : text_;
   if (Text* p = placeholderComponent.get()) {
     p->text = placeholder;
-    p->gameObject()->SetActive(text_.empty());
+    // While focused the caret shows where typing goes; the hint would sit under it.
+    p->gameObject()->SetActive(text_.empty() && !isFocused());
   }
 }
 
@@ -79,14 +110,33 @@ void InputField::Update() {
     DeactivateInputField();
     return;
   }
+  if (FocusFrame() == engine.frameCount() && pressedFrame_ != engine.frameCount()) return;
   Insert(input.textThisFrame());
   if (input.keyDown(Key::Backspace)) Backspace();
-  if (input.keyDown(Key::Return)) DeactivateInputField();
+  if (input.keyDown(Key::Tab)) {
+    if (InputField* next = Neighbour(input.keyHeld(Key::Shift))) {
+      next->ActivateInputField();
+      return;
+    }
+  }
+  if (input.keyDown(Key::Return)) {
+    DeactivateInputField();
+    onSubmit.Invoke(text_);
+    return;
+  }
+  const double sinceFocus = engine.realtimeSinceStartup() - focusTime_;
+  const bool caret = std::fmod(sinceFocus, kCaretPeriod) < kCaretPeriod / 2;
+  if (caret != caretShown_) {
+    caretShown_ = caret;
+    SyncLabels();
+  }
 }
 
 void InputField::OnDisable() {
   // Losing the field (a panel hidden, the scene gone) is not an edit the player ended.
   if (isFocused()) FocusedField().reset();
+  caretShown_ = false;
+  SyncLabels();
 }
 
 }  // namespace engine::ui

@@ -1,7 +1,8 @@
 #pragma once
-// A one-line text entry: focused by a click, it takes the text typed or pasted
-// while focused (UTF-8, so Chinese names work), Backspace removes the last
-// character, Return or a press elsewhere ends the edit.
+// A one-line text entry: focused by a click (or Tab from the field before it), it takes
+// the text typed or pasted while focused (UTF-8, so Chinese names work) and shows a
+// blinking caret after it; Backspace removes the last character, Return (which also
+// submits) or a press elsewhere ends the edit, Tab and Shift+Tab move to the next field.
 
 #include "engine/core/object.h"
 #include "engine/ui/callbacks.h"
@@ -28,6 +29,12 @@ class InputField : public Component, public PointerDownHandler, public PointerCl
   Ref<Text> placeholderComponent;
   Callbacks<const std::string&> onValueChanged;
   Callbacks<const std::string&> onEndEdit;
+  // Return pressed in the field: the player means the form is done (after onEndEdit).
+  Callbacks<const std::string&> onSubmit;
+
+  // The caret shown after the text while focused, on for half of every second.
+  static constexpr std::string_view kCaret = "|";
+  static constexpr double kCaretPeriod = 1.0;  // seconds of real time
 
   const std::string& text() const { return text_; }
   // Replaces the text (cleaned of invalid bytes and line breaks, cut to the limit).
@@ -58,6 +65,11 @@ class InputField : public Component, public PointerDownHandler, public PointerCl
  private:
   void SetTextInternal(std::string value);
   void SyncLabels();
+  // The next (or previous) interactable field on screen, in build order, wrapping round.
+  InputField* Neighbour(bool backwards) const;
+
+  bool caretShown_ = false;
+  double focusTime_ = 0;  // real time of the focus, so the caret starts on
 
   std::string text_;
   uint64_t pressedFrame_ = UINT64_MAX;  // the frame a press last landed on this field

@@ -3,12 +3,15 @@
 #include "level_run_fixture.h"
 
 #include "engine/anim/skeleton_animation.h"
+#include "engine/gfx/render_texture.h"
+#include "engine/present/picture_renderer.h"
 #include "frame/music_manager.h"
 #include "menus/skin_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -256,6 +259,26 @@ TEST_F(HenTest, TrailTakesTheSlotsInTurnOnRealTimeAndResumesWhereItStood) {
   EXPECT_EQ(plays(), expected);
   EXPECT_EQ(hen.GetTrailCounter(), 1);
   EXPECT_EQ(hen.trailCamera->targetTexture, hen.henPhotos[0]);
+}
+
+// Each slot's ghost shows the picture the trail camera took for it: the bird alone, on
+// nothing (the world around it and the ghosts themselves are culled).
+TEST_F(HenTest, TrailPicturesHoldTheBirdOnAClearGround) {
+  engine::PictureRenderer pictures(engine_);
+  Hen& hen = StartAs(WT_Beak);
+  InFrame([&] { hen.SetTrailActive(true); });
+  Frames(static_cast<int>(hen.henPhotos.size()));
+  for (size_t i = 0; i < hen.henPhotos.size(); ++i) {
+    const engine::RenderTexture* picture = engine::RenderTexture::Find(hen.henPhotos[i]);
+    ASSERT_NE(picture, nullptr) << hen.henPhotos[i];
+    ASSERT_TRUE(picture->rendered()) << hen.henPhotos[i];
+    EXPECT_EQ(hen.trailParticles[i]->texture, hen.henPhotos[i]);
+    const engine::RgbaImage& image = picture->image();
+    EXPECT_GT(image.At(image.width / 2, image.height / 2).a, 200) << "the bird in the middle of " << i;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{image.width - 1, 0}, std::pair{0, image.height - 1},
+                               std::pair{image.width - 1, image.height - 1}})
+      EXPECT_EQ(image.At(x, y).a, 0) << "corner " << x << "," << y << " of " << i;
+  }
 }
 
 TEST_F(HenTest, FogAndBadPshikFollowTheCalls) {

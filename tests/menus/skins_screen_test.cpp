@@ -3,6 +3,7 @@
 #include "frame/saved_state.h"
 #include "menus/skin_manager.h"
 #include "menus/skins.h"
+#include "publisher/ads_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,23 @@ TEST_F(SkinsScreenTest, FiveVideosUnlockBird4AndOneOfThreeLowersBird12) {
   EXPECT_EQ(Manager().GetCurrentSkin(), 4);
   EXPECT_TRUE(skins.IsPresenting());
   FinishPresentation(skins);
+}
+
+TEST_F(SkinsScreenTest, AVideoBirdIsEarnedThroughTheAdvertisingManager) {
+  Skins::videos = {};  // the game's own: the desktop video pays after two seconds
+  Enter();
+  Skins& skins = OpenSkins();
+  const AdsManager* ads = AdsManager::GetInstance();
+  ASSERT_NE(ads, nullptr);
+  for (int i = 0; i < 40 && !ads->IsVideoReady(); ++i) engine_.Step();
+  ASSERT_TRUE(ads->IsVideoReady());
+  ASSERT_TRUE(Press(Card(2)));
+  EXPECT_EQ(ads->videosPlaying(), 1);
+  Frames(static_cast<int>(AdsManager::kLocalVideoSeconds / kDt) + 4);
+  EXPECT_EQ(ads->videosPlaying(), 0);
+  EXPECT_TRUE(Manager().IsSkinUnlocked(2));
+  EXPECT_EQ(Manager().GetCurrentSkin(), 2);
+  EXPECT_TRUE(skins.IsPresenting());
 }
 
 TEST_F(SkinsScreenTest, AFailedVideoChangesNothing) {

@@ -21,18 +21,17 @@ class StartScreenTest : public MenuSceneTest {
   }
 };
 
-TEST_F(StartScreenTest, EveryButtonOpensItsPanelAndTheBackKeyOrCloseComesBack) {
+TEST_F(StartScreenTest, EveryButtonOpensItsPanelAndTheBackKeyComesBack) {
   const struct {
     const char* button;
     const char* panel;
     const char* log;  // "" when the button logs nothing
-    bool backKeyCloses;
   } cases[] = {
-      {"Levels", "Canvas/Levels", "open levels", true},
-      {"Skins", "Canvas/Skins", "open skins", true},
-      {"Settings", "Canvas/Settings", "open settings", true},
-      {"DailyBonus", "Canvas/DailyBonus", "open daily bonus", false},
-      {"Modes", "Canvas/Modes", "", false},
+      {"Levels", "Canvas/Levels", "open levels"},
+      {"Skins", "Canvas/Skins", "open skins"},
+      {"Settings", "Canvas/Settings", "open settings"},
+      {"DailyBonus", "Canvas/DailyBonus", "open daily bonus"},
+      {"Modes", "Canvas/Modes", ""},
   };
   Enter();
   for (const auto& c : cases) {
@@ -45,18 +44,8 @@ TEST_F(StartScreenTest, EveryButtonOpensItsPanelAndTheBackKeyOrCloseComesBack) {
     if (*c.log) {
       EXPECT_TRUE(log.Contains(engine::LogLevel::Info, c.log));
     }
-    // The modes and daily-prize panels' own content carries their way out.
-    if (c.backKeyCloses) {
-      Key(engine::Key::Escape);
-    } else {
-      InFrame([c] {
-        if (std::string(c.button) == "Modes") {
-          Gameplay::Instance()->CloseModes();
-        } else {
-          Gameplay::Instance()->CloseDailyBonus();
-        }
-      });
-    }
+    // Every panel the start screen opens is left with the back key.
+    Key(engine::Key::Escape);
     Settle();
     EXPECT_FALSE(Shown(c.panel));
     EXPECT_TRUE(Shown("Canvas/StartScreen"));
@@ -64,6 +53,24 @@ TEST_F(StartScreenTest, EveryButtonOpensItsPanelAndTheBackKeyOrCloseComesBack) {
   ASSERT_TRUE(Press("Canvas/StartScreen/Play"));
   Settle();
   EXPECT_TRUE(Shown("Canvas/Hud"));
+}
+
+// The skins and level lists put the coin count on a cream band: its digits turn dark there,
+// and take back the colour they had when the list closes.
+TEST_F(StartScreenTest, TheCoinCountIsDarkOnTheListsLightBands) {
+  Enter();
+  const engine::ui::Text& coins =
+      *engine_.FindByPath("Canvas/MoneyBar/Coins")->GetComponent<engine::ui::Text>();
+  const engine::Color before = coins.color;
+  for (const char* button : {"Skins", "Levels"}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(Press(std::string("Canvas/StartScreen/") + button));
+    Settle();
+    EXPECT_LT(coins.color.r + coins.color.g + coins.color.b, 1.0f);
+    Key(engine::Key::Escape);
+    Settle();
+    EXPECT_EQ(coins.color, before);
+  }
 }
 
 TEST_F(StartScreenTest, ASecondPressDuringTheFadeOpensNothingMore) {
@@ -141,6 +148,28 @@ TEST_F(StartScreenTest, LabelAndPreviewFollowTheLevelAndTheWornSkin) {
   EXPECT_EQ(StartScreen::PreviewAnimation(WT_Knife), "idle_knife");
 }
 
+TEST_F(StartScreenTest, TheSkinsButtonAlertsOnceWhenANewBirdBecomesAffordable) {
+  // The alert plays for 2.5 s before the plain idle; the plain appearance has no alert at all.
+  auto alerting = [this] {
+    return Track0("Canvas/StartScreen/Skins/Bird").find("_alert") != std::string_view::npos;
+  };
+  auto awayAndBack = [this] {
+    ASSERT_TRUE(Press("Canvas/StartScreen/Levels"));
+    Settle();
+    Key(engine::Key::Escape);
+    Settle();
+  };
+  Enter();
+  EXPECT_FALSE(alerting());  // no worms yet
+  MainManager& main = *MainManager::GetInstance();
+  InFrame([&] { main.CoinsEarned(SkinManager::GetInstance()->GetSkinPrice(1)); });
+  awayAndBack();
+  EXPECT_TRUE(alerting());
+  // The same bird does not raise it again.
+  awayAndBack();
+  EXPECT_FALSE(alerting());
+}
+
 TEST_F(StartScreenTest, TheBeakBirdIdlesEitherWayAtRandom) {
   std::set<std::string> seen;
   for (int i = 0; i < 40; ++i) seen.insert(std::string(StartScreen::PreviewAnimation(WT_Beak)));
@@ -185,6 +214,17 @@ TEST_F(StartScreenTest, UpdateNoticeShowsOnceForAnOldStoreAndClosesToTheStartScr
   Settle();
   EXPECT_FALSE(Shown("Canvas/Update"));
   EXPECT_TRUE(Shown("Canvas/StartScreen"));
+}
+
+TEST_F(StartScreenTest, TheBackKeyClosesTheUpdateNoticeAndAsksNothingMore) {
+  engine::Prefs::SetString("stars", "3");
+  EnterScene();
+  ASSERT_TRUE(Shown("Canvas/Update"));
+  Key(engine::Key::Escape);
+  Settle();
+  EXPECT_FALSE(Shown("Canvas/Update"));
+  EXPECT_TRUE(Shown("Canvas/StartScreen"));
+  EXPECT_FALSE(Shown("Canvas/Dialog"));  // one press, one step back
 }
 
 }  // namespace

@@ -19,22 +19,26 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class FeedingTest : public ::testing::Test {
  protected:
   static constexpr double kDt = 1.0 / 64;
 
-  explicit FeedingTest(std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::InMemory())
+  // `dataPath`: the data folder for the files the scene writes (none by default).
+  explicit FeedingTest(std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::InMemory(),
+                       std::string dataPath = {})
       : prefs_(std::move(store)),
-        engine_(Options()),
+        engine_(Options(std::move(dataPath))),
         audio_(engine_, /*silent=*/true,
                [this](std::string_view name) { return resources_.sounds().Get(name); }) {
     RegisterGameContent(engine_);
   }
 
-  static engine::EngineOptions Options() {
+  static engine::EngineOptions Options(std::string dataPath) {
     engine::EngineOptions o;
+    o.dataPath = std::move(dataPath);
     o.fixedDeltaTime = kDt;
     o.maxDeltaTime = 0.1;
     return o;

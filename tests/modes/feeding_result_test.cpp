@@ -3,6 +3,10 @@
 
 #include "feeding_fixture.h"
 
+#include "engine/core/log.h"
+#include "engine/present/picture_renderer.h"
+#include "engine/render/png.h"
+#include "frame/main_manager.h"
 #include "frame/saved_state.h"
 #include "menus/photo_lab.h"
 #include "menus/skin_manager.h"
@@ -11,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -29,10 +35,12 @@ class FeedingOnDisk : public FeedingTest {
     std::filesystem::remove_all(dir_, ec);
   }
 
-  int32_t BestOnDisk() const {
+  // An int key as the settings file holds it; -1 when the file lacks it.
+  int32_t OnDisk(std::string_view key) const {
     auto reader = engine::SettingsStore::Open(dir_ / "settings.sqlite");
-    return reader->GetInt(saved::feedingScore.name, -1);
+    return reader->GetInt(key, -1);
   }
+  int32_t BestOnDisk() const { return OnDisk(saved::feedingScore.name); }
 
   // Feeds one chick with a plain grain (one point), then sends a grain to the border.
   void ScoreOneAndLose(Feeding& f) {
@@ -49,7 +57,8 @@ class FeedingOnDisk : public FeedingTest {
 
  private:
   explicit FeedingOnDisk(std::filesystem::path dir)
-      : FeedingTest(engine::SettingsStore::Open(dir / "settings.sqlite")), dir_(std::move(dir)) {}
+      : FeedingTest(engine::SettingsStore::Open(dir / "settings.sqlite"), dir.string()),
+        dir_(std::move(dir)) {}
 };
 
 const std::vector<FeedLevel> kTwoStill{{0, {1.2f, 1.2f}}};
@@ -81,6 +90,8 @@ TEST_F(FeedingOnDisk, AnEqualOrLowerScoreIsNoRecordAndKeepsTheBest) {
   for (const auto& [best, header] : cases) {
     saved::Set(saved::feedingScore, best);
     ASSERT_TRUE(saved::WriteToDisk());
+    // Kept in memory only: a game that does not beat the best must not write it out.
+    saved::Set(saved::rate12Shown, best);
     Feeding& f = Enter(kTwoStill);
     ScoreOneAndLose(f);
     EXPECT_EQ(f.finalScreen->header->text, header);
@@ -89,6 +100,7 @@ TEST_F(FeedingOnDisk, AnEqualOrLowerScoreIsNoRecordAndKeepsTheBest) {
     EXPECT_FALSE(f.finalScreen->shine->gameObject()->activeSelf());
     EXPECT_EQ(saved::Get(saved::feedingScore), best);
     EXPECT_EQ(BestOnDisk(), best);
+    EXPECT_NE(OnDisk(saved::rate12Shown.name), best) << "nothing was written to disk";
   }
 }
 
@@ -116,21 +128,66 @@ TEST_F(FeedingTest, ResultShowsTheGroupForEachChickCount) {
   }
 }
 
+// The skins button's bird calls out when the coins now buy a bird not yet offered, once.
+TEST_F(FeedingTest, TheSkinsButtonAlertsWhenANewBirdCanBeBought) {
+  Feeding& f = Enter(kTwoStill);
+  FinalScreenInfinite& screen = *f.finalScreen;
+  screen.Init(false, 0, 0, {});
+  EXPECT_EQ(screen.birdButton->Current().name, "birds_appear") << "no coins, no alert";
+  EXPECT_EQ(screen.birdButton->Queued(), (std::vector<std::string_view>{"birds_idle"}));
+
+  InFrame([] { MainManager::GetInstance()->CoinsEarned(100000); });
+  screen.Init(false, 0, 0, {});
+  EXPECT_EQ(screen.birdButton->Current().name, "birds_appear_alert");
+  EXPECT_EQ(screen.birdButton->Queued(),
+            (std::vector<std::string_view>{"birds_idle_alert", "birds_idle_alert", "birds_idle"}));
+  screen.Init(false, 0, 0, {});
+  EXPECT_EQ(screen.birdButton->Current().name, "birds_appear") << "the same bird is offered once";
+}
+
 }  // namespace
 
 namespace {
 
-TEST_F(FeedingTest, ShareHandsTheScoreAndTheChicksToThePhotoPanel) {
+// The result's share button after a real run: the photo of the run's score and its
+// chicks, in their skins and one pose, written to the data folder before the panel hides.
+TEST_F(FeedingOnDisk, ShareWritesThePhotoOfTheRunsScoreAndChicks) {
+  engine::PictureRenderer pictures(engine_);
   Feeding& f = Enter(kTwoStill);
+  ScoreOneAndLose(f);
   FinalScreenInfinite& screen = *f.finalScreen;
-  screen.Init(true, 0, 42, {"pigeon", "crow"});
-  InFrame([&screen] { screen.SharePhoto(); });
   ASSERT_TRUE(screen.photoLab);
-  EXPECT_TRUE(StepUntil([&] { return !screen.photoLab->IsMakingPhoto(); }, 1));
-  ASSERT_TRUE(screen.photoLab->scoreText);
-  EXPECT_NE(screen.photoLab->scoreText->text.find("42"), std::string::npos)
-      << screen.photoLab->scoreText->text;
-  EXPECT_EQ(FinalScreenInfinite::ShareText(42), "Hey! I earned 42 in feeding mode in Cooravel!");
+  PhotoLab& lab = *screen.photoLab;
+  engine::LogCapture log;
+  InFrame([&screen] { screen.SharePhoto(); });
+  ASSERT_TRUE(StepUntil([&] { return !lab.IsMakingPhoto(); }, 1));
+
+  const std::string file = (dir_ / "pigeon_photo.png").string();
+  EXPECT_TRUE(log.AnyLineHas("Photo saved to: " + file));
+  EXPECT_FALSE(lab.gameObject()->activeSelf()) << "the panel hides once the photo is saved";
+  EXPECT_EQ(lab.sharedText(), "Hey! I earned 1 in feeding mode in Cooravel!");
+  EXPECT_EQ(lab.scoreText->text, "1");
+  ASSERT_EQ(lab.birdHolders.size(), 6u);
+  for (size_t k = 0; k < lab.birdHolders.size(); ++k)
+    EXPECT_EQ(lab.birdHolders[k]->activeSelf(), k == 1) << "holder " << k << " for two chicks";
+  const auto birds = lab.birdHolders[1]->GetComponentsInChildren<engine::SkeletonAnimation>(true);
+  ASSERT_EQ(birds.size(), 2u);
+  for (size_t i = 0; i < birds.size(); ++i) {
+    EXPECT_EQ(birds[i]->skeleton().SkinName(), f.GetChicks()[i]->GetSkinName()) << "bird " << i;
+    EXPECT_EQ(birds[i]->Current().name, birds[0]->Current().name) << "bird " << i;
+  }
+
+  engine::RgbaImage png;
+  int channels = 0;
+  ASSERT_TRUE(engine::ReadPng(file, png, &channels));
+  EXPECT_EQ(channels, 3);
+  EXPECT_EQ(png.width, lab.photo->width);
+  EXPECT_EQ(png.height, lab.photo->height);
+  // More than the ground: the score and the birds are drawn on it.
+  int drawn = 0;
+  for (int y = 0; y < png.height; y += 4)
+    for (int x = 0; x < png.width; x += 4) drawn += png.At(x, y) != png.At(0, 0) ? 1 : 0;
+  EXPECT_GT(drawn, (png.width / 4) * (png.height / 4) / 50);
 }
 
 }  // namespace

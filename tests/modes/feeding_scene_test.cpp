@@ -175,6 +175,57 @@ TEST_F(FeedingTest, EscapeLeavesForTheStartScreen) {
   EXPECT_EQ(MainManager::GetInstance()->GetCurrentRestartType(), RT_None);
 }
 
+// A short table: past its last entry the game plays that entry on, level after level.
+TEST_F(FeedingTest, PastTheTablesEndItsLastEntryPlaysOn) {
+  Feeding& f = Enter({{0, {1.2f}}, {30, {1.2f, 1.2f}}});
+  for (int32_t level = 0; level < 4; ++level) {
+    ASSERT_TRUE(StepUntil([&] { return f.GetCurrentLevel() == level && !f.IsPaused(); }, 4)) << level;
+    ASSERT_EQ(f.GetChicks().size(), level == 0 ? 1u : 2u) << "level " << level;
+    for (const auto& ref : f.GetChicks()) {
+      Chick* chick = ref.get();
+      FireAt(f, ChickTarget(*chick));
+      ASSERT_TRUE(StepUntil([&] { return !chick->IsActive(); }, 2)) << "level " << level;
+    }
+  }
+  EXPECT_FLOAT_EQ(f.GetCanonVelocity(), 30);
+  EXPECT_FALSE(f.IsFailed());
+}
+
+// The last hungry chick is fed while a stray grain is still on its way out: the stray crosses
+// the border during the level change and is ignored; the next level comes as usual.
+TEST_F(FeedingTest, AGrainAtTheBorderDuringALevelChangeIsIgnored) {
+  Feeding& f = Enter({{0, {1.2f}}, {0, {1.2f}}});
+  WaitUntilPlaying(f);
+  Chick* chick = f.GetChicks()[0].get();
+  chick->transform().SetPosition({0, 3.95f, 0});
+  chick->transform().SetRotation(180);
+  engine_.Step();  // the bodies follow their chick
+
+  engine::Ref<engine::GameObject> stray(f.GetWaitingBullet()->gameObject());
+  const engine::Vector2 edge = f.fieldHalfExtents;
+  FireAt(f, {-edge.x, -edge.y, 0});  // the far corner, away from the chick
+  FireAt(f, ChickTarget(*chick));
+  bool crossed = false, pausedWhenCrossing = false;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (!stray) return true;
+        const engine::Vector3 p = stray->transform().position();
+        if (!crossed && (std::abs(p.x) > edge.x || std::abs(p.y) > edge.y)) {
+          crossed = true;
+          pausedWhenCrossing = f.IsPaused();
+        }
+        return crossed && std::abs(p.y) > edge.y + 0.5f;
+      },
+      2));
+  ASSERT_TRUE(crossed);
+  EXPECT_FALSE(chick->IsActive());
+  EXPECT_TRUE(pausedWhenCrossing) << "the stray must reach the border while the level changes";
+  EXPECT_FALSE(f.IsFailed());
+  EXPECT_FALSE(f.redBorder->activeSelf());
+  ASSERT_TRUE(StepUntil([&] { return f.GetCurrentLevel() == 1 && !f.IsPaused(); }, 4));
+  EXPECT_FALSE(f.IsFailed());
+}
+
 }  // namespace
 
 namespace {

@@ -85,6 +85,14 @@ class GameStart {
     engine_.Step();
   }
 
+  // A key pressed for one frame and let go on the next.
+  void Press(engine::Key key) {
+    engine_.input().QueueKeyDown(key);
+    engine_.Step();
+    engine_.input().QueueKeyUp(key);
+    engine_.Step();
+  }
+
   // Fills the form's fields directly and presses confirm from inside a frame, as the button does.
   void Confirm(const std::string& name, const std::string& number) {
     form()->nameInput->SetText(name);

@@ -276,6 +276,25 @@ TEST_F(Identity, PastedTextInTheFieldsIsVerifiedThroughTheButtons) {
   EXPECT_EQ(game->scene(), "LogoScene");
 }
 
+TEST_F(Identity, TheKeyboardAloneFillsAndSendsTheForm) {
+  StartService();
+  auto game = StartGame();
+  game->RunUntilTime(3.0 + GameStart::kDt);
+  IDVerificantion& form = *game->form();
+  typed_ = {kName, kAdultNumber};
+  game->Tap(form.nameInput->gameObject());
+  game->Paste(kName);
+  game->Press(engine::Key::Tab);  // on to the number
+  ASSERT_TRUE(form.idInput->isFocused());
+  game->Paste(kAdultNumber);
+  game->Press(engine::Key::Return);
+  EXPECT_FALSE(game->ErrorShown()) << game->ErrorText();
+  ASSERT_TRUE(game->WaitForReplies());
+  game->Frames(1);
+  EXPECT_EQ(saved::Get(saved::PlayerIdCard), kAdultNumber);
+  EXPECT_EQ(game->scene(), "LogoScene");
+}
+
 TEST_F(Identity, ServiceDownTellsThePlayerToTryAgainAndLogsWhy) {
   StartService();
   const std::string gone = service_->BaseUrl();

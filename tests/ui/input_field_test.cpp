@@ -141,5 +141,73 @@ TEST_F(FieldTest, LabelsShowTextOrPlaceholder) {
   EXPECT_FALSE(hintObject->activeSelf());
 }
 
+TEST_F(FieldTest, TabAndShiftTabMoveThroughTheInteractableFieldsAndWrapRound) {
+  InputField* id = MakeField("Id", 900);
+  InputField* locked = MakeField("Locked", 1200);
+  locked->interactable = false;  // never a stop on the way
+  InputField* phone = MakeField("Phone", 1500);
+  Tap({540, 540});
+  Type("李四");
+  Press(Key::Tab);
+  EXPECT_TRUE(id->isFocused());  // one field on, not through all of them in one frame
+  Press(Key::Tab);
+  EXPECT_TRUE(phone->isFocused());
+  Press(Key::Tab);
+  EXPECT_TRUE(field->isFocused());  // round to the first
+  engine.input().QueueKeyDown(Key::Shift);
+  Press(Key::Tab);
+  EXPECT_TRUE(phone->isFocused());
+  Press(Key::Tab);
+  EXPECT_TRUE(id->isFocused());
+  engine.input().QueueKeyUp(Key::Shift);
+  Type("42");
+  EXPECT_EQ(id->text(), "42");
+  EXPECT_EQ(field->text(), "李四");
+  EXPECT_EQ(ended.front(), "Name:李四");  // leaving by Tab ends the edit like a click elsewhere
+}
+
+TEST_F(FieldTest, TabInTheOnlyFieldKeepsItAndReturnSubmitsAfterEndingTheEdit) {
+  std::vector<std::string> submitted;
+  field->onSubmit.AddListener([&](const std::string& text) { submitted.push_back(text); });
+  Tap({540, 540});
+  Press(Key::Tab);
+  EXPECT_TRUE(field->isFocused());
+  Type("王五");
+  EXPECT_TRUE(submitted.empty());
+  Press(Key::Return);
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(ended, (std::vector<std::string>{"Name:王五"}));
+  EXPECT_EQ(submitted, (std::vector<std::string>{"王五"}));
+  Press(Key::Return);  // unfocused: nothing more is sent
+  EXPECT_EQ(submitted.size(), 1u);
+}
+
+TEST_F(FieldTest, AFocusedFieldShowsABlinkingCaretInsteadOfItsHint) {
+  GameObject* textObject = test::MakeElement("Text", field->gameObject(), {});
+  GameObject* hintObject = test::MakeElement("Hint", field->gameObject(), {});
+  field->textComponent = textObject->AddComponent<Text>();
+  field->placeholderComponent = hintObject->AddComponent<Text>();
+  field->placeholder = "请输入姓名";
+  engine.Step();
+  EXPECT_TRUE(hintObject->activeSelf());
+  Tap({540, 540});
+  EXPECT_FALSE(hintObject->activeSelf());
+  Type("赵");
+  const std::string withCaret = "赵" + std::string(InputField::kCaret);
+  EXPECT_EQ(field->textComponent->text, withCaret);
+  // Half a blink later the caret is off, then on again; the text itself never holds it.
+  const int halfPeriod = static_cast<int>(InputField::kCaretPeriod / 2 / engine.fixedDeltaTime());
+  engine.RunFrames(halfPeriod);
+  EXPECT_EQ(field->textComponent->text, "赵");
+  engine.RunFrames(halfPeriod);
+  EXPECT_EQ(field->textComponent->text, withCaret);
+  EXPECT_EQ(field->text(), "赵");
+  Tap({100, 1800});  // the edit ends: no caret, and the hint stays away while there is text
+  EXPECT_EQ(field->textComponent->text, "赵");
+  EXPECT_FALSE(hintObject->activeSelf());
+  field->SetText("");
+  EXPECT_TRUE(hintObject->activeSelf());
+}
+
 }  // namespace
 }  // namespace engine::ui

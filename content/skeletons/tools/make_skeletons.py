@@ -770,20 +770,48 @@ def tutorial():
 
 
 def birds_button():
-    bones = [{"name": "root"}, {"name": "main", "parent": "root"}, {"name": "badge", "parent": "main", "x": 0.35, "y": 0.35}]
-    # The face is the interface's skins button (a bird's head); the badge is the new-bird alert.
-    slots = [{"name": "button", "bone": "main", "attachment": "button"},
-             {"name": "badge", "bone": "badge", "attachment": "badge"}]
-    atts = {"button": {"button": circle(0.5, "ff6fa3", image="ui.button.skins")},
-            "badge": {"badge": circle(0.12, "e63946")}}
+    # The skins button: a pink face with a small pigeon standing on it, which hops in, looks
+    # about and flaps now and then; the red badge is the new-bird alert.
+    bones = [{"name": "root"}, {"name": "main", "parent": "root"},
+             {"name": "bird", "parent": "main", "y": -0.17},
+             {"name": "wing", "parent": "bird", "x": -0.04, "y": 0.2},
+             {"name": "head", "parent": "bird", "x": 0.1, "y": 0.36},
+             {"name": "badge", "parent": "main", "x": 0.35, "y": 0.35}]
+    body, belly, head, wing = "9aa4b4", "d9dee6", "7d8aa3", "7a8496"
+    parts = [
+        ("button", "main", circle(0.5, "ff6fa3", image="ui.button.skins")),
+        ("legs", "bird", stroke([(-0.04, 0.06), (-0.04, -0.04), (0.0, -0.06)], 0.03, "f08a24")),
+        ("legs2", "bird", stroke([(0.06, 0.06), (0.06, -0.04), (0.1, -0.06)], 0.03, "f08a24")),
+        ("tail", "bird", poly([(-0.14, 0.2), (-0.36, 0.3), (-0.34, 0.14)], wing)),
+        ("body", "bird", ellipse(0.42, 0.34, body, y=0.2)),
+        ("belly", "bird", ellipse(0.24, 0.2, belly, x=0.06, y=0.15)),
+        ("wing", "wing", ellipse(0.24, 0.14, wing, rotation=-15)),
+        ("head", "head", circle(0.13, head)),
+        ("cheek", "head", circle(0.035, "b58ad6c0", x=0.04, y=-0.05)),
+        ("eye", "head", circle(0.05, "ffffff", x=0.05, y=0.03)),
+        ("pupil", "head", circle(0.025, "2b2b2b", x=0.065, y=0.03)),
+        ("beak", "head", poly([(0.11, 0.02), (0.22, -0.01), (0.11, -0.04)], "f5a623")),
+        ("badge", "badge", circle(0.12, "e63946")),
+    ]
+    slots = [{"name": n, "bone": b, "attachment": n} for n, b, _ in parts]
+    atts = {n: {n: a} for n, _, a in parts}
     hide_badge = {"badge": {"attachment": attach((0, None))}}
     show_badge = {"badge": {"attachment": attach((0, "badge"))}}
+    hop_in = {"bird": {"translate": move((0, 0, 0.7), (0.35, 0, 0, "easeIn"), (0.42, 0, -0.04), (0.5, 0, 0, "easeOut"))}}
+    idle = {"main": {"rotate": rot((0, 0), (1.6, 0), (1.7, 8), (1.8, -8), (1.9, 4), (2.0, 0))},
+            "head": {"rotate": rot((0, 0), (0.4, 12, "easeInOut"), (0.9, 12), (1.2, -6, "easeInOut"), (2.0, 0, "easeInOut"))},
+            "wing": {"rotate": rot((0, 0), (1.6, 0), (1.7, 40), (1.8, 0), (1.9, 40), (2.0, 0))},
+            "bird": {"translate": move((0, 0, 0), (1.6, 0, 0), (1.75, 0, 0.08, "easeOut"), (1.9, 0, 0, "easeIn"))}}
+    alert = {"badge": {"scale": move((0, 1, 1), (0.5, 1.3, 1.3, "easeInOut"), (1.0, 1, 1, "easeInOut"))},
+             "main": {"rotate": wave(1.0, 6)},
+             "wing": {"rotate": wave(0.5, 30, count=2, base=20)},
+             "bird": {"translate": move((0, 0, 0), (0.25, 0, 0.1, "easeOut"), (0.5, 0, 0, "easeIn"),
+                                        (0.75, 0, 0.1, "easeOut"), (1.0, 0, 0, "easeIn"))}}
     write("birds_button", {"bones": bones, "slots": slots, "skins": {"default": {"attachments": atts}}, "animations": {
-        "birds_appear": anim(0.5, pop_in(0.5), hide_badge),
-        "birds_idle": anim(2.0, {"main": {"rotate": rot((0, 0), (1.6, 0), (1.7, 8), (1.8, -8), (1.9, 4), (2.0, 0))}}, hide_badge),
-        "birds_appear_alert": anim(0.5, {**pop_in(0.5), **pop_in(0.5, "badge")}, show_badge),
-        "birds_idle_alert": anim(1.0, {"badge": {"scale": move((0, 1, 1), (0.5, 1.3, 1.3, "easeInOut"), (1.0, 1, 1, "easeInOut"))},
-                                       "main": {"rotate": wave(1.0, 6)}}, show_badge),
+        "birds_appear": anim(0.5, {**pop_in(0.5), **hop_in}, hide_badge),
+        "birds_idle": anim(2.0, idle, hide_badge),
+        "birds_appear_alert": anim(0.5, {**pop_in(0.5), **pop_in(0.5, "badge"), **hop_in}, show_badge),
+        "birds_idle_alert": anim(1.0, alert, show_badge),
     }})
 
 

@@ -1,0 +1,31 @@
+#pragma once
+// Recycled memory for the small blocks sequences keep being made of (coroutine frames and their
+// bookkeeping): a freed block waits in a list of its size class for the next one, so a game that
+// starts the same sequences over and over stops asking the heap after the first few.
+
+#include <cstddef>
+#include <new>
+
+namespace engine::frame_pool {
+
+// A block of at least `size` bytes; blocks above the largest class come from the heap.
+void* Allocate(std::size_t size);
+// Gives back a block from Allocate; `size` must be the size asked for.
+void Free(void* block, std::size_t size) noexcept;
+
+// A standard allocator over the pool, for std::allocate_shared.
+template <class T>
+struct Allocator {
+  using value_type = T;
+  Allocator() = default;
+  template <class U>
+  Allocator(const Allocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { Free(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const Allocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+}  // namespace engine::frame_pool
