@@ -1,6 +1,7 @@
 #include "tests/menus/menu_scene_fixture.h"
 
 #include "frame/saved_state.h"
+#include "level/final_screen.h"
 #include "menus/skin_manager.h"
 #include "menus/skins.h"
 #include "publisher/ads_manager.h"
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -49,6 +52,27 @@ TEST_F(SkinsScreenTest, CardsShowOwnedBirdsInColourAndLockedOnesWithTheirPrice) 
   EXPECT_EQ(Badge(18), "(hidden)");
   EXPECT_FALSE(Shown(Card(0) + "/YellowBack"));
   EXPECT_TRUE(Shown(Card(7) + "/YellowBack"));
+}
+
+TEST_F(SkinsScreenTest, ALockedBirdsBadgeRidesOnItsHead) {
+  Enter();
+  OpenSkins();
+  auto* bird = engine_.FindByPath(Card(7) + "/Bird")->GetComponent<engine::SkeletonAnimation>();
+  auto* badge = engine_.FindByPath(Card(7) + "/Bird/Price")->GetComponent<engine::ui::RectTransform>();
+  std::set<std::pair<float, float>> places;
+  for (int i = 0; i < 8; ++i) {
+    engine_.Step();
+    const engine::Bone* head = bird->skeleton().FindBone("head");
+    ASSERT_NE(head, nullptr);
+    // The bird's frame in canvas units: the picture's scale times the skeleton's.
+    const engine::Vector2 onHead{head->world.x * bird->scale * bird->skeleton().scale.x,
+                                 head->world.y * bird->scale * bird->skeleton().scale.y};
+    const engine::Vector2 offset = badge->anchoredPosition() - onHead;
+    EXPECT_NEAR(offset.x, 40, 0.01);
+    EXPECT_NEAR(offset.y, 150, 0.01);
+    places.insert({badge->anchoredPosition().x, badge->anchoredPosition().y});
+  }
+  EXPECT_GT(places.size(), 3u) << "the badge stands still while the bird's head moves";
 }
 
 TEST_F(SkinsScreenTest, WearingSkin20PlaysTheRifleIdleInTheList) {
@@ -266,23 +290,48 @@ TEST_F(SkinsScreenTest, TheMouseWheelScrollsTheList) {
   EXPECT_NEAR(skins.GetScrollPosition(), y + 480, 1);
 }
 
-TEST_F(SkinsScreenTest, PauseMenuBirdsButtonOpensAWorkingListThatCanBeLeft) {
-  Gameplay& g = Enter();
-  g.Play();
-  for (int i = 0; i < 40 && g.IsPaused(); ++i) engine_.Step();
-  ASSERT_TRUE(Press("Canvas/Hud/Pause"));
-  Settle();
-  ASSERT_TRUE(Press("Canvas/Hud/PauseMenu/MyBirds"));
-  Frames(4);
-  engine_.Step();  // the scene loads again at the end of a frame
-  Frames(2);
-  ASSERT_TRUE(Shown("Canvas/Skins"));
-  EXPECT_FALSE(Shown("Canvas/StartScreen"));
-  EXPECT_EQ(CardAnimation(0), "dance2");
-  Key(engine::Key::Escape);
-  Settle();
-  EXPECT_FALSE(Shown("Canvas/Skins"));
-  EXPECT_TRUE(Shown("Canvas/StartScreen"));
+TEST_F(SkinsScreenTest, ThePauseMenusAndTheEndScreensBirdsButtonsOpenAWorkingListThatCanBeLeft) {
+  const struct {
+    const char* via;
+    bool endScreen;  // else the pause menu
+    const char* button;
+  } cases[] = {{"pause menu", false, "Canvas/Hud/PauseMenu/MyBirds"},
+               {"end screen", true, "Canvas/FinalScreen/Buttons/Skins"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.via);
+    Gameplay& g = Enter();
+    g.Play();
+    for (int i = 0; i < 40 && g.IsPaused(); ++i) engine_.Step();
+    if (c.endScreen) {
+      InFrame([&g] {
+        g.finalScreen->gameObject()->SetActive(true);
+        g.finalScreen->Init(true, 0, 0);
+      });
+    } else {
+      ASSERT_TRUE(Press("Canvas/Hud/Pause"));
+      Settle();
+    }
+    ASSERT_TRUE(Press(c.button));
+    Frames(4);
+    engine_.Step();  // the scene loads again at the end of a frame
+    Frames(2);
+    ASSERT_TRUE(Shown("Canvas/Skins"));
+    EXPECT_FALSE(Shown("Canvas/StartScreen"));
+    EXPECT_EQ(CardAnimation(0), "dance2");
+    // Working: an owned bird is worn and the list closes to the start screen.
+    ASSERT_TRUE(Press(Card(18)));
+    Settle();
+    EXPECT_EQ(SkinManager::GetInstance()->GetCurrentSkin(), 18);
+    EXPECT_FALSE(Shown("Canvas/Skins"));
+    EXPECT_TRUE(Shown("Canvas/StartScreen"));
+    // And the back key leaves it too.
+    OpenSkins();
+    Key(engine::Key::Escape);
+    Settle();
+    EXPECT_FALSE(Shown("Canvas/Skins"));
+    EXPECT_TRUE(Shown("Canvas/StartScreen"));
+    SkinManager::GetInstance()->SetCurrentSkin(0);
+  }
 }
 
 }  // namespace
