@@ -19,6 +19,7 @@
 #include "menus/skins.h"
 #include "modes/chick.h"
 #include "modes/feeding.h"
+#include "modes/final_screen_infinite.h"
 #include "modes/football.h"
 
 #include <cmath>
@@ -109,15 +110,22 @@ json FeedingState(const Feeding& f) {
   }
   int flying = 0;
   for (const auto& b : f.GetBullets()) flying += b && b.get() != f.GetWaitingBullet() ? 1 : 0;
-  return {{"score", f.GetScore()},
-          {"combo", f.GetComboLevel()},
-          {"level", f.GetCurrentLevel()},
-          {"paused", f.IsPaused()},
-          {"over", f.IsFailed()},
-          {"cannonAngle", f.GetCanonAngle()},
-          {"cannonVelocity", f.GetCanonVelocity()},
-          {"grainsInFlight", flying},
-          {"chicks", std::move(chicks)}};
+  json state = {{"score", f.GetScore()},
+                {"combo", f.GetComboLevel()},
+                {"level", f.GetCurrentLevel()},
+                {"paused", f.IsPaused()},
+                {"over", f.IsFailed()},
+                {"cannonAngle", f.GetCanonAngle()},
+                {"cannonVelocity", f.GetCanonVelocity()},
+                {"grainsInFlight", flying},
+                {"chicks", std::move(chicks)}};
+  const FinalScreenInfinite* result = f.finalScreen.get();
+  if (result && result->gameObject()->activeInHierarchy()) {
+    state["result"] = {{"header", result->header ? result->header->text : ""},
+                       {"score", result->score},
+                       {"skins", result->skinNames}};
+  }
+  return state;
 }
 
 // The end screen while it is open: its kind, its title lines and the stars lit on it now (a

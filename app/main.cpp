@@ -6,6 +6,9 @@
 #include "app/feeding_autoplay.h"
 #include "app/game_driver.h"
 #include "app/options.h"
+#if defined(__EMSCRIPTEN__)
+#include "app/page_driver.h"
+#endif
 #include "app/replay.h"
 #include "content/scenes/game_content.h"
 #include "content/scenes/game_resources.h"
@@ -20,6 +23,7 @@
 #include "engine/host/simulated_host.h"
 #include "engine/present/picture_renderer.h"
 #include "engine/present/screenshot.h"
+#include "engine/present/sdl_log.h"
 #include "engine/present/sdl_platform.h"
 #include "engine/present/window_place.h"
 #include "engine/render/canvas.h"
@@ -33,6 +37,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -84,6 +89,12 @@ int main(int argc, char** argv) {
     std::fputs(AppUsage().c_str(), stdout);
     return 0;
   }
+  // A player sees warnings and errors; info lines are for whoever asks for them.
+  std::string logError;
+  engine::Log::SetThreshold(TerminalLogLevel(options, std::getenv("COORAVEL_LOG"), logError));
+  if (!logError.empty())
+    std::fprintf(stderr, "cooravel: %s; showing warnings and errors\n", logError.c_str());
+  engine::ForwardSdlLog();
 
   // Server addresses, the trust store and fixed identifiers; a bad file stops the game.
   engine::Config config = engine::DefaultConfig();
@@ -285,6 +296,10 @@ int main(int argc, char** argv) {
     }
     auto platform = engine::SdlPlatform::Create(engine, window, GameCanvasDef());
     if (!platform) return Fail("no window could be opened (is there a display?); try --headless");
+#if defined(__EMSCRIPTEN__)
+    // The page's script drives the game with the same JSON lines as a script on desktop.
+    ServeDriverToPage(engine);
+#endif
     engine.Run(*platform, options.frames);
     engine::SaveWindowPlace(placeFile, platform->Place());
   }

@@ -1,19 +1,26 @@
 #include "app/options.h"
 
+#include "engine/core/float_text.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <sys/stat.h>
+#include <type_traits>
 
 namespace {
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  if constexpr (std::is_floating_point_v<T>) {
+    return engine::ParseDoubleText(text, out);
+  } else {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+  }
 }
 
 }  // namespace
@@ -39,6 +46,8 @@ std::string AppUsage() {
          "  --report FILE        where --autoplay writes its report (default: standard output)\n"
          "  --record FILE        write every input to a replay file (with the seed, clock and frame time)\n"
          "  --replay FILE        play a replay file back headless and exit\n"
+         "  --verbose            show info lines on the terminal (also COORAVEL_LOG=info); by default\n"
+         "                       only warnings and errors show\n"
          "  --help               this text\n";
 }
 
@@ -76,6 +85,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
     std::string v;
     if (flag == "--help" || flag == "-h") {
       o.help = true;
+    } else if (flag == "--verbose") {
+      o.verbose = true;
     } else if (flag == "--headless") {
       o.headless = true;
     } else if (flag == "--audio") {
@@ -151,4 +162,12 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
   if (!o.recordFile.empty() && !o.replayFile.empty())
     r.error = "--record and --replay cannot be used together";
   return r;
+}
+
+engine::LogLevel TerminalLogLevel(const AppOptions& options, const char* env, std::string& error) {
+  if (options.verbose) return engine::LogLevel::Info;
+  if (env == nullptr || *env == '\0') return engine::LogLevel::Warning;
+  if (const std::optional<engine::LogLevel> level = engine::Log::ParseLevel(env)) return *level;
+  error = std::string("COORAVEL_LOG takes info, warning or error, not '") + env + "'";
+  return engine::LogLevel::Warning;
 }

@@ -2,6 +2,8 @@
 // Command-line options of the game executable, parsed without side effects so
 // that tests can check every flag and every error message.
 
+#include "engine/core/log.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +28,7 @@ struct AppOptions {
   std::string autoplay;        // level list for the bot, e.g. "0-19"
   std::string reportFile;      // where the bot writes its report
   bool help = false;
+  bool verbose = false;  // info lines on the terminal too, not only warnings and errors
 };
 
 struct ParseResult {
@@ -38,3 +41,7 @@ std::string AppUsage();
 // Makes the data folder, and any parent missing, when it does not exist yet. The folder itself
 // is made 0700: it holds the player's identity and progress. False with the reason on failure.
 bool MakeDataFolder(const std::string& path, std::string& error);
+// The lowest level of log line the terminal shows: info with --verbose, else what
+// COORAVEL_LOG names (`env`, null when unset), else warnings and errors. A value it
+// does not know leaves the default, with the reason in `error`.
+engine::LogLevel TerminalLogLevel(const AppOptions& options, const char* env, std::string& error);

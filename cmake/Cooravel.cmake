@@ -1,7 +1,11 @@
 # Shared compile settings and helpers for every target of the project.
 
 add_library(cooravel_options INTERFACE)
-target_compile_options(cooravel_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+target_compile_options(cooravel_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# GCC's name for the local-shadowing warning; clang (fuzz, web) has no such option.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(cooravel_options INTERFACE -Wshadow=local)
+endif()
 if(COORAVEL_WERROR)
   target_compile_options(cooravel_options INTERFACE -Werror)
 endif()

@@ -9,7 +9,9 @@
 #include "frame/saved_state.h"
 #include "level/gameplay.h"
 #include "menus/lang_mgr.h"
+#include "menus/photo_lab.h"
 #include "menus/skin_manager.h"
+#include "menus/skins.h"
 #include "publisher/ads_manager.h"
 
 #include <algorithm>
@@ -36,17 +38,6 @@ int32_t LevelIndex() {
 
 void LeaveFor(RestartType restartType) {
   if (Gameplay* gameplay = Gameplay::Instance()) gameplay->Restart(restartType);
-}
-
-// Whether the skins screen has a bird the player can buy now. Asked of the skins manager
-// when it can answer; until then no alert is shown.
-template <class Skins>
-bool NewBirdOnSale(Skins* skins) {
-  if constexpr (requires { skins->CanBuyNewBird(); }) {
-    return skins && skins->CanBuyNewBird();
-  } else {
-    return false;
-  }
 }
 
 // The coin counter reads dark over the end screen's light background, when it can.
@@ -82,17 +73,7 @@ void FinalScreen::Init(bool isFail, int32_t starsBefore, int32_t starsNow) {
     if (skinManager && !skinManager->GetCurrentSkinName().empty())
       bird->SetSkin(skinManager->GetCurrentSkinName());
   }
-  if (birdButton) {
-    birdButton->ResetSkeleton();
-    if (NewBirdOnSale(skinManager)) {
-      birdButton->SetAnimation(0, "birds_appear_alert", false);
-      birdButton->AddAnimation(0, "birds_idle_alert", false);
-      birdButton->AddAnimation(0, "birds_idle_alert", false);
-    } else {
-      birdButton->SetAnimation(0, "birds_appear", false);
-    }
-    birdButton->AddAnimation(0, "birds_idle", true);
-  }
+  if (birdButton) Skins::ShowBirdsButton(*birdButton);
 
   for (size_t i = 0; i < stars.size(); ++i) {
     if (!stars[i]) continue;
@@ -229,6 +210,15 @@ void FinalScreen::ShareTapped() {
 engine::Sequence FinalScreen::ShareReward() {
   co_await engine::Wait(1.0);
   if (saved::Has(saved::sharingGifted)) co_return;
+  // The reward is for a photo: a share whose photo was not saved pays nothing, and the
+  // next share that saves one still can.
+  const Gameplay* gameplay = Gameplay::Instance();
+  const engine::Ref<PhotoLab> lab = gameplay ? gameplay->photoLab : nullptr;
+  while (lab && lab->IsMakingPhoto()) co_await engine::NextFrame();
+  if (!lab || !lab->photoSaved()) {
+    engine::Log::Warning("share: no photo was saved; the share reward is not given");
+    co_return;
+  }
   if (MainManager* main = MainManager::GetInstance()) main->CoinsEarned(kShareReward);
   saved::Set(saved::sharingGifted, 1);
   if (shareAnimation) shareAnimation->SetAnimation(0, "share_btn_idle", false);

@@ -39,6 +39,7 @@ void Hud::Start() {
 void Hud::Update() {
   // The device back key: it also quits the application through the host bridge.
   if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+  if (Showing(revive)) return;  // the key declines the offer, through its close button
   if (Showing(pauseMenu)) {
     UnPause();
   } else {

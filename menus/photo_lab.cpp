@@ -89,6 +89,7 @@ std::string PhotoLab::PhotoPath() {
 }
 
 void PhotoLab::Begin(std::string text) {
+  photoSaved_ = false;
   // Callers show the panel first; one that forgot still gets its photo.
   if (!gameObject()->activeInHierarchy()) gameObject()->SetActive(true);
   if (!gameObject()->activeInHierarchy()) {
@@ -119,6 +120,7 @@ engine::Sequence PhotoLab::PhotoSequence(std::string text) {
     co_return;
   }
   engine::Log::Info("Photo saved to: " + path);
+  photoSaved_ = true;
   picture->Release();  // the file is the photo now; nothing shows the pixels
   SharePhotoSystem(text);
   Finish();

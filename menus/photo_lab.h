@@ -43,6 +43,8 @@ class PhotoLab : public engine::Component {
   // What the last SharePhotoSystem was given.
   const std::string& sharedText() const { return sharedText_; }
   bool IsMakingPhoto() const { return photoSequence_.IsRunning(); }
+  // Whether the last photo asked for reached its file (false while it is being made).
+  bool photoSaved() const { return photoSaved_; }
 
  private:
   // Initialises a skeleton, dresses it, loops `animation` on track 0 and applies it at
@@ -57,4 +59,5 @@ class PhotoLab : public engine::Component {
 
   engine::SequenceSlot photoSequence_;
   std::string sharedText_;
+  bool photoSaved_ = false;
 };

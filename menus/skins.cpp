@@ -32,18 +32,9 @@ void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
   if (o) o->SetActive(shown);
 }
 
-template <class Ads>
-bool VideoReadyOn(Ads* ads) {
-  if constexpr (requires { ads->IsVideoReady(); }) {
-    return ads && ads->IsVideoReady();
-  } else {
-    return RewardedVideoReady();
-  }
-}
-
 bool VideoReady() {
   if (Skins::videos.ready) return Skins::videos.ready();
-  return VideoReadyOn(AdsManager::GetInstance());
+  return RewardedVideoReady();
 }
 
 // Shows a rewarded video; false when there is nothing to show it with.
@@ -58,14 +49,9 @@ bool ShowRewardedVideo(std::function<void(bool)> completion) {
   return true;
 }
 
-template <class Online>
-void BirdUnlockedAchievementOn(Online* online) {
-  if constexpr (requires { online->BirdUnlockedAchievement(); }) {
-    if (online) online->BirdUnlockedAchievement();
-  }
+void BirdUnlockedAchievement() {
+  if (OnlineManager* online = OnlineManager::GetInstance()) online->BirdUnlockedAchievement();
 }
-
-void BirdUnlockedAchievement() { BirdUnlockedAchievementOn(OnlineManager::GetInstance()); }
 
 // The looping animation of a card's bird: its weapon's idle, else a dance for the worn
 // beak bird and the shop pose for the others.
@@ -86,9 +72,17 @@ void Skins::Open() {
   }
 }
 
-bool Skins::NewBirdAlert() {
+void Skins::ShowBirdsButton(engine::SkeletonAnimation& button) {
   SkinManager* skins = SkinManager::GetInstance();
-  return skins && skins->CanBuyNewBird();
+  button.ResetSkeleton();
+  if (skins && skins->CanBuyNewBird()) {
+    button.SetAnimation(0, "birds_appear_alert", false);
+    button.AddAnimation(0, "birds_idle_alert", false);
+    button.AddAnimation(0, "birds_idle_alert", false);
+  } else {
+    button.SetAnimation(0, "birds_appear", false);
+  }
+  button.AddAnimation(0, "birds_idle", true);
 }
 
 // ---- the cards --------------------------------------------------------------------------

@@ -51,9 +51,9 @@ class Skins : public engine::Component {
   // Opens the screen from any scene: through the level scene's fade when it is loaded,
   // else by entering the level scene on it. Other screens' "birds" buttons call this.
   static void Open();
-  // Whether a "birds" button should show its alert: a new bird has become affordable
-  // (asks the skins manager, which remembers that it told).
-  static bool NewBirdAlert();
+  // Plays the bird of a "birds" button from the start: with its alert first when a new bird
+  // has become affordable (the skins manager remembers that it told), then its idle.
+  static void ShowBirdsButton(engine::SkeletonAnimation& button);
 
   // ---- bound to the screen's controls
   void OnSkinClicked(int32_t n);

@@ -9,6 +9,7 @@
 #include "menus/lang_mgr.h"
 #include "menus/online_manager.h"
 #include "menus/skin_manager.h"
+#include "menus/skins.h"
 #include "publisher/ads_manager_info.h"
 
 #include <string>
@@ -17,19 +18,10 @@ namespace {
 
 constexpr double kDailyBonusPeriod = 1.0;  // seconds between looks at the prize
 
-// The prize size from the online manager once it can tell; none before.
-template <class Online>
-int32_t RewardSizeOf(Online* online) {
-  if constexpr (requires { online->GetRewardSize(); }) {
-    return online ? static_cast<int32_t>(online->GetRewardSize()) : 0;
-  } else {
-    return 0;
-  }
-}
-
 int32_t CurrentRewardSize() {
   if (StartScreen::rewardSize) return StartScreen::rewardSize();
-  return RewardSizeOf(OnlineManager::GetInstance());
+  const OnlineManager* online = OnlineManager::GetInstance();
+  return online ? online->GetRewardSize() : 0;
 }
 
 void RequestInterstitial() {
@@ -66,11 +58,7 @@ void StartScreen::OnEnable() {
     const int32_t weapon = skins ? skins->GetCurrentWeaponType() : WT_Beak;
     bird->SetAnimation(0, PreviewAnimation(weapon), true);
   }
-  if (birdButton) {
-    birdButton->ResetSkeleton();
-    birdButton->SetAnimation(0, "birds_appear", false);
-    birdButton->AddAnimation(0, "birds_idle", true);
-  }
+  if (birdButton) Skins::ShowBirdsButton(*birdButton);
   dailyBonusSequence_.Start(*this, DailyBonusSequence());
 }
 

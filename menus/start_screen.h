@@ -28,7 +28,7 @@ class StartScreen : public engine::Component {
   bool dailyBonusActive = false;
 
   // How many worms the daily prize holds now (0: none waiting). Unset, the online
-  // manager is asked when it can tell, else there is none.
+  // manager is asked.
   static inline std::function<int32_t()> rewardSize;
 
   // ---- bound to the panel's buttons

@@ -4,7 +4,7 @@
 #include "engine/core/random.h"
 #include "frame/main_manager.h"
 #include "menus/photo_lab.h"
-#include "menus/skin_manager.h"
+#include "menus/skins.h"
 #include "modes/feeding.h"
 
 #include <algorithm>
@@ -76,18 +76,8 @@ void FinalScreenInfinite::Init(bool isRecord, int32_t scoreBefore, int32_t curre
     }
   }
 
-  if (birdButton) {
-    birdButton->ResetSkeleton();
-    SkinManager* skins = SkinManager::GetInstance();
-    if (skins && skins->CanBuyNewBird()) {
-      birdButton->SetAnimation(0, "birds_appear_alert", false);
-      birdButton->AddAnimation(0, "birds_idle_alert", false);
-      birdButton->AddAnimation(0, "birds_idle_alert", false);
-    } else {
-      birdButton->SetAnimation(0, "birds_appear", false);
-    }
-    birdButton->AddAnimation(0, "birds_idle", true);
-  }
+  // The member Skins() hides the screen's class here.
+  if (birdButton) ::Skins::ShowBirdsButton(*birdButton);
 }
 
 void FinalScreenInfinite::Restart() { LeaveFor(RT_Feeding, click); }

@@ -1,21 +1,9 @@
 #include "publisher/http_player_id.h"
 
+#include "engine/core/float_text.h"
 #include "engine/core/log.h"
 #include "engine/net/http_client.h"
 #include "publisher/services.h"
-
-#include <charconv>
-
-namespace {
-
-// Shortest text that reads back as the same float ("0", "1800.5").
-std::string FloatText(float value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
-}  // namespace
 
 std::string HttpPlayerID::readUrl() { return Services::Settings().recordServer + kReadPath; }
 
@@ -43,5 +31,5 @@ void HttpPlayerID::ReadDate(const std::string& /*idCard_data*/, const std::funct
 
 void HttpPlayerID::WriteDate(const std::string& /*idCard_data*/, const std::string& date_data,
                              float time_data) {
-  engine::Log::Info("date_data" + date_data + "time_data" + FloatText(time_data));
+  engine::Log::Info("date_data" + date_data + "time_data" + engine::ShortestFloatText(time_data));
 }

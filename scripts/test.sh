@@ -24,3 +24,8 @@ for preset in release asan; do
     done
   fi
 done
+# The web game, where emscripten is installed (scripts/build-web.sh installs it; this script does not).
+if command -v emcc > /dev/null && [ "${COORAVEL_WEB_TEST:-1}" != 0 ]; then
+  echo "== web =="
+  COORAVEL_WEB_JOBS="$jobs" bash scripts/test-web.sh
+fi

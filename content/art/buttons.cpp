@@ -60,15 +60,6 @@ void NextIcon(Pen& p, Color c, float g) {
   Shape(p, {{-0.3f, 0.32f}, {-0.3f, -0.32f}, {0.18f, 0}}, c, g + 0.05f);
   p.RoundRect({0.2f - g / 2, -0.32f - g / 2, 0.12f + g, 0.64f + g}, 0.04f + g / 2, c);
 }
-void SkinsIcon(Pen& p, Color c, float g) {
-  // A bird's head in profile, facing right: the crown, the beak and a cut-out eye.
-  p.Circle({-0.04f, 0.02f}, 0.3f + g / 2, c);
-  Shape(p, {{-0.06f, 0.28f}, {0.04f, 0.44f}, {0.12f, 0.27f}}, c, g + 0.03f);
-  Shape(p, {{0.2f, 0.12f}, {0.46f, 0.0f}, {0.2f, -0.1f}}, c, g + 0.03f);
-  // The neck, so that the head sits on something.
-  p.RoundRect({-0.24f - g / 2, -0.38f - g / 2, 0.34f + g, 0.24f + g}, 0.08f + g / 2, c);
-  if (g <= 0) p.Circle({0.06f, 0.08f}, 0.07f, Color::Hex(0xFF6FA3));
-}
 void ModesIcon(Pen& p, Color c, float g) {
   // A ball beside a grain: the two extra games.
   p.Ring({-0.12f, 0.06f}, std::max(0.18f - g / 2, 0.0f), 0.3f + g / 2, c);
@@ -180,7 +171,7 @@ constexpr ButtonDef kButtons[] = {
     {kButtonLevels, "purple button with a grid of level squares", 0x9B6BFF, LevelsIcon},
     {kButtonRestart, "yellow button with a turning arrow", 0xFFB31F, RestartIcon},
     {kButtonNext, "green button with play-to-the-bar", 0x2EB872, NextIcon},
-    {kButtonSkins, "pink button with a bird's head", 0xFF6FA3, SkinsIcon},
+    {kButtonSkins, "pink face of the skins button; its bird is the button's own rig", 0xFF6FA3, nullptr},
     {kButtonSettings, "slate button with a gear", 0x7A8CA8, SettingsIcon},
     {kButtonModes, "sky-blue button with a ball and a grain (the extra games)", 0x35B6F0, ModesIcon},
     {kButtonClose, "red button with a cross", 0xF04A3E, CloseIcon},

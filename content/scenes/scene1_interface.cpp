@@ -8,6 +8,7 @@
 #include "engine/gfx/camera.h"
 #include "engine/gfx/render_texture.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/back_key.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -97,7 +98,8 @@ void BuildReviveOffer(GameObject* hudObject, Hud& hud) {
   Picture("Badge", panel, At(kCentre, {0, 190}, {330, 330}), art::kReviveBadge);
   Label("Watch", panel, At(kCentre, {0, -60}, {700, 90}), "WATCH", 64, kDark);
   MakeButton("Video", panel, At(kCentre, {0, -260}, {480, 180}), art::kButtonVideo, &hud, &Hud::Revive);
-  MakeButton("Close", panel, At({1, 1}, {-40, -40}, {120, 120}), art::kButtonClose, &hud, &Hud::SkipRevive);
+  MakeButton("Close", panel, At({1, 1}, {-40, -40}, {120, 120}), art::kButtonClose, &hud, &Hud::SkipRevive)
+      ->AddComponent<engine::ui::BackKey>();
 }
 
 void BuildTutorial(GameObject* hudObject, Hud& hud) {

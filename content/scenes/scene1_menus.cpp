@@ -2,6 +2,7 @@
 
 #include "content/art/sprite_names.h"
 #include "content/scenes/ui_kit.h"
+#include "engine/ui/back_key.h"
 #include "engine/ui/rect_transform.h"
 #include "level/update_screen.h"
 #include "menus/modal_dialog.h"
@@ -69,7 +70,8 @@ GameObject* BuildUpdateScreen(Transform& canvas, GameObject* startScreen) {
   // The notice leaves through the start screen, which owns the way back.
   auto* start = startScreen ? startScreen->GetComponent<StartScreen>() : nullptr;
   MakeButton("Close", board, At(kBottom, {0, 150}, {200, 200}), art::kButtonPlay, start,
-             &StartScreen::CloseUpdate);
+             &StartScreen::CloseUpdate)
+      ->AddComponent<engine::ui::BackKey>();
   return panel;
 }
 

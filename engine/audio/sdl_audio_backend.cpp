@@ -19,6 +19,9 @@ std::unique_ptr<AudioBackend> FallBack(AudioMixer& mixer, const std::string& why
 }  // namespace
 
 std::unique_ptr<AudioBackend> SdlAudioBackend::Open(AudioMixer& mixer, const SdlAudioBackendDef& def) {
+  // Without a sound card ALSA writes a screenful of its own errors while SDL looks for
+  // one; the one line below says what matters.
+  QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return FallBack(mixer, std::string("SDL audio did not start (") + SDL_GetError() + ")");
   }

@@ -21,7 +21,11 @@ constexpr std::string_view kDefaultServer = "https://127.0.0.1:8443";
 constexpr std::string_view kDefaultCaBundle = "{data}/certs/ca.pem";
 constexpr std::string_view kDefaultBuildId = "c00a7e10c00a7e10c00a7e10c00a7e10";
 constexpr std::string_view kDefaultAdAppKey = "0123456789abcdef0123456789abcdef";
+#if defined(__EMSCRIPTEN__)
+constexpr std::string_view kDefaultFont = "/fonts/cooravel.ttf";  // packed into the web page
+#else
 constexpr std::string_view kDefaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+#endif
 // Placeholders of the account's 18-character identifiers; a published build sets its own.
 constexpr std::pair<std::string_view, std::string_view> kDefaultGameServiceIds[] = {
     {"achievementIDFinish5Levels", "CooravelAchiev0001"},

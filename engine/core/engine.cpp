@@ -2,6 +2,10 @@
 
 #include "engine/core/log.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cassert>
 #include <chrono>
@@ -80,13 +84,45 @@ void Engine::RunFrames(int frames) {
   for (int i = 0; i < frames && !quit_; ++i) Step();
 }
 
+bool Engine::RunOneFrame(Platform& platform) {
+  if (quit_ || !platform.PumpEvents(*this)) return false;
+  Step();
+  platform.EndFrame(*this);
+  return true;
+}
+
+#if defined(__EMSCRIPTEN__)
+namespace {
+
+struct BrowserLoop {
+  Engine* engine;
+  Platform* platform;
+  int64_t maxFrames;
+  int64_t frames = 0;
+};
+
+void BrowserFrame(void* arg) {
+  auto* loop = static_cast<BrowserLoop*>(arg);
+  const bool more = loop->engine->RunOneFrame(*loop->platform) &&
+                    (loop->maxFrames <= 0 || ++loop->frames < loop->maxFrames);
+  if (!more) emscripten_cancel_main_loop();
+}
+
+}  // namespace
+
+// A page's script must return for the browser to draw and deliver input, so the browser calls
+// one frame at a time (at its display rate) instead. This never returns: the caller's stack,
+// with everything the loop uses, stays as it is for the page's lifetime.
 void Engine::Run(Platform& platform, int64_t maxFrames) {
-  for (int64_t n = 0; !quit_ && (maxFrames <= 0 || n < maxFrames); ++n) {
-    if (!platform.PumpEvents(*this)) break;
-    Step();
-    platform.EndFrame(*this);
+  static BrowserLoop loop{this, &platform, maxFrames};
+  emscripten_set_main_loop_arg(&BrowserFrame, &loop, 0, /*simulate_infinite_loop=*/1);
+}
+#else
+void Engine::Run(Platform& platform, int64_t maxFrames) {
+  for (int64_t n = 0; (maxFrames <= 0 || n < maxFrames) && RunOneFrame(platform); ++n) {
   }
 }
+#endif
 
 void Engine::AdvanceTime() {
   double real;

@@ -66,7 +66,10 @@ class Engine {
   void Step();
   void RunFrames(int frames);
   // Steps until Quit() or the platform reports a close; with maxFrames > 0, at most that many frames.
+  // In a browser the browser calls each frame and this never returns.
   void Run(Platform& platform, int64_t maxFrames = 0);
+  // One frame of Run: input, the step, presenting. False (nothing run) once the game should stop.
+  bool RunOneFrame(Platform& platform);
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 

@@ -1,8 +1,11 @@
 #include "engine/core/log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <mutex>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -16,6 +19,23 @@ std::mutex& SinkMutex() {
 Log::Sink& CurrentSink() {
   static Log::Sink sink;
   return sink;
+}
+
+std::atomic<LogLevel>& ThresholdLevel() {
+  static std::atomic<LogLevel> level{LogLevel::Info};
+  return level;
+}
+
+// The log's own copy of standard error, taken before anyone quiets it.
+FILE* Terminal() {
+  static FILE* terminal = [] {
+    const int fd = ::dup(STDERR_FILENO);
+    FILE* f = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+    if (f == nullptr) return stderr;
+    std::setvbuf(f, nullptr, _IOLBF, 0);
+    return f;
+  }();
+  return terminal;
 }
 
 }  // namespace
@@ -42,7 +62,35 @@ void Log::Write(LogLevel level, std::string_view text) {
     sink(level, text);
     return;
   }
-  std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+  if (level < Threshold()) return;
+  std::fprintf(Terminal(), "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+}
+
+std::optional<LogLevel> Log::ParseLevel(std::string_view name) {
+  for (LogLevel level : {LogLevel::Info, LogLevel::Warning, LogLevel::Error}) {
+    if (name == LevelName(level)) return level;
+  }
+  return std::nullopt;
+}
+
+void Log::SetThreshold(LogLevel level) { ThresholdLevel() = level; }
+LogLevel Log::Threshold() { return ThresholdLevel(); }
+
+QuietStderr::QuietStderr() {
+  Terminal();  // the log keeps the real one
+  std::fflush(stderr);
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null < 0) return;
+  saved_ = ::dup(STDERR_FILENO);
+  if (saved_ >= 0) ::dup2(null, STDERR_FILENO);
+  ::close(null);
+}
+
+QuietStderr::~QuietStderr() {
+  if (saved_ < 0) return;
+  std::fflush(stderr);
+  ::dup2(saved_, STDERR_FILENO);
+  ::close(saved_);
 }
 
 Log::Sink Log::SetSink(Sink sink) {

@@ -3,6 +3,7 @@
 // by default; a sink can take them instead (the driver, tests capturing lines).
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,26 @@ class Log {
   // Replaces the sink; returns the previous one. An empty sink restores standard error.
   static Sink SetSink(Sink sink);
   static const char* LevelName(LogLevel level);
+  // "info", "warning" or "error" (as LevelName writes them); nothing for anything else.
+  static std::optional<LogLevel> ParseLevel(std::string_view name);
+  // Lines below this level stay out of standard error (a sink still sees every line).
+  // Info by default; the game starts players at Warning.
+  static void SetThreshold(LogLevel level);
+  static LogLevel Threshold();
+};
+
+// While it lives, whatever libraries write to standard error goes nowhere (the log's own
+// lines still come through): for libraries that report on the terminal what we report
+// better ourselves, such as ALSA's lines when there is no sound card.
+class QuietStderr {
+ public:
+  QuietStderr();
+  ~QuietStderr();
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
 };
 
 // Records every line written while it lives (and still passes them to the sink

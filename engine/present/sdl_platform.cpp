@@ -202,6 +202,10 @@ WindowPlace SdlPlatform::Place() const {
 void SdlPlatform::EndFrame(Engine& engine) {
   renderer_->Render(engine);
   window_->Present();
+#if defined(__EMSCRIPTEN__)
+  // The browser calls each frame at its display rate; a wait here would only hold up the tab.
+  return;
+#endif
   // Vsync usually paces us; without it (or above the target) wait out the rest of the frame.
   const int fps = engine.targetFrameRate() > 0 ? engine.targetFrameRate() : 60;
   const uint64_t frequency = SDL_GetPerformanceFrequency();

@@ -30,7 +30,11 @@ class PictureCache;
 class RenderTarget;
 class TextCache;
 
+#if defined(__EMSCRIPTEN__)
+inline constexpr const char* kDefaultFontPath = "/fonts/cooravel.ttf";  // packed into the web page
+#else
 inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+#endif
 
 // The font of every canvas whose definition names no other: the game sets it once at start from
 // its settings, so windows, screenshots and pictures all draw text in the font the player chose.

@@ -1,14 +1,15 @@
 #include "engine/store/settings_store.h"
 
+#include "engine/core/float_text.h"
 #include "engine/core/log.h"
+#include "engine/store/browser_storage.h"
 #include "engine/store/prefs.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <bit>
-#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
@@ -159,17 +160,24 @@ bool HasDatabaseHeader(const fs::path& file) {
          std::equal(header, header + sizeof header, kMagic);
 }
 
-std::string FloatText(float value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+// The float's bit pattern and back (memcpy: the browser toolchain has no std::bit_cast).
+uint32_t FloatBits(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+float BitsFloat(uint32_t bits) {
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 bool SameValue(const std::variant<int32_t, float, std::string>& a,
                const std::variant<int32_t, float, std::string>& b) {
   if (a.index() != b.index()) return false;
   if (const float* fa = std::get_if<float>(&a)) {
-    return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(std::get<float>(b));
+    return FloatBits(*fa) == FloatBits(std::get<float>(b));
   }
   return a == b;
 }
@@ -260,9 +268,17 @@ SettingsStore::Outcome SettingsStore::Connect() {
   // synchronous=FULL syncs the log at every commit, so a save that returned true
   // also survives a power cut (NORMAL would stay consistent but could lose it).
   // Where WAL is unavailable the rollback journal with FULL is just as atomic.
+  // In a browser the whole data folder is copied to IndexedDB after each save: a rollback
+  // journal leaves everything in the one file there, where a log would hold the newest pages.
+#if defined(__EMSCRIPTEN__)
+  constexpr std::string_view kJournalMode = "delete";
+  outcome = Query(raw, "PRAGMA journal_mode=DELETE", &text);
+#else
+  constexpr std::string_view kJournalMode = "wal";
   outcome = Query(raw, "PRAGMA journal_mode=WAL", &text);
+#endif
   if (!outcome.ok()) return outcome;
-  if (text != "wal") {
+  if (text != kJournalMode) {
     Log::Warning("Stored settings at " + Quoted(file_) +
                  ": write-ahead log unavailable, using journal mode \"" + text + "\"");
   }
@@ -327,7 +343,7 @@ SettingsStore::Outcome SettingsStore::Load() {
       value = static_cast<int32_t>(ivalue);
     } else if (type == static_cast<int>(ValueType::Float) && hasInt && ivalue >= 0 &&
                ivalue <= std::numeric_limits<uint32_t>::max()) {
-      value = std::bit_cast<float>(static_cast<uint32_t>(ivalue));
+      value = BitsFloat(static_cast<uint32_t>(ivalue));
     } else if (type == static_cast<int>(ValueType::String) && sqlite3_column_type(raw, 3) == SQLITE_TEXT) {
       value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(raw, 3)),
                           static_cast<size_t>(sqlite3_column_bytes(raw, 3)));
@@ -434,6 +450,7 @@ bool SettingsStore::Save() {
                  "); the changes are kept in memory and saved with the next write");
       return false;
     }
+    CopyFilesToDurableStorage();
   }
   pendingKeys_.clear();
   clearOnSave_ = false;
@@ -471,7 +488,7 @@ SettingsStore::Outcome SettingsStore::Write() {
         if (rc == SQLITE_OK) rc = sqlite3_bind_int64(stmt, 3, *i);
       } else if (const float* f = std::get_if<float>(&value)) {
         rc = sqlite3_bind_int(stmt, 2, static_cast<int>(ValueType::Float));
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(stmt, 3, std::bit_cast<uint32_t>(*f));
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(stmt, 3, FloatBits(*f));
         if (rc == SQLITE_OK && !std::isnan(*f)) rc = sqlite3_bind_double(stmt, 4, *f);
       } else {
         const std::string& s = std::get<std::string>(value);
@@ -495,7 +512,7 @@ std::vector<SettingsStore::Entry> SettingsStore::Entries() const {
     if (const int32_t* i = std::get_if<int32_t>(&value)) {
       entries.push_back({key, ValueType::Int, std::to_string(*i)});
     } else if (const float* f = std::get_if<float>(&value)) {
-      entries.push_back({key, ValueType::Float, FloatText(*f)});
+      entries.push_back({key, ValueType::Float, ShortestFloatText(*f)});
     } else {
       entries.push_back({key, ValueType::String, std::get<std::string>(value)});
     }

@@ -17,6 +17,35 @@ TEST(AppOptions, ParsesEveryFlag) {
   EXPECT_EQ(*r.options.seed, -7);
 }
 
+TEST(AppOptions, TheTerminalShowsWarningsUnlessVerboseOrCooravelLogSaysOtherwise) {
+  using engine::LogLevel;
+  struct Case {
+    bool verbose;
+    const char* env;
+    LogLevel level;
+    const char* error;
+  };
+  const Case cases[] = {
+      {false, nullptr, LogLevel::Warning, ""},
+      {false, "", LogLevel::Warning, ""},
+      {true, nullptr, LogLevel::Info, ""},
+      {false, "info", LogLevel::Info, ""},
+      {false, "error", LogLevel::Error, ""},
+      {true, "error", LogLevel::Info, ""},  // the flag is the nearer wish
+      {false, "INFO", LogLevel::Warning, "COORAVEL_LOG takes info, warning or error, not 'INFO'"},
+      {false, "debug", LogLevel::Warning, "COORAVEL_LOG takes info, warning or error, not 'debug'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env ? c.env : "(unset)");
+    AppOptions o;
+    o.verbose = c.verbose;
+    std::string error;
+    EXPECT_EQ(TerminalLogLevel(o, c.env, error), c.level);
+    EXPECT_EQ(error, c.error);
+  }
+  EXPECT_TRUE(ParseAppOptions({"--verbose"}).options.verbose);
+}
+
 TEST(AppOptions, BadFlagsSayWhatIsWrong) {
   struct Case {
     std::vector<std::string> args;

@@ -1,7 +1,9 @@
 #include "level/final_screen.h"
 
 #include "level_run_fixture.h"
+#include "tests/support/data_folder.h"
 
+#include "engine/present/picture_renderer.h"
 #include "engine/ui/pointer_dispatcher.h"
 #include "frame/saved_state.h"
 #include "level/game_passed.h"
@@ -14,8 +16,10 @@
 
 namespace {
 
-class EndScreen : public LevelRunTest {
+// With a data folder and a camera renderer, so a share saves its photo as in the game.
+class EndScreen : protected test_support::DataFolder, public LevelRunTest {
  protected:
+  EndScreen() : LevelRunTest(WithData()), pictures_(engine_) {}
   FinalScreen& screen() { return *Gameplay::Instance()->finalScreen; }
 
   // Opens the end screen of level `index` as the level run does, with `unlocked` as the
@@ -34,6 +38,8 @@ class EndScreen : public LevelRunTest {
   static bool Shown(const engine::Ref<engine::ui::Text>& t) {
     return t && t->gameObject()->activeInHierarchy();
   }
+
+  engine::PictureRenderer pictures_;
 };
 
 TEST_F(EndScreen, ShowsTheButtonsOfAWinByStarsAndOfAFailure) {

@@ -162,13 +162,23 @@ TEST_F(HudTest, VideoAnswerDecidesBetweenPlayAndTheFailureScreen) {
   }
 }
 
-TEST_F(HudTest, CloseButtonDeclinesTheOfferAtOnce) {
-  Gameplay& g = UntilReviveOffer();
-  ASSERT_TRUE(Press("Canvas/Hud/Revive/Panel/Close"));
-  EXPECT_FALSE(hud().revive->activeSelf());
-  Frames(3);
-  EXPECT_TRUE(g.finalScreen->isFailScreen);
-  EXPECT_TRUE(g.finalScreen->gameObject()->activeSelf());
+TEST_F(HudTest, CloseButtonOrTheBackKeyDeclinesTheOfferAtOnce) {
+  for (const bool key : {false, true}) {
+    SCOPED_TRACE(key ? "back key" : "close button");
+    Gameplay& g = UntilReviveOffer();
+    if (key) {
+      engine_.input().QueueKeyDown(engine::Key::Escape);
+      Frames(1);
+      engine_.input().QueueKeyUp(engine::Key::Escape);
+    } else {
+      ASSERT_TRUE(Press("Canvas/Hud/Revive/Panel/Close"));
+    }
+    EXPECT_FALSE(hud().revive->activeSelf());
+    Frames(3);
+    EXPECT_FALSE(hud().pauseMenu->activeSelf());  // the key is not also a pause
+    EXPECT_TRUE(g.finalScreen->isFailScreen);
+    EXPECT_TRUE(g.finalScreen->gameObject()->activeSelf());
+  }
 }
 
 TEST_F(HudTest, StarLossPlaysOnceAtEachThresholdInTheFrameTheClockCrossesIt) {

@@ -143,9 +143,16 @@ TEST_F(Photos, TheEndScreenShareMakesThePhotoOfTheLevelWon) {
 }
 
 // An unwritable data folder: read-only, and for a user the mode bits do not stop (root),
-// the temporary file's name taken by a folder.
-TEST_F(Photos, AFailedWriteLogsHidesThePanelAndKeepsTheOldPhoto) {
+// the temporary file's name taken by a folder. The end screen's share logs, hides the
+// panel and changes nothing else, not even after the reward's wait; once the folder can
+// be written again, the next share saves its photo and pays.
+TEST_F(Photos, AFailedWriteLogsHidesThePanelAndChangesNothingElse) {
   Gameplay& g = EnterScene();
+  g.SetLevelNumber(0);
+  InFrame([&] {
+    g.finalScreen->gameObject()->SetActive(true);
+    g.finalScreen->Init(false, 0, 3);
+  });
   {
     std::ofstream old(PhotoFile(), std::ios::binary);
     old << "the previous photo";
@@ -154,18 +161,28 @@ TEST_F(Photos, AFailedWriteLogsHidesThePanelAndKeepsTheOldPhoto) {
   fs::permissions(data_, fs::perms::owner_read | fs::perms::owner_exec);
   const int32_t coins = MainManager::GetInstance()->GetCoins();
   engine::LogCapture log;
-  InFrame([&] {
-    Lab().gameObject()->SetActive(true);
-    Lab().SharePhotoLevels(0, 3, "Hey! I passed level 1 in Cooravel!");
-  });
+  InFrame([&] { g.finalScreen->ShareTapped(); });
   EXPECT_FALSE(Lab().gameObject()->activeSelf());
   EXPECT_TRUE(log.AnyLineHas("photo: the photo was not saved to " + PhotoFile()));
+  Frames(16);  // two seconds: past the reward's wait
   EXPECT_FALSE(log.AnyLineHas("Photo saved to:"));
+  EXPECT_FALSE(Lab().photoSaved());
   EXPECT_EQ(Lab().sharedText(), "") << "nothing is shared without a photo";
-  std::ifstream old(PhotoFile(), std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "the previous photo");
-  EXPECT_EQ(MainManager::GetInstance()->GetCoins(), coins);
+  {
+    std::ifstream old(PhotoFile(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "the previous photo");
+  }
+  EXPECT_EQ(MainManager::GetInstance()->GetCoins(), coins) << "no reward for a photo not saved";
+  EXPECT_FALSE(saved::Has(saved::sharingGifted));
   EXPECT_TRUE(g.IsPaused());
+
+  fs::permissions(data_, fs::perms::owner_all);
+  fs::remove(PhotoFile() + ".tmp");
+  InFrame([&] { g.finalScreen->ShareTapped(); });
+  Frames(16);
+  EXPECT_TRUE(log.AnyLineHas("Photo saved to: " + PhotoFile()));
+  EXPECT_EQ(MainManager::GetInstance()->GetCoins(), coins + 10);
+  EXPECT_EQ(saved::Get(saved::sharingGifted), 1);
 }
 
 }  // namespace

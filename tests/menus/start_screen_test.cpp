@@ -55,6 +55,24 @@ TEST_F(StartScreenTest, EveryButtonOpensItsPanelAndTheBackKeyComesBack) {
   EXPECT_TRUE(Shown("Canvas/Hud"));
 }
 
+// The skins and level lists put the coin count on a cream band: its digits turn dark there,
+// and take back the colour they had when the list closes.
+TEST_F(StartScreenTest, TheCoinCountIsDarkOnTheListsLightBands) {
+  Enter();
+  const engine::ui::Text& coins =
+      *engine_.FindByPath("Canvas/MoneyBar/Coins")->GetComponent<engine::ui::Text>();
+  const engine::Color before = coins.color;
+  for (const char* button : {"Skins", "Levels"}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(Press(std::string("Canvas/StartScreen/") + button));
+    Settle();
+    EXPECT_LT(coins.color.r + coins.color.g + coins.color.b, 1.0f);
+    Key(engine::Key::Escape);
+    Settle();
+    EXPECT_EQ(coins.color, before);
+  }
+}
+
 TEST_F(StartScreenTest, ASecondPressDuringTheFadeOpensNothingMore) {
   Enter();
   ASSERT_TRUE(Press("Canvas/StartScreen/Levels"));
@@ -130,6 +148,28 @@ TEST_F(StartScreenTest, LabelAndPreviewFollowTheLevelAndTheWornSkin) {
   EXPECT_EQ(StartScreen::PreviewAnimation(WT_Knife), "idle_knife");
 }
 
+TEST_F(StartScreenTest, TheSkinsButtonAlertsOnceWhenANewBirdBecomesAffordable) {
+  // The alert plays for 2.5 s before the plain idle; the plain appearance has no alert at all.
+  auto alerting = [this] {
+    return Track0("Canvas/StartScreen/Skins/Bird").find("_alert") != std::string_view::npos;
+  };
+  auto awayAndBack = [this] {
+    ASSERT_TRUE(Press("Canvas/StartScreen/Levels"));
+    Settle();
+    Key(engine::Key::Escape);
+    Settle();
+  };
+  Enter();
+  EXPECT_FALSE(alerting());  // no worms yet
+  MainManager& main = *MainManager::GetInstance();
+  InFrame([&] { main.CoinsEarned(SkinManager::GetInstance()->GetSkinPrice(1)); });
+  awayAndBack();
+  EXPECT_TRUE(alerting());
+  // The same bird does not raise it again.
+  awayAndBack();
+  EXPECT_FALSE(alerting());
+}
+
 TEST_F(StartScreenTest, TheBeakBirdIdlesEitherWayAtRandom) {
   std::set<std::string> seen;
   for (int i = 0; i < 40; ++i) seen.insert(std::string(StartScreen::PreviewAnimation(WT_Beak)));
@@ -174,6 +214,17 @@ TEST_F(StartScreenTest, UpdateNoticeShowsOnceForAnOldStoreAndClosesToTheStartScr
   Settle();
   EXPECT_FALSE(Shown("Canvas/Update"));
   EXPECT_TRUE(Shown("Canvas/StartScreen"));
+}
+
+TEST_F(StartScreenTest, TheBackKeyClosesTheUpdateNoticeAndAsksNothingMore) {
+  engine::Prefs::SetString("stars", "3");
+  EnterScene();
+  ASSERT_TRUE(Shown("Canvas/Update"));
+  Key(engine::Key::Escape);
+  Settle();
+  EXPECT_FALSE(Shown("Canvas/Update"));
+  EXPECT_TRUE(Shown("Canvas/StartScreen"));
+  EXPECT_FALSE(Shown("Canvas/Dialog"));  // one press, one step back
 }
 
 }  // namespace

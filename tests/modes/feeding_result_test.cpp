@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/present/picture_renderer.h"
 #include "engine/render/png.h"
+#include "frame/main_manager.h"
 #include "frame/saved_state.h"
 #include "menus/photo_lab.h"
 #include "menus/skin_manager.h"
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -32,10 +35,12 @@ class FeedingOnDisk : public FeedingTest {
     std::filesystem::remove_all(dir_, ec);
   }
 
-  int32_t BestOnDisk() const {
+  // An int key as the settings file holds it; -1 when the file lacks it.
+  int32_t OnDisk(std::string_view key) const {
     auto reader = engine::SettingsStore::Open(dir_ / "settings.sqlite");
-    return reader->GetInt(saved::feedingScore.name, -1);
+    return reader->GetInt(key, -1);
   }
+  int32_t BestOnDisk() const { return OnDisk(saved::feedingScore.name); }
 
   // Feeds one chick with a plain grain (one point), then sends a grain to the border.
   void ScoreOneAndLose(Feeding& f) {
@@ -85,6 +90,8 @@ TEST_F(FeedingOnDisk, AnEqualOrLowerScoreIsNoRecordAndKeepsTheBest) {
   for (const auto& [best, header] : cases) {
     saved::Set(saved::feedingScore, best);
     ASSERT_TRUE(saved::WriteToDisk());
+    // Kept in memory only: a game that does not beat the best must not write it out.
+    saved::Set(saved::rate12Shown, best);
     Feeding& f = Enter(kTwoStill);
     ScoreOneAndLose(f);
     EXPECT_EQ(f.finalScreen->header->text, header);
@@ -93,6 +100,7 @@ TEST_F(FeedingOnDisk, AnEqualOrLowerScoreIsNoRecordAndKeepsTheBest) {
     EXPECT_FALSE(f.finalScreen->shine->gameObject()->activeSelf());
     EXPECT_EQ(saved::Get(saved::feedingScore), best);
     EXPECT_EQ(BestOnDisk(), best);
+    EXPECT_NE(OnDisk(saved::rate12Shown.name), best) << "nothing was written to disk";
   }
 }
 
@@ -118,6 +126,23 @@ TEST_F(FeedingTest, ResultShowsTheGroupForEachChickCount) {
       EXPECT_TRUE(figures[i]->CurrentAnimation(0).starts_with("small_fail"));
     }
   }
+}
+
+// The skins button's bird calls out when the coins now buy a bird not yet offered, once.
+TEST_F(FeedingTest, TheSkinsButtonAlertsWhenANewBirdCanBeBought) {
+  Feeding& f = Enter(kTwoStill);
+  FinalScreenInfinite& screen = *f.finalScreen;
+  screen.Init(false, 0, 0, {});
+  EXPECT_EQ(screen.birdButton->Current().name, "birds_appear") << "no coins, no alert";
+  EXPECT_EQ(screen.birdButton->Queued(), (std::vector<std::string_view>{"birds_idle"}));
+
+  InFrame([] { MainManager::GetInstance()->CoinsEarned(100000); });
+  screen.Init(false, 0, 0, {});
+  EXPECT_EQ(screen.birdButton->Current().name, "birds_appear_alert");
+  EXPECT_EQ(screen.birdButton->Queued(),
+            (std::vector<std::string_view>{"birds_idle_alert", "birds_idle_alert", "birds_idle"}));
+  screen.Init(false, 0, 0, {});
+  EXPECT_EQ(screen.birdButton->Current().name, "birds_appear") << "the same bird is offered once";
 }
 
 }  // namespace

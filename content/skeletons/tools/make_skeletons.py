@@ -770,20 +770,48 @@ def tutorial():
 
 
 def birds_button():
-    bones = [{"name": "root"}, {"name": "main", "parent": "root"}, {"name": "badge", "parent": "main", "x": 0.35, "y": 0.35}]
-    # The face is the interface's skins button (a bird's head); the badge is the new-bird alert.
-    slots = [{"name": "button", "bone": "main", "attachment": "button"},
-             {"name": "badge", "bone": "badge", "attachment": "badge"}]
-    atts = {"button": {"button": circle(0.5, "ff6fa3", image="ui.button.skins")},
-            "badge": {"badge": circle(0.12, "e63946")}}
+    # The skins button: a pink face with a small pigeon standing on it, which hops in, looks
+    # about and flaps now and then; the red badge is the new-bird alert.
+    bones = [{"name": "root"}, {"name": "main", "parent": "root"},
+             {"name": "bird", "parent": "main", "y": -0.17},
+             {"name": "wing", "parent": "bird", "x": -0.04, "y": 0.2},
+             {"name": "head", "parent": "bird", "x": 0.1, "y": 0.36},
+             {"name": "badge", "parent": "main", "x": 0.35, "y": 0.35}]
+    body, belly, head, wing = "9aa4b4", "d9dee6", "7d8aa3", "7a8496"
+    parts = [
+        ("button", "main", circle(0.5, "ff6fa3", image="ui.button.skins")),
+        ("legs", "bird", stroke([(-0.04, 0.06), (-0.04, -0.04), (0.0, -0.06)], 0.03, "f08a24")),
+        ("legs2", "bird", stroke([(0.06, 0.06), (0.06, -0.04), (0.1, -0.06)], 0.03, "f08a24")),
+        ("tail", "bird", poly([(-0.14, 0.2), (-0.36, 0.3), (-0.34, 0.14)], wing)),
+        ("body", "bird", ellipse(0.42, 0.34, body, y=0.2)),
+        ("belly", "bird", ellipse(0.24, 0.2, belly, x=0.06, y=0.15)),
+        ("wing", "wing", ellipse(0.24, 0.14, wing, rotation=-15)),
+        ("head", "head", circle(0.13, head)),
+        ("cheek", "head", circle(0.035, "b58ad6c0", x=0.04, y=-0.05)),
+        ("eye", "head", circle(0.05, "ffffff", x=0.05, y=0.03)),
+        ("pupil", "head", circle(0.025, "2b2b2b", x=0.065, y=0.03)),
+        ("beak", "head", poly([(0.11, 0.02), (0.22, -0.01), (0.11, -0.04)], "f5a623")),
+        ("badge", "badge", circle(0.12, "e63946")),
+    ]
+    slots = [{"name": n, "bone": b, "attachment": n} for n, b, _ in parts]
+    atts = {n: {n: a} for n, _, a in parts}
     hide_badge = {"badge": {"attachment": attach((0, None))}}
     show_badge = {"badge": {"attachment": attach((0, "badge"))}}
+    hop_in = {"bird": {"translate": move((0, 0, 0.7), (0.35, 0, 0, "easeIn"), (0.42, 0, -0.04), (0.5, 0, 0, "easeOut"))}}
+    idle = {"main": {"rotate": rot((0, 0), (1.6, 0), (1.7, 8), (1.8, -8), (1.9, 4), (2.0, 0))},
+            "head": {"rotate": rot((0, 0), (0.4, 12, "easeInOut"), (0.9, 12), (1.2, -6, "easeInOut"), (2.0, 0, "easeInOut"))},
+            "wing": {"rotate": rot((0, 0), (1.6, 0), (1.7, 40), (1.8, 0), (1.9, 40), (2.0, 0))},
+            "bird": {"translate": move((0, 0, 0), (1.6, 0, 0), (1.75, 0, 0.08, "easeOut"), (1.9, 0, 0, "easeIn"))}}
+    alert = {"badge": {"scale": move((0, 1, 1), (0.5, 1.3, 1.3, "easeInOut"), (1.0, 1, 1, "easeInOut"))},
+             "main": {"rotate": wave(1.0, 6)},
+             "wing": {"rotate": wave(0.5, 30, count=2, base=20)},
+             "bird": {"translate": move((0, 0, 0), (0.25, 0, 0.1, "easeOut"), (0.5, 0, 0, "easeIn"),
+                                        (0.75, 0, 0.1, "easeOut"), (1.0, 0, 0, "easeIn"))}}
     write("birds_button", {"bones": bones, "slots": slots, "skins": {"default": {"attachments": atts}}, "animations": {
-        "birds_appear": anim(0.5, pop_in(0.5), hide_badge),
-        "birds_idle": anim(2.0, {"main": {"rotate": rot((0, 0), (1.6, 0), (1.7, 8), (1.8, -8), (1.9, 4), (2.0, 0))}}, hide_badge),
-        "birds_appear_alert": anim(0.5, {**pop_in(0.5), **pop_in(0.5, "badge")}, show_badge),
-        "birds_idle_alert": anim(1.0, {"badge": {"scale": move((0, 1, 1), (0.5, 1.3, 1.3, "easeInOut"), (1.0, 1, 1, "easeInOut"))},
-                                       "main": {"rotate": wave(1.0, 6)}}, show_badge),
+        "birds_appear": anim(0.5, {**pop_in(0.5), **hop_in}, hide_badge),
+        "birds_idle": anim(2.0, idle, hide_badge),
+        "birds_appear_alert": anim(0.5, {**pop_in(0.5), **pop_in(0.5, "badge"), **hop_in}, show_badge),
+        "birds_idle_alert": anim(1.0, alert, show_badge),
     }})
 
 
@@ -813,8 +841,14 @@ def fire():
 def menu_pieces():
     # Share button: wears the bird's default skin name so the end screen may dress it.
     bones = [{"name": "root"}, {"name": "main", "parent": "root"}]
-    atts = {"button": {"button": rect(1.2, 0.5, "06d6a0", corner=0.2)}, "coin": {"coin": circle(0.14, "ffd60a", x=0.45, y=0.2)}}
-    slots = [{"name": "button", "bone": "main", "attachment": "button"}, {"name": "coin", "bone": "main", "attachment": "coin"}]
+    # The pill carries the usual share mark (three dots, two links) so it reads as "share"; the
+    # coin says it pays, and goes once the reward is taken.
+    mark = {"links": stroke([(0.12, 0.12), (-0.14, 0), (0.12, -0.12)], 0.035, "ffffff"),
+            "dot_left": circle(0.065, "ffffff", x=-0.14), "dot_top": circle(0.065, "ffffff", x=0.12, y=0.12),
+            "dot_bottom": circle(0.065, "ffffff", x=0.12, y=-0.12)}
+    atts = {"button": {"button": rect(1.2, 0.5, "06d6a0", corner=0.2)}, "coin": {"coin": circle(0.14, "ffd60a", x=0.45, y=0.2)},
+            **{name: {name: shape} for name, shape in mark.items()}}
+    slots = [{"name": name, "bone": "main", "attachment": name} for name in ["button", *mark, "coin"]]
     write("share_button", {"bones": bones, "slots": slots,
                            "skins": {"default": {"attachments": atts}, "pigeon": {"attachments": {}}}, "animations": {
         "share_btn_appear": anim(0.5, pop_in(0.5)),
@@ -846,7 +880,10 @@ def menu_pieces():
                                       "rotate": rot((0, 0), (1.0, 45))}},
                        {"shine": {"color": colors((0, "ffffffff"))}}),
     }, slots=[{"name": "shine", "bone": "main", "attachment": "shine", "color": "ffffff00"}])
-    overlay("sign", {"board": rect(1.6, 0.7, "ffb703", corner=0.12)}, {
+    # The update notice's signs: a board hung on two cords, with a star saying "new".
+    overlay("sign", {"cords": stroke([(-0.5, 0.35), (0, 0.75), (0.5, 0.35)], 0.05, "8d5a2b"),
+                     "board": rect(1.6, 0.7, "ffb703", corner=0.12),
+                     "star": poly(star_points(5, 0.26, 0.11), "ffffff")}, {
         "appear": anim(0.5, pop_in(0.5)),
         "idle": anim(2.0, {"main": {"rotate": wave(2.0, 3)}}),
     })

@@ -1,0 +1,14 @@
+#include "engine/ui/back_key.h"
+
+#include "engine/core/input.h"
+#include "engine/ui/button.h"
+
+namespace engine::ui {
+
+void BackKey::Update() {
+  if (!Input::GetKeyDown(Key::Escape)) return;
+  Button* button = GetComponent<Button>();
+  if (button != nullptr && button->IsInteractable() && button->isActiveAndEnabled()) button->onClick.Invoke();
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,125 @@
+// A driver script plays a feeding game to its end the way a QA script would: from the start
+// screen's modes button into the mode, Space whenever the cannon points at a hungry chick's perch,
+// then, five levels on, a grain fired where no chick stands; the result screen, the stored best
+// and the home button.
+
+#include "driver_game_rig.h"
+
+#include "content/scenes/game_content.h"
+#include "engine/core/random.h"
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+
+using nlohmann::json;
+
+namespace {
+
+constexpr double kRad2Deg = 57.29577951308232;
+
+// How far (degrees, 0 to 180) the cannon at `cannon` points from a world position.
+double Off(double cannon, const json& position) {
+  const double at = std::atan2(position[1].get<double>(), position[0].get<double>()) * kRad2Deg;
+  return std::abs(std::remainder(at - cannon, 360.0));
+}
+
+class DriverFeedingTest : public DriverGameRig {
+ protected:
+  DriverFeedingTest() {
+    engine::Random::InitState(7);
+    RegisterGameContent(engine_);
+    engine_.LoadSceneNow("Scene1");
+    engine_.Step();
+  }
+};
+
+TEST_F(DriverFeedingTest, PlaysAGameToGameOverAndLeavesByTheHomeButton) {
+  Send({{"op", "step"}, {"seconds", 0.5}});
+  Send({{"op", "click"}, {"path", "Canvas/StartScreen/Modes"}});
+  Send({{"op", "step"}, {"seconds", 0.6}});
+  Send({{"op", "click"}, {"path", "Canvas/Modes/Panel/Feeding/Start"}});
+  Send({{"op", "step"}, {"seconds", 0.4}});  // the fade out; the chicks then take a second to rise
+  ASSERT_EQ(Send({{"op", "state"}})["scene"], "Feeding");
+
+  json f = Send({{"op", "state"}})["feeding"];
+  ASSERT_TRUE(f.is_object());
+  EXPECT_EQ(f["score"], 0);
+  EXPECT_EQ(f["level"], 0);
+  EXPECT_TRUE(f["paused"]) << "the first chicks are still rising";
+  EXPECT_FALSE(f["over"]);
+
+  // Levels fed before the script lets a grain go wide; the first three have one chick each,
+  // the next two have two, so a combo is built on the way.
+  constexpr int kMissFromLevel = 5;
+  std::map<std::pair<int, size_t>, int> claimed;  // (level, chick) -> frame its grain was fired
+  int maxCombo = 0, fedSeen = 0;
+  bool missed = false;
+  for (int frame = 0; frame < 60 * 180; ++frame) {
+    f = Send({{"op", "state"}})["feeding"];
+    ASSERT_TRUE(f.is_object());
+    if (f["over"]) break;
+    maxCombo = std::max(maxCombo, f["combo"].get<int>());
+    const int level = f["level"];
+    const double cannon = f["cannonAngle"];
+    const json& chicks = f["chicks"];
+    bool fire = false;
+    if (!f["paused"] && level >= kMissFromLevel) {
+      fire = true;  // well clear of every chick: the grain reaches the border
+      for (const json& c : chicks) fire = fire && Off(cannon, c["position"]) > 40;
+      missed = missed || fire;
+    } else if (!f["paused"]) {
+      for (size_t i = 0; i < chicks.size() && !fire; ++i) {
+        const json& c = chicks[i];
+        if (c["fed"]) {
+          ++fedSeen;
+          continue;
+        }
+        const auto key = std::make_pair(level, i);
+        if (claimed.contains(key) && frame - claimed[key] < 60) continue;
+        const double distance = std::hypot(c["position"][0].get<double>(), c["position"][1].get<double>());
+        const double half = std::atan2(c["size"].get<double>() / 2, distance) * kRad2Deg * 0.4;
+        if (Off(cannon, c["position"]) <= half) {
+          fire = true;
+          claimed[key] = frame;
+        }
+      }
+    }
+    if (fire) {
+      Send({{"op", "key"}, {"key", "Space"}});
+    } else {
+      Send({{"op", "step"}, {"frames", 1}});
+    }
+  }
+  ASSERT_TRUE(f["over"]) << "the game never ended";
+  EXPECT_TRUE(missed) << "the game ended before the script let a grain go wide";
+  EXPECT_TRUE(f["paused"]);
+  EXPECT_GE(f["level"].get<int>(), kMissFromLevel);
+  EXPECT_GT(fedSeen, 0);
+  EXPECT_GE(maxCombo, 1) << "feeding the chicks as the cannon passes them builds a combo";
+  const int score = f["score"];
+  EXPECT_GT(score, 0);
+
+  // The cannon stands still after the game; the result screen comes after a second and the fade.
+  const double angle = f["cannonAngle"];
+  Send({{"op", "step"}, {"seconds", 1.5}});
+  const json after = Send({{"op", "state"}});
+  EXPECT_DOUBLE_EQ(after["feeding"]["cannonAngle"].get<double>(), angle);
+  const json& panels = after["panels"];
+  EXPECT_NE(std::find(panels.begin(), panels.end(), "FinalScreenInfinite"), panels.end()) << panels.dump();
+  const json& result = after["feeding"]["result"];
+  ASSERT_TRUE(result.is_object()) << after["feeding"].dump();
+  EXPECT_EQ(result["header"], "NEW RECORD");
+  EXPECT_EQ(result["score"], score);
+  EXPECT_EQ(result["skins"].size(), after["feeding"]["chicks"].size());
+  EXPECT_EQ(Send({{"op", "prefs"}})["prefs"]["feedingScore"]["value"], score);
+
+  Send({{"op", "click"}, {"path", "Canvas/FinalScreenInfinite/Buttons/Home"}});
+  Send({{"op", "step"}, {"seconds", 0.6}});
+  const json home = Send({{"op", "state"}});
+  EXPECT_EQ(home["scene"], "Scene1");
+  EXPECT_FALSE(home.contains("feeding"));
+}
+
+}  // namespace
