@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "frame/money_bar_tint.h"
 #include "level/gameplay.h"
 #include "menus/level_icon.h"
 #include "menus/level_screen.h"
@@ -164,6 +165,8 @@ GameObject* BuildLevelScreen(Transform& canvas) {
   panel->AddComponent<ui::RectTransform>()->Stretch();
   // The backdrop is the scroll area: presses anywhere on the list start a drag.
   Draw(panel, art::kPanelDark, {1, 1, 1, 0.94f}, true);
+  // The coin count sits on the cream title band.
+  panel->AddComponent<MoneyBarTint>([](MoneyBarTint& t) { t.color = kDark; });
   auto* trigger = panel->AddComponent<ui::EventTrigger>();
   auto* screen = panel->AddComponent<LevelScreen>([](LevelScreen& s) {
     s.minScroll = kMinScroll;

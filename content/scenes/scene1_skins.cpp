@@ -3,6 +3,7 @@
 #include "content/scenes/ui_kit.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/rect_transform.h"
+#include "frame/money_bar_tint.h"
 #include "menus/price_tag.h"
 #include "menus/skin_card.h"
 #include "menus/skin_manager.h"
@@ -101,6 +102,8 @@ GameObject* BuildSkinsScreen(Transform& canvas) {
   panel->AddComponent<ui::RectTransform>()->Stretch();
   // The backdrop is the scroll area: presses anywhere on the list start a drag.
   AddImage(panel, art::kBackgrounds[0]);
+  // The coin count sits on the cream title band.
+  panel->AddComponent<MoneyBarTint>([](MoneyBarTint& t) { t.color = kDark; });
   auto* trigger = panel->AddComponent<ui::EventTrigger>();
   auto* skins = panel->AddComponent<Skins>([](Skins& s) {
     s.minScrollVideo = 0;

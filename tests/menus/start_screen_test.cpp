@@ -55,6 +55,24 @@ TEST_F(StartScreenTest, EveryButtonOpensItsPanelAndTheBackKeyComesBack) {
   EXPECT_TRUE(Shown("Canvas/Hud"));
 }
 
+// The skins and level lists put the coin count on a cream band: its digits turn dark there,
+// and take back the colour they had when the list closes.
+TEST_F(StartScreenTest, TheCoinCountIsDarkOnTheListsLightBands) {
+  Enter();
+  const engine::ui::Text& coins =
+      *engine_.FindByPath("Canvas/MoneyBar/Coins")->GetComponent<engine::ui::Text>();
+  const engine::Color before = coins.color;
+  for (const char* button : {"Skins", "Levels"}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(Press(std::string("Canvas/StartScreen/") + button));
+    Settle();
+    EXPECT_LT(coins.color.r + coins.color.g + coins.color.b, 1.0f);
+    Key(engine::Key::Escape);
+    Settle();
+    EXPECT_EQ(coins.color, before);
+  }
+}
+
 TEST_F(StartScreenTest, ASecondPressDuringTheFadeOpensNothingMore) {
   Enter();
   ASSERT_TRUE(Press("Canvas/StartScreen/Levels"));

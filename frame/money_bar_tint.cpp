@@ -1,0 +1,16 @@
+#include "frame/money_bar_tint.h"
+
+#include "frame/money_bar.h"
+
+void MoneyBarTint::OnEnable() {
+  MoneyBar* bar = MoneyBar::Instance();
+  if (!bar || !bar->coins) return;
+  before_ = bar->coins->color;
+  bar->SetTextColor(color);
+}
+
+void MoneyBarTint::OnDisable() {
+  MoneyBar* bar = MoneyBar::Instance();
+  if (bar && before_) bar->SetTextColor(*before_);
+  before_.reset();
+}
