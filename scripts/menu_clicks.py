@@ -3,13 +3,16 @@
 
 Starts a virtual X display the size of the window (so the window sits at its corner), runs the
 game from a fresh data folder, and through XTest presses every start-screen button and leaves
-each panel again, turns the wheel on both lists, asks to quit and answers YES. It checks the
-game's log for each panel's line and that the game ends by itself with exit 0.
+each panel again, turns the wheel on both lists, starts a level and opens the skins list from
+its pause menu, wears the shotgun bird there, asks to quit and answers YES. It checks the
+game's log for each panel's line, that the stored settings wear the bird picked, and that the
+game ends by itself with exit 0.
 Needs Xvfb and libXtst. Run from the repository root after a release build:
     python3 scripts/menu_clicks.py
 """
 import ctypes
 import os
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -96,6 +99,13 @@ def main():
             p.click(55, 55)
             p.click(85, 580)        # Levels: the start screen is back
             p.escape()
+            p.click(270, 580)       # Play; the level's lesson lets go after a few seconds
+            time.sleep(4.0)
+            p.click(482, 57)        # Pause
+            p.click(120, 610)       # My birds: the level scene starts again on the list
+            time.sleep(1.0)
+            p.wheel(True, 10)       # to the end of the list
+            p.click(100, 612)       # the shotgun bird, owned: worn, and the list closes
             p.escape()              # the quit question
             p.click(270, 560)       # YES
             x11.XCloseDisplay(p.d)
@@ -106,13 +116,17 @@ def main():
                 code = "still running"
             log.seek(0)
             text = log.read()
+            with sqlite3.connect(os.path.join(data, "settings.sqlite")) as db:
+                row = db.execute("SELECT ivalue FROM prefs WHERE key = 'currentSkin'").fetchone()
+            worn = row[0] if row else None
     finally:
         xvfb.terminate()
         xvfb.wait()
     expected = ["open levels", "open skins", "open settings", "open daily bonus", "open skins", "open levels"]
     lines = [l.split("] ", 1)[-1] for l in text.splitlines() if l.startswith("[info] open ")]
-    ok = lines == expected and code == 0
+    ok = lines == expected and code == 0 and worn == 18
     print("panels opened:", lines)
+    print("bird worn:", worn)
     print("game ended with", code)
     print("OK" if ok else "FAILED")
     return 0 if ok else 1

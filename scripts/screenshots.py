@@ -176,6 +176,27 @@ def end_screen():
         picture_and_quit(game, send, 3, "end_screen")
 
 
+def update_notice_and_quit():
+    """The one-time update notice, shown to a store that has progress from before it (the
+    game is run once to make the store, then one level's stars are put in it), and the quit
+    question that the back key asks on the start screen."""
+    import sqlite3
+    with tempfile.TemporaryDirectory() as data:
+        game, send = driven(data, "--panel", "start")
+        send({"op": "step", "seconds": 0.5})
+        send({"op": "quit"})
+        game.wait()
+        with sqlite3.connect(os.path.join(data, "settings.sqlite")) as db:
+            db.execute("DELETE FROM prefs WHERE key = 'update04Shown'")
+            db.execute("INSERT OR REPLACE INTO prefs(key, type, svalue) VALUES('stars', 3, '3')")
+        still("update_notice", "--panel", "start", "--after", "1", data_dir=data)
+    with tempfile.TemporaryDirectory() as data:
+        game, send = driven(data, "--panel", "start")
+        send({"op": "step", "seconds": 1})
+        send({"op": "key", "key": "Escape", "action": "press"})
+        picture_and_quit(game, send, 0.3, "quit_dialog")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     still("identity", "--after", "4")
@@ -196,6 +217,7 @@ def main():
     feeding()
     almond_cracked()
     football_and_modes()
+    update_notice_and_quit()
     print("pictures written to", OUT)
 
 

@@ -106,6 +106,20 @@ void AnimationState::Reserve(int entries) {
   notices_.reserve(4 * n);
 }
 
+bool AnimationState::IsSettled() const {
+  for (const Track& track : tracks_) {
+    if (track.current < 0) continue;
+    const Entry& e = pool_[track.current];
+    if (e.next >= 0) return false;
+    if (e.animation == nullptr) continue;
+    if (e.trackTime < 0) return false;  // a delayed start is still to come
+    const float duration = e.animation->duration;
+    if (duration <= 0) continue;
+    if (e.loop || e.trackTime < duration) return false;
+  }
+  return true;
+}
+
 AnimationState::Entry* AnimationState::Lookup(uint64_t id) {
   const uint32_t index = static_cast<uint32_t>(id & 0xffffffffu);
   const uint32_t generation = static_cast<uint32_t>(id >> 32);

@@ -67,6 +67,9 @@ class AnimationState {
   // Makes room for `entries` playing or queued animations and their notices up front, so that
   // playing them later reaches no heap (a rig woken in the middle of play).
   void Reserve(int entries);
+  // Whether the pose can no longer change with time: every track plays nothing, or holds a
+  // finished one-shot at its end with nothing queued after it.
+  bool IsSettled() const;
   AnimationState(const AnimationState&) = delete;
   AnimationState& operator=(const AnimationState&) = delete;
 

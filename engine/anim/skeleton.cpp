@@ -163,8 +163,13 @@ void Skeleton::SetToSetupPose() {
 
 void Skeleton::UpdateWorldTransform() {
   for (Bone& bone : bones_) {
-    const float r = bone.rotation * kDeg2Rad;
-    const float cs = std::cos(r), sn = std::sin(r);
+    if (bone.rotation != bone.turnedRotation_) {
+      const float r = bone.rotation * kDeg2Rad;
+      bone.cos_ = std::cos(r);
+      bone.sin_ = std::sin(r);
+      bone.turnedRotation_ = bone.rotation;
+    }
+    const float cs = bone.cos_, sn = bone.sin_;
     // Local matrix: rotate, then scale along the bone's own axes.
     const float la = cs * bone.scale.x, lb = -sn * bone.scale.y;
     const float lc = sn * bone.scale.x, ld = cs * bone.scale.y;

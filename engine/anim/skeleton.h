@@ -38,6 +38,9 @@ class Bone {
  private:
   friend class Skeleton;
   const BoneData* data_ = nullptr;
+  // The cosine and sine of `rotation` as last turned into the world transform: most bones hold
+  // their angle from frame to frame, and these are the costly part of posing.
+  float turnedRotation_ = 0, cos_ = 1, sin_ = 0;
 };
 
 class Slot {

@@ -36,6 +36,7 @@ void SkeletonAnimation::Initialize(bool overwrite) {
   }
   skeleton_ = std::make_unique<Skeleton>(*data_);
   state_ = std::make_unique<AnimationState>(*data_);
+  settled_ = false;
   if (!initialSkin.empty()) skeleton_->SetSkin(initialSkin);
   if (!startingAnimation.empty()) state_->SetAnimation(0, startingAnimation, startingLoop);
   ApplyNow();
@@ -48,16 +49,24 @@ void SkeletonAnimation::Prepare(int entries) {
 
 Skeleton& SkeletonAnimation::skeleton() {
   Initialize();
+  settled_ = false;
+  return *skeleton_;
+}
+
+const Skeleton& SkeletonAnimation::skeleton() const {
+  const_cast<SkeletonAnimation*>(this)->Initialize();
   return *skeleton_;
 }
 
 AnimationState& SkeletonAnimation::state() {
   Initialize();
+  settled_ = false;
   return *state_;
 }
 
 void SkeletonAnimation::ApplyNow() {
   Initialize();
+  settled_ = false;
   state_->ApplyAtOnce(*skeleton_);
   if (updateLocal) updateLocal(*skeleton_);
   skeleton_->UpdateWorldTransform();
@@ -81,9 +90,13 @@ void SkeletonAnimation::LateUpdate() {
   if (!skeleton_) return;
   const float dt = unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
   state_->Update(dt * timeScale);
+  // Game code that moves bones itself (updateLocal) needs the pose made every frame.
+  const bool settled = !updateLocal && state_->IsSettled();
+  if (settled && settled_) return;
   state_->Apply(*skeleton_);
   if (updateLocal) updateLocal(*skeleton_);
   skeleton_->UpdateWorldTransform();
+  settled_ = settled;
 }
 
 }  // namespace engine

@@ -41,8 +41,12 @@ class SkeletonAnimation : public Component {
   // (clears every track and returns to the setup pose: a "reset").
   void Initialize(bool overwrite = false);
   bool valid() const { return skeleton_ != nullptr; }
+  // Changing access: the next frame poses the rig again, whatever it plays.
   Skeleton& skeleton();
   AnimationState& state();
+  // Reading access (drawing): built on first use like the others, but it leaves a settled pose
+  // alone.
+  const Skeleton& skeleton() const;
   // Updates with zero time and poses, so a change shows in this very frame.
   void ApplyNow();
   // The animation name on a track, or "" when it plays nothing.
@@ -78,6 +82,9 @@ class SkeletonAnimation : public Component {
   const SkeletonData* data_ = nullptr;
   std::unique_ptr<Skeleton> skeleton_;
   std::unique_ptr<AnimationState> state_;
+  // The skeleton shows the pose of a settled state and nothing has touched either since: a
+  // frame then has nothing to pose (a rig waiting for its one-shot, most of a level's rigs).
+  bool settled_ = false;
 };
 
 }  // namespace engine

@@ -25,7 +25,7 @@ bool Visible(const Component& c) {
 
 void SceneRenderer::DrawSkeleton(const SkeletonAnimation& anim, const Affine2& placement, float now) {
   if (!anim.valid()) return;
-  const Skeleton& skeleton = const_cast<SkeletonAnimation&>(anim).skeleton();
+  const Skeleton& skeleton = anim.skeleton();
   // On a canvas the interface's own draw order places it; in the world its sorting layer does.
   if (!anim.screenSpace) canvas_.SetSorting(anim.sortingLayer, anim.sortingOrder);
   const Affine2 root =

@@ -1,5 +1,7 @@
 #include "engine/anim/skeleton_animation.h"
 
+#include "tests/anim/rig_fixture.h"
+
 #include "content/skeletons/skeleton_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -64,6 +66,39 @@ TEST_F(SkeletonAnimationTest, MissingSkeletonWarnsAndStillWorks) {
   EXPECT_FALSE(s->state().SetAnimation(0, "run", true));
   engine.RunFrames(2);
   EXPECT_TRUE(log.AnyLineHas("no_such_rig"));
+}
+
+// A rig whose one-shot has ended shows a pose that time cannot change; it is posed again only
+// after something changes it through the component.
+TEST_F(SkeletonAnimationTest, ASettledPoseIsHeldUntilTheRigIsChanged) {
+  static const std::unique_ptr<SkeletonData> tiny = anim_test::LoadRig();
+  SkeletonAnimation::SetDataProvider([](std::string_view) { return tiny.get(); });
+  auto* rig = GameObject::Create("rig")->AddComponent<SkeletonAnimation>([](SkeletonAnimation& a) {
+    a.skeletonName = "tiny";
+    a.startingAnimation = "turn";  // 1 s, the body from 0 to 90 degrees
+    a.startingLoop = false;
+  });
+  const auto bodyTurn = [rig] { return std::as_const(*rig).skeleton().FindBone("body")->WorldRotation(); };
+  engine.RunFrames(5);
+  EXPECT_NEAR(bodyTurn(), 45, 1e-3) << "still playing: posed every frame";
+  engine.RunFrames(20);
+  EXPECT_NEAR(bodyTurn(), 90, 1e-3);
+
+  // Moved behind the component's back, the bone is not put back: nothing poses a settled rig.
+  Bone* body = const_cast<Bone*>(std::as_const(*rig).skeleton().FindBone("body"));
+  body->rotation = 30;
+  engine.Step();
+  EXPECT_EQ(body->rotation, 30) << "a settled rig was posed again";
+  EXPECT_NEAR(bodyTurn(), 90, 1e-3);
+
+  // Any change through the component poses it again, in the next frame.
+  rig->skeleton().scale = {-1, 1};
+  engine.Step();
+  EXPECT_NEAR(std::as_const(*rig).skeleton().FindBone("body")->b, 1, 1e-3) << "the held end pose, mirrored";
+  EXPECT_NEAR(bodyTurn(), 90, 1e-3);
+  rig->SetAnimation(0, "short", false);
+  engine.Step();
+  EXPECT_NEAR(bodyTurn(), 170, 1e-3) << "10 degrees, mirrored";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/menus/menu_scene_fixture.h"
 
 #include "frame/saved_state.h"
+#include "level/final_screen.h"
 #include "menus/skin_manager.h"
 #include "menus/skins.h"
 #include "publisher/ads_manager.h"
@@ -266,23 +267,48 @@ TEST_F(SkinsScreenTest, TheMouseWheelScrollsTheList) {
   EXPECT_NEAR(skins.GetScrollPosition(), y + 480, 1);
 }
 
-TEST_F(SkinsScreenTest, PauseMenuBirdsButtonOpensAWorkingListThatCanBeLeft) {
-  Gameplay& g = Enter();
-  g.Play();
-  for (int i = 0; i < 40 && g.IsPaused(); ++i) engine_.Step();
-  ASSERT_TRUE(Press("Canvas/Hud/Pause"));
-  Settle();
-  ASSERT_TRUE(Press("Canvas/Hud/PauseMenu/MyBirds"));
-  Frames(4);
-  engine_.Step();  // the scene loads again at the end of a frame
-  Frames(2);
-  ASSERT_TRUE(Shown("Canvas/Skins"));
-  EXPECT_FALSE(Shown("Canvas/StartScreen"));
-  EXPECT_EQ(CardAnimation(0), "dance2");
-  Key(engine::Key::Escape);
-  Settle();
-  EXPECT_FALSE(Shown("Canvas/Skins"));
-  EXPECT_TRUE(Shown("Canvas/StartScreen"));
+TEST_F(SkinsScreenTest, ThePauseMenusAndTheEndScreensBirdsButtonsOpenAWorkingListThatCanBeLeft) {
+  const struct {
+    const char* via;
+    bool endScreen;  // else the pause menu
+    const char* button;
+  } cases[] = {{"pause menu", false, "Canvas/Hud/PauseMenu/MyBirds"},
+               {"end screen", true, "Canvas/FinalScreen/Buttons/Skins"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.via);
+    Gameplay& g = Enter();
+    g.Play();
+    for (int i = 0; i < 40 && g.IsPaused(); ++i) engine_.Step();
+    if (c.endScreen) {
+      InFrame([&g] {
+        g.finalScreen->gameObject()->SetActive(true);
+        g.finalScreen->Init(true, 0, 0);
+      });
+    } else {
+      ASSERT_TRUE(Press("Canvas/Hud/Pause"));
+      Settle();
+    }
+    ASSERT_TRUE(Press(c.button));
+    Frames(4);
+    engine_.Step();  // the scene loads again at the end of a frame
+    Frames(2);
+    ASSERT_TRUE(Shown("Canvas/Skins"));
+    EXPECT_FALSE(Shown("Canvas/StartScreen"));
+    EXPECT_EQ(CardAnimation(0), "dance2");
+    // Working: an owned bird is worn and the list closes to the start screen.
+    ASSERT_TRUE(Press(Card(18)));
+    Settle();
+    EXPECT_EQ(SkinManager::GetInstance()->GetCurrentSkin(), 18);
+    EXPECT_FALSE(Shown("Canvas/Skins"));
+    EXPECT_TRUE(Shown("Canvas/StartScreen"));
+    // And the back key leaves it too.
+    OpenSkins();
+    Key(engine::Key::Escape);
+    Settle();
+    EXPECT_FALSE(Shown("Canvas/Skins"));
+    EXPECT_TRUE(Shown("Canvas/StartScreen"));
+    SkinManager::GetInstance()->SetCurrentSkin(0);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "feeding_fixture.h"
 
 #include "engine/gfx/particle_system.h"
+#include "engine/ui/animator.h"
 #include "frame/main_manager.h"
+#include "level/background_switcher.h"
 #include "modes/feeding_bullet.h"
 #include "modes/feeding_hud.h"
 #include "modes/final_screen_infinite.h"
@@ -80,6 +82,10 @@ TEST_F(FeedingTest, FeedingInOrderBuildsTheComboAndItsLooks) {
   EXPECT_EQ(f.GetComboLevel(), 2);
   EXPECT_EQ(f.GetScore(), 1 + 2 + 3);
   EXPECT_EQ(f.hud->combo->text, "COMBO 2");
+  EXPECT_TRUE(f.hud->combo->GetComponent<engine::ui::Animator>()->IsInState("Base Layer.Combo2"));
+  engine_.Step();  // the HUD shows the score in the frame after
+  EXPECT_EQ(f.hud->scoreText->text, "6");
+  EXPECT_TRUE(f.hud->scoreText->GetComponent<engine::ui::Animator>()->IsInState("Base Layer.FeedScoreAdded"));
   EXPECT_EQ(f.GetWaitingBullet()->GetComponent<FeedingBullet>()->shownLook(), 1);
   // The level clears: chicks sink, the next level's chick rises, the combo carries over.
   EXPECT_TRUE(StepUntil([&] { return f.IsPaused(); }, 1));
@@ -173,6 +179,35 @@ TEST_F(FeedingTest, EscapeLeavesForTheStartScreen) {
   engine_.input().QueueKeyUp(engine::Key::Escape);
   ASSERT_TRUE(StepUntil([&] { return engine_.activeSceneName() == "Scene1"; }, 1));
   EXPECT_EQ(MainManager::GetInstance()->GetCurrentRestartType(), RT_None);
+}
+
+// The cannon speeds up to its level's rate at 300 degrees a second per second and turns by it;
+// a cleared level shows the next background with confetti and fireworks, and the cannon turns
+// round to the next level's rate.
+TEST_F(FeedingTest, TheCannonRampsToEachLevelsRateAndAClearedLevelCelebrates) {
+  Feeding& f = Enter({{120, {1.2f}}, {-120, {1.2f}}});
+  const float v0 = f.GetCanonVelocity();
+  engine_.RunFrames(8);
+  EXPECT_NEAR(f.GetCanonVelocity() - v0, 300 * 8 * kDt, 1e-3);
+  ASSERT_TRUE(StepUntil([&] { return f.GetCanonVelocity() == 120; }, 1));
+  const float before = f.GetCanonAngle();
+  engine_.Step();
+  EXPECT_NEAR(engine::math::DeltaAngle(before, f.GetCanonAngle()), 120 * kDt, 1e-3);
+
+  BackgroundSwitcher* backgrounds = BackgroundSwitcher::Instance();
+  ASSERT_NE(backgrounds, nullptr);
+  ASSERT_GE(backgrounds->feedingBackgrounds.size(), 2u);
+  EXPECT_TRUE(backgrounds->feedingBackgrounds[0]->activeSelf());
+  WaitUntilPlaying(f);
+  Chick* chick = f.GetChicks()[0].get();
+  FireAt(f, ChickTarget(*chick));
+  ASSERT_TRUE(StepUntil([&] { return f.IsPaused(); }, 2)) << "the level never cleared";
+  EXPECT_TRUE(backgrounds->feedingBackgrounds[1]->activeSelf());
+  EXPECT_FALSE(backgrounds->feedingBackgrounds[0]->activeSelf());
+  EXPECT_EQ(f.konfeti->playCount(), 1);
+  EXPECT_EQ(f.fireworks->playCount(), 1);
+  ASSERT_TRUE(StepUntil([&] { return f.GetCanonVelocity() == -120; }, 2));
+  EXPECT_EQ(f.GetCurrentLevel(), 1);
 }
 
 // A short table: past its last entry the game plays that entry on, level after level.
