@@ -22,6 +22,8 @@ add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
 # Headers the toolchain's C++ library lacks under their C++20 names.
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/web/include)
+# The shim's names lead to std::experimental, which this compiler warns will go (it has, in later ones).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # The libraries are built static only, and name their targets so; the modules use the usual names.
 # The toolchain's own SDL2 package only points at its ports, which would be downloaded.

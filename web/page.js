@@ -49,9 +49,10 @@
       if (error) console.error('cooravel: the stored settings could not be read from the browser: ' + error);
       removeRunDependency('cooravel-storage');
     });
-    // Server addresses come from a settings file beside the page, when there is one.
+    // Server addresses come from a settings file beside the page, when there is one. Never from the
+    // address bar: a link could otherwise send the identity form to any server.
     addRunDependency('cooravel-config');
-    fetch(params.get('config') || 'cooravel-config.json').then(function (reply) {
+    fetch('cooravel-config.json').then(function (reply) {
       return reply.ok ? reply.text() : '{}';
     }).catch(function () {
       return '{}';

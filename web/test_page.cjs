@@ -109,11 +109,11 @@ async function pixels(browser, png) {
 }
 
 // A screenshot of the tab, saved and checked: the game must have drawn a picture, not a blank.
-async function screenshot(browser, page, name) {
+async function screenshot(browser, page, name, minLit = 0.5) {
   const png = Buffer.from(await page.screenshot({type: 'png'}));
   fs.writeFileSync(path.join(shotDir, name + '.png'), png);
   const s = await pixels(browser, png);
-  check(s.lit > 0.5 && s.colours >= 12, 'screenshot ' + name + ' shows the game',
+  check(s.lit > minLit && s.colours >= 12, 'screenshot ' + name + ' shows the game',
       `${Math.round(s.lit * 100)}% lit, ${s.colours} colours`);
   return s;
 }
@@ -169,6 +169,17 @@ async function main() {
     await drive(page, {op: 'step', seconds: 3.5});
     await sleep(500);
     const form = await screenshot(browser, page, 'identity');
+    // Browsers keep a page's sound suspended until a gesture (headless Chromium lets it play at once,
+    // so it is suspended here as a browser would): the first tap must start it.
+    const audio = () => page.evaluate(() => (window.Module.SDL2 && window.Module.SDL2.audioContext ?
+        window.Module.SDL2.audioContext.state : 'none'));
+    await page.evaluate(() => window.Module.SDL2 && window.Module.SDL2.audioContext.suspend());
+    const before = await audio();
+    await page.mouse.click(270, 40);  // above the form's title: a tap that presses nothing
+    await sleep(500);
+    const after = await audio();
+    check(before === 'suspended' && after === 'running', 'the sound starts on the first tap',
+        `before ${before}, after ${after}`);
     check((await drive(page, {op: 'type', path: kForm + '/NameInput', text: kAdult.name})).ok, 'types the name');
     check((await drive(page, {op: 'type', path: kForm + '/IdInput', text: kAdult.number})).ok, 'types the number');
     check((await drive(page, {op: 'click', path: kForm + '/Confirm'})).ok, 'presses confirm');
@@ -224,6 +235,13 @@ async function main() {
     await sleep(1000);
     const home = await screenshot(browser, page, 'after_reload');
     check(home.dominant[2] > home.dominant[0], 'the start screen is drawn on its sky', 'most common colour ' + home.dominant);
+
+    // A landscape tab: the canvas follows it and the game keeps to a centred phone-shaped column.
+    await page.setViewport({width: 960, height: 540});
+    await sleep(1000);
+    const wide = await screenshot(browser, page, 'landscape', 0.25);  // a 9:16 column is 32% of 16:9
+    check(wide.width === 960 && wide.side.reduce((x, y) => x + y) < 60, 'a landscape tab shows the column between bars',
+        `${wide.width} wide, beside it ${wide.side}`);
   } finally {
     check(errors.length === 0, 'the page raised no script errors', errors.join(' | '));
     await browser.close();

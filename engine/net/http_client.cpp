@@ -4,14 +4,12 @@
 
 #include <curl/curl.h>
 
-#include <exception>
 #include <mutex>
 #include <utility>
 
 namespace engine {
 namespace {
 
-constexpr std::string_view kFormContentType = "application/x-www-form-urlencoded";
 // The blocking call waits on the sockets in slices this long, so time-outs are seen promptly.
 constexpr int kBlockingWaitMs = 20;
 
@@ -24,17 +22,13 @@ CURLM* Multi(void* p) { return static_cast<CURLM*>(p); }
 
 }  // namespace
 
-struct HttpClient::Transfer {
-  HttpRequestId id = 0;
+struct HttpClient::Transfer : HttpClient::Request {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::string requestBody;  // libcurl reads the POST body from here while the transfer runs
   std::size_t cap = 0;
   bool overCap = false;
   bool blocking = false;
-  bool done = false;
-  HttpResponse response;
-  Callback callback;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   static size_t Write(char* data, size_t size, size_t count, void* user) {
@@ -68,8 +62,8 @@ HttpClient::~HttpClient() {
   if (multi_ != nullptr) curl_multi_cleanup(Multi(multi_));
 }
 
-HttpClient::Transfer& HttpClient::Start(std::string_view url, std::string body, std::string_view contentType,
-                                        bool post) {
+HttpClient::Request& HttpClient::Start(std::string_view url, std::string body, std::string_view contentType,
+                                       bool post) {
   auto owned = std::make_unique<Transfer>();
   Transfer& t = *owned;
   t.id = nextId_++;
@@ -134,27 +128,8 @@ HttpClient::Transfer& HttpClient::Start(std::string_view url, std::string body, 
   return t;
 }
 
-HttpRequestId HttpClient::Get(std::string_view url, Callback done) {
-  Transfer& t = Start(url, {}, {}, /*post=*/false);
-  t.callback = std::move(done);
-  return t.id;
-}
-
-HttpRequestId HttpClient::PostForm(std::string_view url, const FormFields& fields, Callback done) {
-  Transfer& t = Start(url, EncodeForm(fields), kFormContentType, /*post=*/true);
-  t.callback = std::move(done);
-  return t.id;
-}
-
-HttpRequestId HttpClient::PostRaw(std::string_view url, std::string body, std::string_view contentType,
-                                  Callback done) {
-  Transfer& t = Start(url, std::move(body), contentType, /*post=*/true);
-  t.callback = std::move(done);
-  return t.id;
-}
-
 HttpResponse HttpClient::PostBlocking(std::string_view url, std::string content) {
-  Transfer& t = Start(url, std::move(content), kFormContentType, /*post=*/true);
+  auto& t = static_cast<Transfer&>(Start(url, std::move(content), kFormContentType, /*post=*/true));
   t.blocking = true;
   const HttpRequestId id = t.id;
   // A request that failed to start is already done (and sits in ready_); it is taken out below.
@@ -171,41 +146,12 @@ HttpResponse HttpClient::PostBlocking(std::string_view url, std::string content)
   return response;
 }
 
-bool HttpClient::Cancel(HttpRequestId id) {
-  const auto it = transfers_.find(id);
-  if (it == transfers_.end()) return false;
-  Release(*it->second);
-  transfers_.erase(it);
-  // A stale id left in ready_ is skipped by Poll().
-  return true;
-}
-
-void HttpClient::Poll() {
-  if (multi_ != nullptr && !transfers_.empty()) {
-    int running = 0;
-    const CURLMcode mrc = curl_multi_perform(Multi(multi_), &running);
-    if (mrc != CURLM_OK)
-      Log::Error(std::string("HttpClient: curl_multi_perform: ") + curl_multi_strerror(mrc));
-    Drain();
-  }
-  if (ready_.empty()) return;
-  // Callbacks may start or cancel requests; those started now are delivered on a later Poll().
-  std::vector<HttpRequestId> batch;
-  batch.swap(ready_);
-  for (const HttpRequestId id : batch) {
-    const auto it = transfers_.find(id);
-    if (it == transfers_.end()) continue;  // cancelled by an earlier callback of this batch
-    std::unique_ptr<Transfer> t = std::move(it->second);
-    transfers_.erase(it);
-    if (!t->callback) continue;
-    try {
-      t->callback(t->response);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("HttpClient: a request callback threw: ") + e.what());
-    } catch (...) {
-      Log::Error("HttpClient: a request callback threw a non-standard exception");
-    }
-  }
+void HttpClient::Advance() {
+  if (multi_ == nullptr || transfers_.empty()) return;
+  int running = 0;
+  const CURLMcode mrc = curl_multi_perform(Multi(multi_), &running);
+  if (mrc != CURLM_OK) Log::Error(std::string("HttpClient: curl_multi_perform: ") + curl_multi_strerror(mrc));
+  Drain();
 }
 
 void HttpClient::Drain() {
@@ -238,15 +184,8 @@ void HttpClient::Finish(Transfer& t, int curlCode) {
   if (!t.blocking) ready_.push_back(t.id);
 }
 
-void HttpClient::Fail(Transfer& t, std::string error) {
-  t.response.ok = false;
-  t.response.error = std::move(error);
-  Release(t);
-  t.done = true;
-  ready_.push_back(t.id);
-}
-
-void HttpClient::Release(Transfer& t) {
+void HttpClient::Release(Request& r) {
+  auto& t = static_cast<Transfer&>(r);
   if (t.easy != nullptr) {
     if (multi_ != nullptr) curl_multi_remove_handle(Multi(multi_), t.easy);
     curl_easy_cleanup(t.easy);

@@ -1,6 +1,7 @@
 #pragma once
-// Web requests for the main loop: GET and POST run on one libcurl multi handle, Poll() advances
-// them without blocking, and each completion reaches its callback from Poll() on the caller's thread.
+// Web requests for the main loop: GET and POST run on one libcurl multi handle (in the web build, on
+// the browser's own requests), Poll() advances them without blocking, and each completion reaches
+// its callback from Poll() on the caller's thread.
 
 #include "engine/net/query_builder.h"
 
@@ -68,18 +69,35 @@ class HttpClient {
   const HttpClientSettings& Settings() const { return settings_; }
 
  private:
+  static constexpr std::string_view kFormContentType = "application/x-www-form-urlencoded";
+
+  // What every backend keeps of a request; each backend's Transfer adds its own handles to it.
+  struct Request {
+    virtual ~Request() = default;
+    HttpRequestId id = 0;
+    bool done = false;
+    HttpResponse response;
+    Callback callback;
+  };
   struct Transfer;
 
-  Transfer& Start(std::string_view url, std::string body, std::string_view contentType, bool post);
+  // ---- the backend's part (libcurl, or the browser's requests)
+  Request& Start(std::string_view url, std::string body, std::string_view contentType, bool post);
+  // Moves the running requests on without waiting; the finished ones join ready_.
+  void Advance();
+  // Frees what the backend holds for the request; a running one stops and never completes.
+  void Release(Request& r);
+  // libcurl's own steps: collecting finished transfers and reading their outcome.
   void Drain();
   void Finish(Transfer& t, int curlCode);
-  void Fail(Transfer& t, std::string error);
-  void Release(Transfer& t);
+
+  // Completes a request that could not start, on the next Poll().
+  void Fail(Request& r, std::string error);
 
   HttpClientSettings settings_;
   void* multi_ = nullptr;  // CURLM*, kept opaque so that only this module sees libcurl
   HttpRequestId nextId_ = 1;
-  std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> transfers_;
+  std::unordered_map<HttpRequestId, std::unique_ptr<Request>> transfers_;
   std::vector<HttpRequestId> ready_;  // finished, in completion order, waiting for Poll()
 };
 

@@ -9,26 +9,16 @@
 #include <algorithm>
 #include <cstring>
 #include <emscripten/fetch.h>
-#include <exception>
 #include <utility>
 
 namespace engine {
-namespace {
 
-constexpr std::string_view kFormContentType = "application/x-www-form-urlencoded";
-
-}  // namespace
-
-struct HttpClient::Transfer {
+struct HttpClient::Transfer : HttpClient::Request {
   HttpClient* client = nullptr;
-  HttpRequestId id = 0;
   emscripten_fetch_t* fetch = nullptr;
   std::string requestBody;  // the browser reads the POST body from here while the request runs
   std::string contentType;
   const char* headers[3] = {nullptr, nullptr, nullptr};
-  bool done = false;
-  HttpResponse response;
-  Callback callback;
 
   // Both outcomes of a fetch end here, on the browser's event loop between frames.
   static void Completed(emscripten_fetch_t* fetch) {
@@ -62,8 +52,8 @@ HttpClient::~HttpClient() {
   transfers_.clear();
 }
 
-HttpClient::Transfer& HttpClient::Start(std::string_view url, std::string body, std::string_view contentType,
-                                        bool post) {
+HttpClient::Request& HttpClient::Start(std::string_view url, std::string body, std::string_view contentType,
+                                       bool post) {
   auto owned = std::make_unique<Transfer>();
   Transfer& t = *owned;
   t.client = this;
@@ -93,25 +83,6 @@ HttpClient::Transfer& HttpClient::Start(std::string_view url, std::string body, 
   return t;
 }
 
-HttpRequestId HttpClient::Get(std::string_view url, Callback done) {
-  Transfer& t = Start(url, {}, {}, /*post=*/false);
-  t.callback = std::move(done);
-  return t.id;
-}
-
-HttpRequestId HttpClient::PostForm(std::string_view url, const FormFields& fields, Callback done) {
-  Transfer& t = Start(url, EncodeForm(fields), kFormContentType, /*post=*/true);
-  t.callback = std::move(done);
-  return t.id;
-}
-
-HttpRequestId HttpClient::PostRaw(std::string_view url, std::string body, std::string_view contentType,
-                                  Callback done) {
-  Transfer& t = Start(url, std::move(body), contentType, /*post=*/true);
-  t.callback = std::move(done);
-  return t.id;
-}
-
 HttpResponse HttpClient::PostBlocking(std::string_view /*url*/, std::string /*content*/) {
   // A page's script cannot wait for a reply: the browser delivers it only once the script returns,
   // so waiting here would freeze the tab for good. The request is refused instead, and said so.
@@ -121,44 +92,11 @@ HttpResponse HttpClient::PostBlocking(std::string_view /*url*/, std::string /*co
   return response;
 }
 
-bool HttpClient::Cancel(HttpRequestId id) {
-  const auto it = transfers_.find(id);
-  if (it == transfers_.end()) return false;
-  Release(*it->second);
-  transfers_.erase(it);
-  return true;
-}
+// The browser moves requests on by itself between frames.
+void HttpClient::Advance() {}
 
-void HttpClient::Poll() {
-  if (ready_.empty()) return;
-  // Callbacks may start or cancel requests; those started now are delivered on a later Poll().
-  std::vector<HttpRequestId> batch;
-  batch.swap(ready_);
-  for (const HttpRequestId id : batch) {
-    const auto it = transfers_.find(id);
-    if (it == transfers_.end()) continue;  // cancelled by an earlier callback of this batch
-    std::unique_ptr<Transfer> t = std::move(it->second);
-    transfers_.erase(it);
-    if (!t->callback) continue;
-    try {
-      t->callback(t->response);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("HttpClient: a request callback threw: ") + e.what());
-    } catch (...) {
-      Log::Error("HttpClient: a request callback threw a non-standard exception");
-    }
-  }
-}
-
-void HttpClient::Fail(Transfer& t, std::string error) {
-  t.response.ok = false;
-  t.response.error = std::move(error);
-  Release(t);
-  t.done = true;
-  ready_.push_back(t.id);
-}
-
-void HttpClient::Release(Transfer& t) {
+void HttpClient::Release(Request& r) {
+  auto& t = static_cast<Transfer&>(r);
   if (t.fetch == nullptr) return;
   emscripten_fetch_t* fetch = t.fetch;
   t.fetch = nullptr;

@@ -841,8 +841,14 @@ def fire():
 def menu_pieces():
     # Share button: wears the bird's default skin name so the end screen may dress it.
     bones = [{"name": "root"}, {"name": "main", "parent": "root"}]
-    atts = {"button": {"button": rect(1.2, 0.5, "06d6a0", corner=0.2)}, "coin": {"coin": circle(0.14, "ffd60a", x=0.45, y=0.2)}}
-    slots = [{"name": "button", "bone": "main", "attachment": "button"}, {"name": "coin", "bone": "main", "attachment": "coin"}]
+    # The pill carries the usual share mark (three dots, two links) so it reads as "share"; the
+    # coin says it pays, and goes once the reward is taken.
+    mark = {"links": stroke([(0.12, 0.12), (-0.14, 0), (0.12, -0.12)], 0.035, "ffffff"),
+            "dot_left": circle(0.065, "ffffff", x=-0.14), "dot_top": circle(0.065, "ffffff", x=0.12, y=0.12),
+            "dot_bottom": circle(0.065, "ffffff", x=0.12, y=-0.12)}
+    atts = {"button": {"button": rect(1.2, 0.5, "06d6a0", corner=0.2)}, "coin": {"coin": circle(0.14, "ffd60a", x=0.45, y=0.2)},
+            **{name: {name: shape} for name, shape in mark.items()}}
+    slots = [{"name": name, "bone": "main", "attachment": name} for name in ["button", *mark, "coin"]]
     write("share_button", {"bones": bones, "slots": slots,
                            "skins": {"default": {"attachments": atts}, "pigeon": {"attachments": {}}}, "animations": {
         "share_btn_appear": anim(0.5, pop_in(0.5)),
