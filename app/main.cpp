@@ -178,10 +178,11 @@ int main(int argc, char** argv) {
 
   // Sound: the sound card in a window (or headless with --audio), else silence: game time still
   // moves voices on.
-  // A run that sends sound nowhere keeps its time with silent stand-ins and synthesises nothing.
+  // A run that sends sound nowhere keeps its time with silent stand-ins and synthesises nothing;
+  // otherwise the music is made on worker threads and joins in when it is ready.
   const bool silent = options.headless && !options.audio;
   engine::AudioSystem audio(engine, silent, [&resources, silent](std::string_view name) {
-    return silent ? resources.sounds().GetSilent(name) : resources.sounds().Get(name);
+    return silent ? resources.sounds().GetSilent(name) : resources.sounds().GetSoon(name);
   });
 
   // Pointer events reach the interface's buttons and fields through this.

@@ -1331,6 +1331,16 @@ constexpr Shape kShapes[] = {
     {"music_fog", 2, 576000},
 };
 
+// Sounds this long are made on a worker thread when asked for soon (the music loops).
+constexpr int64_t kMadeLaterFrames = 4 * engine::kAudioSampleRate;
+
+const Shape* FindShape(std::string_view name) {
+  for (const Shape& shape : kShapes) {
+    if (shape.name == name) return &shape;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::span<const SoundInfo> SoundBank::Sounds() { return Infos(); }
@@ -1354,9 +1364,8 @@ std::shared_ptr<const engine::AudioClip> SoundBank::Build(std::string_view name)
 }
 
 std::shared_ptr<const engine::AudioClip> SoundBank::Silent(std::string_view name) {
-  for (const Shape& shape : kShapes) {
-    if (shape.name == name) return engine::AudioClip::Silent(std::string(name), shape.channels, shape.frames);
-  }
+  if (const Shape* shape = FindShape(name))
+    return engine::AudioClip::Silent(std::string(name), shape->channels, shape->frames);
   return Build(name);  // a sound the table does not know yet: the real thing, at its cost
 }
 
@@ -1370,6 +1379,22 @@ std::shared_ptr<const engine::AudioClip> SoundBank::Cached(
 
 std::shared_ptr<const engine::AudioClip> SoundBank::Get(std::string_view name) {
   return Cached(clips_, name, Build);
+}
+
+std::shared_ptr<const engine::AudioClip> SoundBank::GetSoon(std::string_view name) {
+  if (const auto it = clips_.find(name); it != clips_.end()) return it->second;
+  const Shape* shape = FindShape(name);
+  if (!shape || shape->frames < kMadeLaterFrames) return Get(name);
+  auto pending = engine::AudioClip::Pending(std::string(name), shape->channels, shape->frames);
+  clips_.emplace(std::string(name), pending);
+  work_.push_back(std::async(std::launch::async, [pending, n = std::string(name)] {
+    if (const auto made = Build(n)) engine::AudioClip::Complete(*pending, *made);
+  }));
+  return pending;
+}
+
+SoundBank::~SoundBank() {
+  for (auto& w : work_) w.wait();
 }
 
 std::shared_ptr<const engine::AudioClip> SoundBank::GetSilent(std::string_view name) {

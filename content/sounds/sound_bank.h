@@ -4,11 +4,13 @@
 
 #include "engine/audio/audio_clip.h"
 
+#include <future>
 #include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace content {
 
@@ -22,6 +24,11 @@ struct SoundInfo {
 
 class SoundBank {
  public:
+  SoundBank() = default;
+  SoundBank(const SoundBank&) = delete;
+  SoundBank& operator=(const SoundBank&) = delete;
+  ~SoundBank();  // waits for sounds still being made
+
   static std::span<const SoundInfo> Sounds();
   static const SoundInfo* Find(std::string_view name);  // null when the bank has no such sound
   // A fresh clip at its loudness; null, with a warning naming the sound, when the bank has none.
@@ -33,6 +40,10 @@ class SoundBank {
 
   // The clip built once and shared from then on (the music takes a moment to make).
   std::shared_ptr<const engine::AudioClip> Get(std::string_view name);
+  // Like Get, but a long sound (the music) is made on a worker thread so that the first frame
+  // does not wait for it: what comes back at once is a clip of its shape that plays silence,
+  // keeping time, until its samples are in. Get of that name later gives the same clip.
+  std::shared_ptr<const engine::AudioClip> GetSoon(std::string_view name);
   // The silent stand-in, made once and shared from then on like Get's clips.
   std::shared_ptr<const engine::AudioClip> GetSilent(std::string_view name);
 
@@ -42,6 +53,7 @@ class SoundBank {
       Cache& cache, std::string_view name,
       std::shared_ptr<const engine::AudioClip> (*make)(std::string_view));
   Cache clips_, silentClips_;
+  std::vector<std::future<void>> work_;
 };
 
 }  // namespace content

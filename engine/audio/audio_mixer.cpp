@@ -402,8 +402,9 @@ void AudioMixer::ReportPending() {
 void AudioMixer::AdvanceVoice(int slot, float* out, int64_t frames) {
   Voice& v = voices_[slot];
   const AudioClip& clip = *v.clip;
-  if (clip.IsSilent()) out = nullptr;  // nothing to mix: it only keeps time
-  const float* data = clip.Samples().data();
+  const std::span<const float> samples = clip.Samples();
+  if (samples.empty()) out = nullptr;  // silent, or not made yet: it only keeps time
+  const float* data = samples.data();
   const bool stereo = clip.Channels() == 2;
   const int64_t length = clip.Frames();
   const double end = static_cast<double>(length);

@@ -69,6 +69,34 @@ TEST(AudioMixer, UnityPassesTheClipUnchanged) {
   EXPECT_FALSE(mixer.IsPlaying(voice));
 }
 
+// A clip made later plays as silence while it keeps its voice's time, then sounds from where
+// the voice has got to; it takes its samples once, and only in the shape it promised.
+TEST(AudioMixer, APendingClipIsSilentUntilCompleteThenPlaysOnFromItsPlace) {
+  LogCapture log;
+  const auto pending = AudioClip::Pending("later", 1, 300);
+  ASSERT_NE(pending, nullptr);
+  EXPECT_TRUE(pending->IsSilent());
+  EXPECT_EQ(pending->Frames(), 300);
+  AudioClip::Complete(*pending, *ConstantClip(200, 0.5f));  // the wrong length: refused
+  EXPECT_TRUE(pending->IsSilent());
+  EXPECT_TRUE(log.AnyLineHas("later"));
+
+  const auto other = AudioClip::Pending("later", 1, 300);
+  AudioMixer mixer(testing::RawMix());
+  const VoiceHandle voice = mixer.Play(other, "Shots");
+  std::vector<float> out(2 * 100);
+  mixer.Render(out.data(), 100);
+  EXPECT_EQ(CountNonSilent(out), 0);
+  AudioClip::Complete(*other, *ConstantClip(300, 0.25f));
+  AudioClip::Complete(*other, *ConstantClip(300, 0.75f));  // a second hand-over is ignored
+  std::vector<float> rest(2 * 300);
+  mixer.Render(rest.data(), 300);
+  EXPECT_EQ(rest[0], 0.25f);
+  EXPECT_EQ(rest[2 * 199 + 1], 0.25f);
+  EXPECT_EQ(rest[2 * 200], 0.0f) << "frames 100 to 299 were left; the clip ends there";
+  EXPECT_FALSE(mixer.IsPlaying(voice));
+}
+
 TEST(AudioMixer, MonoClipGoesToBothChannels) {
   AudioMixer mixer(testing::RawMix());
   mixer.PlayOneShot(ConstantClip(100, 0.3f), "Shots");

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace content {
@@ -237,6 +239,25 @@ TEST(SoundBank, SilentStandInsHaveTheRealClipsShape) {
     EXPECT_EQ(silent->Channels(), real->Channels());
     EXPECT_EQ(silent->Frames(), real->Frames()) << "the shape table is out of date";
   }
+}
+
+TEST(SoundBank, GetSoonMakesTheMusicOnAWorkerAndShortSoundsAtOnce) {
+  SoundBank bank;
+  const auto peck = bank.GetSoon("peck");
+  ASSERT_NE(peck, nullptr);
+  EXPECT_FALSE(peck->IsSilent()) << "a short sound is made on the spot";
+  const auto music = bank.GetSoon("music_fog");
+  ASSERT_NE(music, nullptr);
+  const auto real = Bank().Get("music_fog");
+  EXPECT_EQ(music->Channels(), real->Channels());
+  EXPECT_EQ(music->Frames(), real->Frames());
+  EXPECT_EQ(bank.Get("music_fog"), music) << "one clip per name, complete or not";
+  // The worker's time is not measured; it only has to end.
+  for (int i = 0; i < 6000 && music->IsSilent(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(music->IsSilent());
+  EXPECT_TRUE(std::equal(music->Samples().begin(), music->Samples().end(), real->Samples().begin(),
+                         real->Samples().end()));
 }
 
 TEST(SoundBank, BuildingIsDeterministic) {
