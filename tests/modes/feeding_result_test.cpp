@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/present/picture_renderer.h"
 #include "engine/render/png.h"
+#include "engine/ui/pointer_dispatcher.h"
 #include "frame/main_manager.h"
 #include "frame/saved_state.h"
 #include "menus/photo_lab.h"
@@ -84,6 +85,26 @@ TEST_F(FeedingOnDisk, ABeatenBestIsStoredAndWritten) {
     EXPECT_EQ(screen.skinNames[i], f.GetChicks()[i]->GetSkinName());
     EXPECT_TRUE(figures[i]->CurrentAnimation(0).starts_with("small_dance"));
   }
+}
+
+// The result's birds button leads to the level scene's list, which is whole (an owned bird
+// can be worn there) and closes to the start screen.
+TEST_F(FeedingOnDisk, TheBirdsButtonOpensAWorkingSkinsListThatCanBeLeft) {
+  Feeding& f = Enter(kTwoStill);
+  ScoreOneAndLose(f);
+  ASSERT_TRUE(
+      engine::ui::PointerDispatcher::Click(engine_.FindByPath("Canvas/FinalScreenInfinite/Buttons/Skins")));
+  auto shown = [this](const char* path) {
+    const engine::GameObject* o = engine_.FindByPath(path, false);
+    return o && o->activeInHierarchy();
+  };
+  ASSERT_TRUE(StepUntil([&] { return engine_.activeSceneName() == "Scene1" && shown("Canvas/Skins"); }, 3));
+  EXPECT_FALSE(shown("Canvas/StartScreen"));
+  ASSERT_TRUE(engine::ui::PointerDispatcher::Click(engine_.FindByPath("Canvas/Skins/SkinHolder/Card18")));
+  ASSERT_TRUE(StepUntil([&] { return shown("Canvas/StartScreen"); }, 2));
+  EXPECT_FALSE(shown("Canvas/Skins"));
+  EXPECT_EQ(SkinManager::GetInstance()->GetCurrentSkin(), 18);
+  EXPECT_EQ(OnDisk("currentSkin"), 18);
 }
 
 TEST_F(FeedingOnDisk, AnEqualOrLowerScoreIsNoRecordAndKeepsTheBest) {
