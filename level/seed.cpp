@@ -110,6 +110,9 @@ void Seed::UpdateVisual() {
   Hide(color);
   Hide(freeze);
   Hide(fire);
+  // The UFO is shown again below when the seed still is one; left on, a seed that changed
+  // kind would carry a saucer over its new look.
+  if (seedType != SeedType::UFO) Hide(UFO);
   if (lineRend) {
     Gameplay* gameplay = Gameplay::Instance();
     Level* level = gameplay ? gameplay->GetCurrentLevel() : nullptr;
@@ -381,7 +384,29 @@ void Seed::SetLinePositions(const std::vector<engine::Vector3>& positions,
   SetMeshPos(meshBad.get(), positions);
   SetMeshPos(meshColor.get(), positions);
   SetMeshPos(meshEaten.get(), positionsOverlay);
+  for (engine::MeshRenderer* piece : {mesh.get(), meshBad.get(), meshColor.get()})
+    FitPieceMarks(piece, positions);
   meshSize = (positions[0] - positions[3]).Length() / 2.8f;
+}
+
+void Seed::FitPieceMarks(engine::MeshRenderer* piece, const std::vector<engine::Vector3>& positions) {
+  if (!piece) return;
+  // The seed's picture drawn on its piece sits in the piece's middle and takes most of its
+  // smaller side, however wide its row made the piece: a small mark on a tile reads as a tile.
+  const engine::Vector3 middle = (positions[0] + positions[1] + positions[2] + positions[3]) * 0.25f;
+  const float width =
+      std::min((positions[0] - positions[3]).Length(), (positions[1] - positions[2]).Length());
+  const float depth = ((positions[0] + positions[3]) * 0.5f - (positions[1] + positions[2]) * 0.5f).Length();
+  const float side = std::min(width, depth) * kPieceMarkShare;
+  if (side <= 0) return;
+  engine::Transform& t = piece->transform();
+  for (int i = 0; i < t.childCount(); ++i) {
+    auto* mark = t.GetChild(i)->gameObject()->GetComponent<engine::SpriteRenderer>();
+    if (!mark || mark->size.x <= 0 || mark->size.y <= 0) continue;
+    const float aspect = mark->size.x / mark->size.y;
+    mark->size = aspect < 1 ? engine::Vector2{side * aspect, side} : engine::Vector2{side, side / aspect};
+    mark->transform().SetLocalPosition(middle);
+  }
 }
 
 void Seed::StartRespawn() {

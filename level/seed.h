@@ -102,11 +102,17 @@ class Seed : public engine::Component {
   bool IsGrowingBack() const { return respawnSequence_.IsRunning(); }
 
  protected:
+  // Share of a slice piece's smaller side its picture takes.
+  static constexpr float kPieceMarkShare = 0.9f;
+
   // A free copy of `piece` at its scene place and rotation; with `sceneScale` it also takes
   // the size it had on the fruit.
   static engine::GameObject* LooseCopy(const engine::GameObject& piece, bool sceneScale);
 
  private:
+  // Sets the pictures on a slice piece (its child sprites) in the middle of the outline
+  // `positions` (inner left, outer left, outer right, inner right), sized to it.
+  static void FitPieceMarks(engine::MeshRenderer* piece, const std::vector<engine::Vector3>& positions);
   engine::Sequence RespawnSequence(float seconds);
   engine::Sequence WormSequence();
   void StartRespawn();

@@ -56,11 +56,13 @@ void ColorFlower(Pen& p, const SpriteArgs& a) {
   const Color petals[6] = {Color::Hex(0xFF4B4B), Color::Hex(0xFFA629), Color::Hex(0xFFE03A),
                            Color::Hex(0x4CD964), Color::Hex(0x3FA9F5), Color::Hex(0xA66BFF)};
   const float spin = a.time * 40;
+  // Petals set apart leave deep notches between them, so the flower's outline is its own even
+  // beside a round seed.
   for (int i = 0; i < 6; ++i) {
     const float ang = (spin + 60.0f * static_cast<float>(i)) * kDeg2Rad;
-    const Vector2 c{std::cos(ang) * 0.56f, std::sin(ang) * 0.56f};
-    p.Circle(c, 0.4f, kInk);
-    p.Circle(c, 0.34f, Lighten(petals[i], 0.35f), petals[i]);
+    const Vector2 c{std::cos(ang) * 0.6f, std::sin(ang) * 0.6f};
+    p.Circle(c, 0.37f, kInk);
+    p.Circle(c, 0.31f, Lighten(petals[i], 0.35f), petals[i]);
   }
   p.Circle({0, 0}, 0.36f, kInk);
   p.Circle({0, 0}, 0.3f, Color::white(), Color::Hex(0xEDE3FF));

@@ -30,20 +30,24 @@ constexpr engine::Vector2 kAppleSeedSize{0.5f, 0.58f};
 // The sector's pictures at scale 1 when the level is unknown; the sector scales its bomb to
 // its own width.
 constexpr engine::Vector2 kSectorPictureSize{0.8f, 0.8f};
-// Share of the smaller of a sector's depth and width its pictures take: a special fills its
-// sector as a corn special fills its wedge, and the good and bad marks sit well inside it.
-constexpr float kSectorSpecialShare = 1.0f;
-constexpr float kSectorMarkShare = 0.6f;
+// A special is this many times the sector's depth across (never wider than the sector), so it
+// is as large as a corn special beside its wedge: a sector is far wider than it is deep, and a
+// picture held to the depth is a pebble in the gap it leaves. The good and bad marks take this
+// share of the smaller of depth and width, well inside the sector.
+constexpr float kSectorSpecialDepths = 1.4f;
+constexpr float kSectorMarkShare = 0.9f;
 // The sector's middle lies this share of its depth outside the ring's radius (the rotator
 // puts 0.3 of the depth inside the bird's circle).
 constexpr float kSectorMiddleOutside = 0.2f;
 
-// The largest square that fits the level's sectors, in scene units.
-float SectorSide(const content::LevelRecord* record) {
-  if (!record || record->seedsAmount <= 0 || record->layerDepth <= 0) return kSectorPictureSize.x;
+struct SectorBox {
+  float width, depth;  // scene units, the width along the arc through the sector's middle
+};
+SectorBox SectorOf(const content::LevelRecord* record) {
+  if (!record || record->seedsAmount <= 0 || record->layerDepth <= 0)
+    return {kSectorPictureSize.x, kSectorPictureSize.y};
   const float middle = record->radius + kSectorMiddleOutside * record->layerDepth;
-  const float width = 2 * engine::kPi * middle / static_cast<float>(record->seedsAmount);
-  return std::min(width, record->layerDepth);
+  return {2 * engine::kPi * middle / static_cast<float>(record->seedsAmount), record->layerDepth};
 }
 
 GameObject* BuildSectorSeed(int levelIndex, Transform* parent) {
@@ -70,9 +74,11 @@ GameObject* BuildSectorSeed(int levelIndex, Transform* parent) {
                            "Bad", "TutorArrow"}) {
     if (Transform* child = o->transform().Find(part)) child->SetParent(&center->transform(), false);
   }
-  const float side = SectorSide(record);
-  const engine::Vector2 special{side * kSectorSpecialShare, side * kSectorSpecialShare};
-  const engine::Vector2 mark{side * kSectorMarkShare, side * kSectorMarkShare};
+  const SectorBox box = SectorOf(record);
+  const float specialSide = std::min(box.width, box.depth * kSectorSpecialDepths);
+  const float markSide = std::min(box.width, box.depth) * kSectorMarkShare;
+  const engine::Vector2 special{specialSide, specialSide};
+  const engine::Vector2 mark{markSide, markSide};
   // The sector shows no plate under its bomb, so the bomb carries its own.
   sector->bomb->sprite = std::string(art::kSeedBombArmed);
   // Over the flat sector, which shares their layer.

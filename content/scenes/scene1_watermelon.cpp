@@ -65,8 +65,10 @@ Seed* AddSliceSeed(GameObject* o) {
   auto* meshBad = Piece("MeshBad", o, engine::Color::white(), 0);
   auto* meshEaten = Piece("MeshEaten", o, kEatenColour, -1);
   auto* meshColor = Piece("MeshColor", o, kColourSeed, 0);
+  // The marks are fitted to their piece once it is laid out; only the shape of their box counts
+  // here (the bad seed's spikes want a square one).
   PieceMark(mesh, art::kSeedGoodByKind[kWatermelonKind], kSliceSeedSize);
-  PieceMark(meshBad, art::kSeedBadByKind[kWatermelonKind], kSliceSeedSize);
+  PieceMark(meshBad, art::kSeedBadByKind[kWatermelonKind], {kSliceSeedSize.y, kSliceSeedSize.y});
   PieceMark(meshColor, art::kSeedColor, kSliceSpecialSize);
   auto* line = Part("Line", o)->AddComponent<engine::LineRenderer>([](engine::LineRenderer& l) {
     l.useWorldSpace = false;

@@ -1,5 +1,5 @@
 // A driver script plays a feeding game to its end the way a QA script would: from the start
-// screen's modes button into the mode, Space whenever the cannon points at a hungry chick's perch,
+// screen's modes button into the mode, Space or a tap whenever the cannon points at a hungry chick's perch,
 // then, five levels on, a grain fired where no chick stands; the result screen, the stored best
 // and the home button.
 
@@ -55,6 +55,7 @@ TEST_F(DriverFeedingTest, PlaysAGameToGameOverAndLeavesByTheHomeButton) {
   constexpr int kMissFromLevel = 5;
   std::map<std::pair<int, size_t>, int> claimed;  // (level, chick) -> frame its grain was fired
   int maxCombo = 0, fedSeen = 0;
+  int shots[2] = {0, 0};  // grains that left the cannon: by the Space key, by a tap
   bool missed = false;
   for (int frame = 0; frame < 60 * 180; ++frame) {
     f = Send({{"op", "state"}})["feeding"];
@@ -86,14 +87,24 @@ TEST_F(DriverFeedingTest, PlaysAGameToGameOverAndLeavesByTheHomeButton) {
         }
       }
     }
-    if (fire) {
-      Send({{"op", "key"}, {"key", "Space"}});
-    } else {
+    if (!fire) {
       Send({{"op", "step"}, {"frames", 1}});
+      continue;
     }
+    // Every other shot is a tap on the field (the fire button), the rest the Space key.
+    const bool tap = (shots[0] + shots[1]) % 2 == 1;
+    const int flying = f["grainsInFlight"];
+    if (tap) {
+      Send({{"op", "tap"}, {"x", engine_.screenWidth() / 2}, {"y", engine_.screenHeight() * 3 / 4}});
+    } else {
+      Send({{"op", "key"}, {"key", "Space"}});
+    }
+    if (Send({{"op", "state"}})["feeding"]["grainsInFlight"].get<int>() > flying) ++shots[tap ? 1 : 0];
   }
   ASSERT_TRUE(f["over"]) << "the game never ended";
   EXPECT_TRUE(missed) << "the game ended before the script let a grain go wide";
+  EXPECT_GT(shots[0], 0) << "Space fires";
+  EXPECT_GT(shots[1], 0) << "a tap on the field fires";
   EXPECT_TRUE(f["paused"]);
   EXPECT_GE(f["level"].get<int>(), kMissFromLevel);
   EXPECT_GT(fedSeen, 0);

@@ -198,4 +198,39 @@ TEST_F(CornTest, NextComboSeedIsTheNextWholeGoodOne) {
   EXPECT_EQ(corn.GetNextComboSeed(corn.seeds[0].get()), nullptr);
 }
 
+// What a seed shows depends on its kind alone, not on the kinds it was before: a seed that was
+// a UFO and turned good carries no saucer over its kernel.
+TEST_F(CornTest, ASeedShowsOnlyTheLookOfItsPresentKind) {
+  const std::vector<Kind> kinds{Kind::Good,  Kind::Bad, Kind::Bomb,   Kind::Laser,
+                                Kind::Color, Kind::UFO, Kind::Freeze, Kind::Fire};
+  Corn& corn = Build(Ring(2));
+  Seed& seed = *corn.seeds[0];
+  auto shown = [&seed] {
+    std::string parts;
+    auto mark = [&parts](const char* name, const engine::GameObject* o) {
+      if (o && o->activeSelf()) parts += std::string(name) + " ";
+    };
+    mark("good", seed.good ? seed.good->gameObject() : nullptr);
+    mark("bad", seed.bad ? seed.bad->gameObject() : nullptr);
+    mark("detonator", seed.detonator ? seed.detonator->gameObject() : nullptr);
+    mark("bomb", seed.bomb ? seed.bomb->gameObject() : nullptr);
+    mark("laser", seed.laser ? seed.laser->gameObject() : nullptr);
+    mark("colour", seed.color ? seed.color->gameObject() : nullptr);
+    mark("UFO", seed.UFO ? seed.UFO->gameObject() : nullptr);
+    mark("freeze", seed.freeze.get());
+    mark("fire", seed.fire.get());
+    return parts;
+  };
+  for (Kind to : kinds) {
+    seed.InitType(to);
+    const std::string fresh = shown();
+    EXPECT_FALSE(fresh.empty()) << "kind " << static_cast<int>(to) << " shows nothing";
+    for (Kind from : kinds) {
+      seed.InitType(from);
+      seed.InitType(to);
+      EXPECT_EQ(shown(), fresh) << "kind " << static_cast<int>(to) << " after " << static_cast<int>(from);
+    }
+  }
+}
+
 }  // namespace

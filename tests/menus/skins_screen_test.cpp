@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -50,6 +52,27 @@ TEST_F(SkinsScreenTest, CardsShowOwnedBirdsInColourAndLockedOnesWithTheirPrice) 
   EXPECT_EQ(Badge(18), "(hidden)");
   EXPECT_FALSE(Shown(Card(0) + "/YellowBack"));
   EXPECT_TRUE(Shown(Card(7) + "/YellowBack"));
+}
+
+TEST_F(SkinsScreenTest, ALockedBirdsBadgeRidesOnItsHead) {
+  Enter();
+  OpenSkins();
+  auto* bird = engine_.FindByPath(Card(7) + "/Bird")->GetComponent<engine::SkeletonAnimation>();
+  auto* badge = engine_.FindByPath(Card(7) + "/Bird/Price")->GetComponent<engine::ui::RectTransform>();
+  std::set<std::pair<float, float>> places;
+  for (int i = 0; i < 8; ++i) {
+    engine_.Step();
+    const engine::Bone* head = bird->skeleton().FindBone("head");
+    ASSERT_NE(head, nullptr);
+    // The bird's frame in canvas units: the picture's scale times the skeleton's.
+    const engine::Vector2 onHead{head->world.x * bird->scale * bird->skeleton().scale.x,
+                                 head->world.y * bird->scale * bird->skeleton().scale.y};
+    const engine::Vector2 offset = badge->anchoredPosition() - onHead;
+    EXPECT_NEAR(offset.x, 40, 0.01);
+    EXPECT_NEAR(offset.y, 150, 0.01);
+    places.insert({badge->anchoredPosition().x, badge->anchoredPosition().y});
+  }
+  EXPECT_GT(places.size(), 3u) << "the badge stands still while the bird's head moves";
 }
 
 TEST_F(SkinsScreenTest, WearingSkin20PlaysTheRifleIdleInTheList) {

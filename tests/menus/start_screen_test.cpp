@@ -12,6 +12,9 @@
 
 namespace {
 
+// What the host bridge logs when it is asked for an interstitial.
+constexpr std::string_view kInterstitialLine = "展示插屏广告了---------------";
+
 class StartScreenTest : public MenuSceneTest {
  protected:
   ~StartScreenTest() override { StartScreen::rewardSize = nullptr; }
@@ -25,13 +28,14 @@ TEST_F(StartScreenTest, EveryButtonOpensItsPanelAndTheBackKeyComesBack) {
   const struct {
     const char* button;
     const char* panel;
-    const char* log;  // "" when the button logs nothing
+    const char* log;    // "" when the button logs nothing
+    bool interstitial;  // asks the host for an interstitial on the way
   } cases[] = {
-      {"Levels", "Canvas/Levels", "open levels"},
-      {"Skins", "Canvas/Skins", "open skins"},
-      {"Settings", "Canvas/Settings", "open settings"},
-      {"DailyBonus", "Canvas/DailyBonus", "open daily bonus"},
-      {"Modes", "Canvas/Modes", ""},
+      {"Levels", "Canvas/Levels", "open levels", false},
+      {"Skins", "Canvas/Skins", "open skins", true},
+      {"Settings", "Canvas/Settings", "open settings", true},
+      {"DailyBonus", "Canvas/DailyBonus", "open daily bonus", false},
+      {"Modes", "Canvas/Modes", "", false},
   };
   Enter();
   for (const auto& c : cases) {
@@ -44,6 +48,7 @@ TEST_F(StartScreenTest, EveryButtonOpensItsPanelAndTheBackKeyComesBack) {
     if (*c.log) {
       EXPECT_TRUE(log.Contains(engine::LogLevel::Info, c.log));
     }
+    EXPECT_EQ(log.Contains(kInterstitialLine), c.interstitial);
     // Every panel the start screen opens is left with the back key.
     Key(engine::Key::Escape);
     Settle();
