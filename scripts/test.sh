@@ -25,7 +25,11 @@ for preset in release asan; do
   fi
 done
 # The web game, where emscripten is installed (scripts/build-web.sh installs it; this script does not).
-if command -v emcc > /dev/null && [ "${COORAVEL_WEB_TEST:-1}" != 0 ]; then
+# CI skips it even then (its machine may keep an emscripten installed by hand, and its time is
+# budgeted without the web build); COORAVEL_WEB_TEST=1 runs it anyway, COORAVEL_WEB_TEST=0 never.
+web_default=1
+[ -n "${CI:-}" ] && web_default=0
+if command -v emcc > /dev/null && [ "${COORAVEL_WEB_TEST:-$web_default}" != 0 ]; then
   echo "== web =="
   COORAVEL_WEB_JOBS="$jobs" bash scripts/test-web.sh
 fi

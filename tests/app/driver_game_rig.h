@@ -15,6 +15,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
 class DriverGameRig : public ::testing::Test {
  protected:
   static engine::EngineOptions Options() {
@@ -36,6 +40,40 @@ class DriverGameRig : public ::testing::Test {
     const nlohmann::json reply = nlohmann::json::parse(driver_.HandleLine(request.dump()));
     EXPECT_EQ(reply.value("ok", false), ok) << request.dump() << " -> " << reply.dump();
     return reply;
+  }
+
+  static bool Has(const nlohmann::json& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+  }
+
+  // Pecks by the state alone until the end screen shows, the way a QA script plays: whenever
+  // the seed under the beak is worth it, and now and then during the opening lesson to move it
+  // on. `eachState` sees every state on the way; the last state is returned.
+  nlohmann::json PlayToTheEnd(const std::function<void(const nlohmann::json&)>& eachState = nullptr) {
+    nlohmann::json state;
+    for (int i = 0; i < 3000; ++i) {
+      state = Send({{"op", "state"}});
+      if (Has(state["panels"], "FinalScreen")) return state;
+      if (eachState) eachState(state);
+      const nlohmann::json& level = state["level"];
+      bool peck = false;
+      if (level.value("paused", true)) {
+        peck = i % 40 == 39;
+      } else {
+        for (const nlohmann::json& seed : level.value("seeds", nlohmann::json::array())) {
+          const int type = seed["type"], st = seed["state"];
+          if (seed["underBeak"].get<bool>() && seed["opened"].get<bool>() && (type != 1 || st == 2))
+            peck = true;
+        }
+      }
+      if (peck) {
+        Send({{"op", "key"}, {"key", "Space"}, {"action", "press"}});
+      } else {
+        Send({{"op", "step"}, {"frames", 1}});
+      }
+    }
+    ADD_FAILURE() << "the level never ended";
+    return state;
   }
 
   engine::ScopedPrefs prefs_;

@@ -21,9 +21,6 @@ class DriverGameTest : public DriverGameRig {
     RegisterGameContent(engine_);
     engine_.LoadSceneNow(kIdentitySceneName);
   }
-  static bool Has(const json& list, const std::string& name) {
-    return std::find(list.begin(), list.end(), name) != list.end();
-  }
 };
 
 TEST_F(DriverGameTest, BootPlayLevelZeroWinAndGoOnToLevelOne) {
@@ -35,28 +32,8 @@ TEST_F(DriverGameTest, BootPlayLevelZeroWinAndGoOnToLevelOne) {
   Send({{"op", "click"}, {"path", "Canvas/StartScreen/Play"}});
   // Play by the state alone: peck whenever the seed under the beak is worth it;
   // a tap also ends the opening lesson once it may be skipped.
-  bool ended = false;
-  for (int i = 0; i < 3000 && !ended; ++i) {
-    state = Send({{"op", "state"}});
-    ended = Has(state["panels"], "FinalScreen");
-    const json& level = state["level"];
-    bool peck = false;
-    if (level.value("paused", true)) {
-      peck = i % 40 == 39;  // a tap now and then moves the lesson on
-    } else {
-      for (const json& seed : level.value("seeds", json::array())) {
-        const int type = seed["type"], st = seed["state"];
-        if (seed["underBeak"].get<bool>() && seed["opened"].get<bool>() && (type != 1 || st == 2))
-          peck = true;
-      }
-    }
-    if (peck) {
-      Send({{"op", "key"}, {"key", "Space"}, {"action", "press"}});
-    } else {
-      Send({{"op", "step"}, {"frames", 1}});
-    }
-  }
-  ASSERT_TRUE(ended) << "the level never ended";
+  state = PlayToTheEnd();
+  ASSERT_TRUE(Has(state["panels"], "FinalScreen")) << "the level never ended";
   Send({{"op", "step"}, {"seconds", 3}});  // the stars light up
   state = Send({{"op", "state"}});
   EXPECT_GT(state["stars"].get<std::string>()[0], '0');

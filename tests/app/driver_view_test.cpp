@@ -34,37 +34,6 @@ class DriverViewTest : public DriverGameRig {
     return nullptr;
   }
   json Node(const std::string& path) { return Find(Send({{"op", "tree"}})["objects"], path); }
-  static bool Has(const json& list, const std::string& name) {
-    return std::find(list.begin(), list.end(), name) != list.end();
-  }
-
-  // Pecks by the state alone until the end screen shows; the last state.
-  json PlayToTheEnd(const std::function<void(const json&)>& eachState = nullptr) {
-    json state;
-    for (int i = 0; i < 3000; ++i) {
-      state = Send({{"op", "state"}});
-      if (Has(state["panels"], "FinalScreen")) return state;
-      if (eachState) eachState(state);
-      const json& level = state["level"];
-      bool peck = false;
-      if (level.value("paused", true)) {
-        peck = i % 40 == 39;  // a tap now and then moves the lesson on
-      } else {
-        for (const json& seed : level.value("seeds", json::array())) {
-          const int type = seed["type"], st = seed["state"];
-          if (seed["underBeak"].get<bool>() && seed["opened"].get<bool>() && (type != 1 || st == 2))
-            peck = true;
-        }
-      }
-      if (peck) {
-        Send({{"op", "key"}, {"key", "Space"}, {"action", "press"}});
-      } else {
-        Send({{"op", "step"}, {"frames", 1}});
-      }
-    }
-    ADD_FAILURE() << "the level never ended";
-    return state;
-  }
 };
 
 TEST_F(DriverViewTest, ATapAtAButtonsRectanglePressesItAndLabelsReadAsShown) {
