@@ -16,6 +16,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/config/config.h"
 #include "engine/core/clock.h"
+#include "engine/core/content_root.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -222,6 +223,9 @@ int main(int argc, char** argv) {
     }
   }
   engine::Log::Info("cooravel started in " + engineOptions.dataPath);
+  const std::string& installedContent = engine::InstalledContentDir();
+  engine::Log::Info("content from " +
+                    (installedContent.empty() ? std::string(COORAVEL_CONTENT_DIR) : installedContent));
 
   if (replay) {
     replay->Attach(engine);

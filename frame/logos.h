@@ -1,5 +1,5 @@
 #pragma once
-// The logo splash: shows the logos for 2 s, then goes on to the scene at build position 1.
+// The logo splash: shows the game's name for 2 s, then goes on to the scene at build position 1.
 
 #include "engine/core/object.h"
 #include "engine/core/sequence.h"

@@ -1,5 +1,6 @@
 #include "content/levels/level_catalog.h"
 
+#include "engine/core/content_root.h"
 #include "engine/core/log.h"
 
 #include <nlohmann/json.hpp>
@@ -322,7 +323,7 @@ std::optional<LevelRecord> ReadRecord(const json& object, std::string_view sourc
 std::string LevelCatalog::DefaultDirectory() {
   if (const char* overridden = std::getenv("COORAVEL_LEVEL_DIR"); overridden && *overridden)
     return overridden;
-  return std::string(COORAVEL_CONTENT_DIR) + "/levels";
+  return engine::ContentPath("levels", COORAVEL_CONTENT_DIR "/levels");
 }
 
 bool LevelCatalog::LoadDirectory(const std::string& directory) {

@@ -1,5 +1,6 @@
 #include "content/scenes/feeding_level_table.h"
 
+#include "engine/core/content_root.h"
 #include "engine/core/log.h"
 
 #include <nlohmann/json.hpp>
@@ -85,7 +86,7 @@ FeedingLevelTable LoadFeedingLevels(const std::string& path) {
 
 std::string DefaultFeedingLevelsPath() {
   if (const char* over = std::getenv("COORAVEL_FEEDING_LEVELS"); over && *over) return over;
-  return std::string(COORAVEL_CONTENT_DIR) + "/feeding/levels.json";
+  return engine::ContentPath("feeding/levels.json", COORAVEL_CONTENT_DIR "/feeding/levels.json");
 }
 
 const std::vector<FeedLevel>& ShippedFeedingLevels() {

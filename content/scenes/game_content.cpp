@@ -24,6 +24,7 @@
 #include "content/scenes/scene1_variants.h"
 #include "content/scenes/scene1_watermelon.h"
 #include "content/scenes/scene_layers.h"
+#include "content/scenes/ui_kit.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
@@ -76,7 +77,17 @@ void RegisterManager(engine::Engine& engine) {
   });
 }
 
-void BuildLogoScene() { Make("Logos", nullptr)->AddComponent<Logos>(); }
+// The splash is the game's name on the start screen's sky, so the two seconds it waits
+// (and the start screen's fade after it) never show a black window.
+void BuildLogoScene() {
+  GameObject* root = Make("Logos", nullptr);
+  root->AddComponent<Logos>();
+  root->AddComponent<engine::ui::Canvas>();
+  root->AddComponent<engine::ui::CanvasScaler>();
+  GameObject* sky = ui_kit::Element("Sky", root, ui_kit::Stretch());
+  ui_kit::AddImage(sky, "", engine::Color{0.53f, 0.77f, 0.91f, 1})->raycastTarget = false;
+  ui_kit::Readout("Title", root, ui_kit::At(ui_kit::kCentre, {0, 120}, {1000, 220}), 170)->text = "Cooravel";
+}
 
 void BuildBootScene() { Make("EmptyStart", nullptr)->AddComponent<EmptyStart>(); }
 

@@ -1,5 +1,6 @@
 #include "content/skeletons/skeleton_library.h"
 
+#include "engine/core/content_root.h"
 #include "engine/core/log.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ namespace content {
 std::string SkeletonLibrary::DefaultDirectory() {
   const char* overridden = std::getenv("COORAVEL_SKELETON_DIR");
   if (overridden != nullptr && overridden[0] != '\0') return overridden;
-  return COORAVEL_SKELETON_DIR;
+  return engine::ContentPath("skeletons", COORAVEL_SKELETON_DIR);
 }
 
 int SkeletonLibrary::LoadAll(const std::string& directory) {

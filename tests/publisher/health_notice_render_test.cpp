@@ -49,3 +49,29 @@ TEST(HealthNotice, StandsOnItsOwnBackgroundWithReadableText) {
 }
 
 }  // namespace
+
+// The splash between the identity check and the start screen waits two seconds: it shows
+// the game's name on the sky from its first frame, never a black window.
+TEST(Splash, ShowsTheGamesNameFromItsFirstFrameUntilTheStartScreen) {
+  engine::ScopedPrefs prefs;
+  GameResources resources;
+  GameStart game(resources, GameStart::ConfigFor("http://127.0.0.1:9"));
+  game.engine().LoadSceneNow("LogoScene");
+  for (int frame = 0; frame < 3; ++frame) {
+    game.Frames(1);
+    engine::RgbaImage picture;
+    ASSERT_TRUE(engine::RenderScene(game.engine(), 270, 480, picture));
+    int dark = 0, light = 0;
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        const double l = Luminance(picture.At(x, y));
+        dark += l < 0.05;
+        light += l > 0.9;  // the name's letters
+      }
+    }
+    EXPECT_EQ(dark, 0) << "frame " << frame;
+    EXPECT_GT(light, 500) << "frame " << frame;
+  }
+  game.RunUntilTime(game.time() + 2.5);
+  EXPECT_EQ(game.scene(), "Scene1");
+}
