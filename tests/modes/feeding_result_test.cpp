@@ -2,6 +2,7 @@
 // header, backgrounds and chick figures.
 
 #include "feeding_fixture.h"
+#include "tests/support/label_contrast.h"
 
 #include "engine/core/log.h"
 #include "engine/present/picture_renderer.h"
@@ -146,6 +147,23 @@ TEST_F(FeedingTest, ResultShowsTheGroupForEachChickCount) {
       EXPECT_EQ(figures[i]->skeleton().SkinName(), names[i]) << count << " chicks, figure " << i;
       EXPECT_TRUE(figures[i]->CurrentAnimation(0).starts_with("small_fail"));
     }
+  }
+}
+
+// A record shows on light rays, any other result on a dark panel: the header and the score
+// read on both.
+TEST_F(FeedingTest, TheResultsHeaderAndScoreReadOnBothPanels) {
+  Feeding& f = Enter(kTwoStill);
+  FinalScreenInfinite& screen = *f.finalScreen;
+  for (const bool record : {true, false}) {
+    SCOPED_TRACE(record ? "record" : "no record");
+    InFrame([&] {
+      screen.gameObject()->SetActive(true);
+      screen.Init(record, 3, record ? 8 : 2, {});
+    });
+    engine_.RunFrames(64);  // the panel's shine and confetti settle
+    EXPECT_GE(test_support::LabelContrast(engine_, *screen.header), 4.5);
+    EXPECT_GE(test_support::LabelContrast(engine_, *screen.scoreText), 4.5);
   }
 }
 
