@@ -156,7 +156,7 @@ std::vector<AutoplayResult> Autoplay::Run(const std::vector<int>& levels) {
 
 std::string Autoplay::Report(const std::vector<AutoplayResult>& results) {
   std::ostringstream out;
-  int passed = 0, failed = 0;
+  int passed = 0, failed = 0, threeStars = 0;
   double game = 0, wall = 0;
   out << "level  result   tries  stars  game_s  frames  wall_ms\n";
   for (const auto& r : results) {
@@ -165,6 +165,7 @@ std::string Autoplay::Report(const std::vector<AutoplayResult>& results) {
     std::snprintf(line, sizeof line, "%5d  %-7s  %5d  %5d  %6.1f  %6lld  %7.1f\n", r.level, what, r.tries,
                   r.stars, r.gameSeconds, r.frames, r.wallSeconds * 1000);
     out << line;
+    threeStars += r.stars == 3 ? 1 : 0;
     if (r.won) {
       ++passed;
     } else {
@@ -174,6 +175,7 @@ std::string Autoplay::Report(const std::vector<AutoplayResult>& results) {
     wall += r.wallSeconds;
   }
   if (wall > 0) out << "simulation: " << static_cast<long long>(game) << " frames in " << wall << " s\n";
-  out << "autoplay: " << passed << " passed, " << failed << " failed\n";
+  out << "autoplay: " << passed << " passed, " << failed << " failed, 3 stars on " << threeStars << " of "
+      << results.size() << "\n";
   return out.str();
 }

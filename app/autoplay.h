@@ -27,7 +27,7 @@ class Autoplay {
   explicit Autoplay(engine::Engine& engine) : engine_(engine) {}
   // Plays each level up to three times until it is won.
   std::vector<AutoplayResult> Run(const std::vector<int>& levels);
-  // One line a level, then a summary line "N passed, M failed".
+  // One line a level, then a summary line "N passed, M failed, 3 stars on K of L".
   static std::string Report(const std::vector<AutoplayResult>& results);
 
  private:

@@ -40,11 +40,12 @@ void LeaveFor(RestartType restartType) {
   if (Gameplay* gameplay = Gameplay::Instance()) gameplay->Restart(restartType);
 }
 
-// The coin counter reads dark over the end screen's light background, when it can.
+// The coin counter reads dark over the win's light background and light over the failure's
+// dark clouds, where black digits could not be seen.
 template <class Bar>
-void DarkenMoneyText(Bar* bar) {
+void TintMoneyText(Bar* bar, bool isFail) {
   if constexpr (requires { bar->SetTextColor(engine::Color::black()); }) {
-    if (bar) bar->SetTextColor(engine::Color::black());
+    if (bar) bar->SetTextColor(isFail ? engine::Color::white() : engine::Color::black());
   }
 }
 
@@ -95,7 +96,7 @@ void FinalScreen::Init(bool isFail, int32_t starsBefore, int32_t starsNow) {
     if (starsBefore < starsNow) starShow_.Start(*this, StarShow(starsBefore, starsNow));
   }
 
-  DarkenMoneyText(MoneyBar::Instance());
+  TintMoneyText(MoneyBar::Instance(), isFail);
 
   // A won level offers its photo: the button comes back with its appear animation.
   SetShown(shareButton, !isFail);

@@ -52,9 +52,11 @@ void FinalScreenInfinite::Init(bool isRecord, int32_t scoreBefore, int32_t curre
     if (header) header->text = "BEST: " + std::to_string(scoreBefore);
     if (shine) shine->gameObject()->SetActive(false);
   }
+  if (header) header->color = isRecord ? headerOnRecord : engine::Color::white();
   if (scoreText) {
     scoreText->text = std::to_string(score);
-    scoreText->color = isRecord ? engine::Color::white() : engine::Color::black();
+    // Dark on the record's light rays, light on the other's dark panel: either way it reads.
+    scoreText->color = isRecord ? engine::Color::black() : engine::Color::white();
   }
 
   const int32_t group = GroupFor(skinNames.size());

@@ -19,6 +19,8 @@ class FinalScreenInfinite : public engine::Component {
 
   engine::Ref<engine::GameObject> backLoser, backWinner, restartLoser, restartWinner;
   engine::Ref<engine::ui::Text> header, scoreText;
+  // The header's colour on the record's light panel; on the other, dark one it is white.
+  engine::Color headerOnRecord = engine::Color::black();
   engine::Ref<engine::SkeletonAnimation> shine;
   engine::Ref<engine::AudioSource> shineSound;
   // Entry k holds k + 1 bird figures.

@@ -256,6 +256,7 @@ FinalScreenInfinite* BuildFinalScreen(GameObject* canvas, PhotoLab* photoLab) {
   final->backLoser = Picture("BackLoser", screen, Stretch(), art::kPanelFail);
   final->shine = UiSkeleton("Shine", screen, At(kTop, {0, -560}, {700, 700}), "shine", 420);
   final->header = Readout("Header", screen, At(kTop, {0, -330}, {960, 140}), 104, kWarm);
+  final->headerOnRecord = kWarm;
   final->scoreText = Readout("Score", screen, At(kTop, {0, -560}, {900, 220}), 200);
   // Group k stands k + 1 chicks in a row on the lower middle of the panel.
   for (int k = 0; k < FinalScreenInfinite::kGroups; ++k) {

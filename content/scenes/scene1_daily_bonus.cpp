@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "frame/money_bar_tint.h"
 #include "menus/daily_bonus.h"
 #include "menus/text_translate.h"
 
@@ -29,6 +30,8 @@ using engine::Vector2;
 namespace ui = engine::ui;
 
 const engine::Color kWhite{1, 1, 1, 1};
+// The panel's words stand on the pale sky of the menus, where white could not be read.
+const engine::Color kInk{0.09f, 0.2f, 0.36f, 1};
 const engine::Color kClear{1, 1, 1, 0};
 
 // A child of the panel, centred at `at` (offset from the parent's centre) with a size.
@@ -42,10 +45,10 @@ GameObject* Piece(const char* name, GameObject* parent, Vector2 at, Vector2 size
 }
 
 // Text on a piece: translated from its English key, or written by the panel when key is null.
-ui::Text* Words(GameObject* o, int fontSize, const char* key = nullptr) {
-  auto* text = o->AddComponent<ui::Text>([fontSize](ui::Text& t) {
+ui::Text* Words(GameObject* o, int fontSize, const char* key = nullptr, engine::Color color = kInk) {
+  auto* text = o->AddComponent<ui::Text>([fontSize, color](ui::Text& t) {
     t.fontSize = fontSize;
-    t.color = kWhite;
+    t.color = color;
     t.raycastTarget = false;
   });
   if (key) o->AddComponent<TextTranslate>([key](TextTranslate& t) { t.str = key; });
@@ -141,6 +144,7 @@ GameObject* BuildDailyBonus(engine::Transform& canvas) {
   panel->SetActive(false);
   panel->AddComponent<ui::RectTransform>()->Stretch();
   auto* bonus = panel->AddComponent<DailyBonus>();
+  panel->AddComponent<MoneyBarTint>([](MoneyBarTint& t) { t.color = kInk; });
 
   Words(Piece("Title", panel, {0, 640}, {1000, 150}), 110, "DAILY PRIZE");
   bonus->connection = Piece("Connection", panel, {0, 300}, {900, 120}, false);
@@ -163,7 +167,7 @@ GameObject* BuildDailyBonus(engine::Transform& canvas) {
 
   GameObject* get =
       Pressable("Get", panel, {0, -20}, {440, 180}, art::kButtonWide, bonus, &DailyBonus::GetClicked);
-  Words(Piece("Text", get, {0, 0}, {400, 140}), 80, "GET");
+  Words(Piece("Text", get, {0, 0}, {400, 140}), 80, "GET", kWhite);
   get->SetActive(false);
   bonus->getButton = get;
   Pressable("Close", panel, {430, 850}, {130, 130}, art::kButtonClose, bonus, &DailyBonus::CloseDailyBonus);

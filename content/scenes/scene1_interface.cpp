@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "frame/money_bar_tint.h"
 #include "level/final_screen.h"
 #include "level/game_passed.h"
 #include "level/hud.h"
@@ -94,6 +95,8 @@ void BuildReviveOffer(GameObject* hudObject, Hud& hud) {
   GameObject* offer = Element("Revive", hudObject, Stretch(), false);
   hud.revive = offer;
   AddImage(offer, art::kPanelDark, {1, 1, 1, 0.85f});
+  // The coin count stands on the dimmed shade here, where the HUD's dark digits would sink.
+  offer->AddComponent<MoneyBarTint>([](MoneyBarTint& t) { t.color = kLight; });
   GameObject* panel = Picture("Panel", offer, At(kCentre, {0, 60}, {820, 940}), art::kPanel);
   Picture("Badge", panel, At(kCentre, {0, 190}, {330, 330}), art::kReviveBadge);
   Label("Watch", panel, At(kCentre, {0, -60}, {700, 90}), "WATCH", 64, kDark);
@@ -107,6 +110,7 @@ void BuildTutorial(GameObject* hudObject, Hud& hud) {
   GameObject* cont = Element("TapToContinue", hudObject, At(kCentre, {0, -420}, {900, 100}), false);
   cont->AddComponent<ui::Text>([](ui::Text& t) {
     t.fontSize = 64;
+    t.color = kDark;
     t.raycastTarget = false;
   });
   cont->AddComponent<TextTranslate>([](TextTranslate& t) { t.str = "TAP TO CONTINUE"; });
@@ -118,7 +122,9 @@ Hud* BuildHud(Transform& canvas, GameObject*& pauseButton) {
   hudObject->SetActive(false);
   auto* hud = hudObject->AddComponent<Hud>();
 
-  hud->level = Readout("Level", hudObject, At(kTop, {0, -245}, {420, 90}), 60);
+  // Every fruit's background is light: the HUD's words and the coin count are dark on it.
+  hudObject->AddComponent<MoneyBarTint>([](MoneyBarTint& t) { t.color = kDark; });
+  hud->level = Readout("Level", hudObject, At(kTop, {0, -245}, {420, 90}), 60, kDark);
   BuildStarClock(hudObject, *hud);
   pauseButton = MakeButton("Pause", hudObject, {{1, 1}, {1, 1}, {-40, -40}, {150, 150}, {1, 1}},
                            art::kButtonPause, hud, &Hud::Pause);
@@ -126,7 +132,7 @@ Hud* BuildHud(Transform& canvas, GameObject*& pauseButton) {
 
   GameObject* tap = Element("Tap", hudObject, At(kBottom, {0, 430}, {640, 330}), false);
   Picture("Hand", tap, At(kTop, {0, -100}, {200, 200}), art::kTapHand);
-  Label("Text", tap, At(kBottom, {0, 40}, {640, 90}), "TAP TO EAT", 60);
+  Label("Text", tap, At(kBottom, {0, 40}, {640, 90}), "TAP TO EAT", 60, kDark);
   hud->tap = tap;
 
   BuildTutorial(hudObject, *hud);

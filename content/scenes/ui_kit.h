@@ -17,7 +17,8 @@ namespace ui_kit {
 
 inline const engine::Color kLight{1, 1, 1, 1};
 inline const engine::Color kDark{0.16f, 0.12f, 0.1f, 1};
-inline const engine::Color kWarm{0.85f, 0.33f, 0.05f, 1};  // reads on the light win panel
+// A deep rust that reads on the light win panel, its pale rays and its orange ones alike.
+inline const engine::Color kWarm{0.42f, 0.1f, 0.0f, 1};
 
 // Where an element sits in its parent: anchors, pivot, offset and size.
 struct Box {

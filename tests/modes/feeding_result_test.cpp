@@ -2,10 +2,12 @@
 // header, backgrounds and chick figures.
 
 #include "feeding_fixture.h"
+#include "tests/support/label_contrast.h"
 
 #include "engine/core/log.h"
 #include "engine/present/picture_renderer.h"
 #include "engine/render/png.h"
+#include "engine/ui/pointer_dispatcher.h"
 #include "frame/main_manager.h"
 #include "frame/saved_state.h"
 #include "menus/photo_lab.h"
@@ -85,6 +87,26 @@ TEST_F(FeedingOnDisk, ABeatenBestIsStoredAndWritten) {
   }
 }
 
+// The result's birds button leads to the level scene's list, which is whole (an owned bird
+// can be worn there) and closes to the start screen.
+TEST_F(FeedingOnDisk, TheBirdsButtonOpensAWorkingSkinsListThatCanBeLeft) {
+  Feeding& f = Enter(kTwoStill);
+  ScoreOneAndLose(f);
+  ASSERT_TRUE(
+      engine::ui::PointerDispatcher::Click(engine_.FindByPath("Canvas/FinalScreenInfinite/Buttons/Skins")));
+  auto shown = [this](const char* path) {
+    const engine::GameObject* o = engine_.FindByPath(path, false);
+    return o && o->activeInHierarchy();
+  };
+  ASSERT_TRUE(StepUntil([&] { return engine_.activeSceneName() == "Scene1" && shown("Canvas/Skins"); }, 3));
+  EXPECT_FALSE(shown("Canvas/StartScreen"));
+  ASSERT_TRUE(engine::ui::PointerDispatcher::Click(engine_.FindByPath("Canvas/Skins/SkinHolder/Card18")));
+  ASSERT_TRUE(StepUntil([&] { return shown("Canvas/StartScreen"); }, 2));
+  EXPECT_FALSE(shown("Canvas/Skins"));
+  EXPECT_EQ(SkinManager::GetInstance()->GetCurrentSkin(), 18);
+  EXPECT_EQ(OnDisk("currentSkin"), 18);
+}
+
 TEST_F(FeedingOnDisk, AnEqualOrLowerScoreIsNoRecordAndKeepsTheBest) {
   const std::pair<int32_t, const char*> cases[] = {{1, "BEST: 1"}, {7, "BEST: 7"}};
   for (const auto& [best, header] : cases) {
@@ -125,6 +147,23 @@ TEST_F(FeedingTest, ResultShowsTheGroupForEachChickCount) {
       EXPECT_EQ(figures[i]->skeleton().SkinName(), names[i]) << count << " chicks, figure " << i;
       EXPECT_TRUE(figures[i]->CurrentAnimation(0).starts_with("small_fail"));
     }
+  }
+}
+
+// A record shows on light rays, any other result on a dark panel: the header and the score
+// read on both.
+TEST_F(FeedingTest, TheResultsHeaderAndScoreReadOnBothPanels) {
+  Feeding& f = Enter(kTwoStill);
+  FinalScreenInfinite& screen = *f.finalScreen;
+  for (const bool record : {true, false}) {
+    SCOPED_TRACE(record ? "record" : "no record");
+    InFrame([&] {
+      screen.gameObject()->SetActive(true);
+      screen.Init(record, 3, record ? 8 : 2, {});
+    });
+    engine_.RunFrames(64);  // the panel's shine and confetti settle
+    EXPECT_GE(test_support::LabelContrast(engine_, *screen.header), 4.5);
+    EXPECT_GE(test_support::LabelContrast(engine_, *screen.scoreText), 4.5);
   }
 }
 

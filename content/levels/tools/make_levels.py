@@ -10,6 +10,8 @@ import json
 import math
 import os
 
+import ring_layout
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.dirname(HERE)
 
@@ -36,8 +38,9 @@ def r2(x):
 
 
 def base(index, kind, seeds, bad, bombs, radius, speed, hen, good_estimate, **extra):
-    """The fields every fruit has. Star times follow the number of good seeds: about
-    0.7 s a seed for three stars and twice that for two, plus the time to settle in."""
+    """The fields every fruit has. The star times here (about 0.7 s a good seed for three
+    stars, twice that for two) only stand in until calibrate_stars.py has measured the level:
+    main() puts the measured ones from star_times.json in their place."""
     t3 = r2(4 + 0.7 * good_estimate)
     record = {
         "index": index,
@@ -71,16 +74,16 @@ CORN = [
     (16, 4, 1, 0, 0, 24, -36, {}),                                  # 4 more and faster
     (16, 2, 0, 1, 0, 24, -36, {}),                                  # 5 a laser
     (18, 5, 1, 1, 0, 26, -38, {}),                                  # 6 bomb and laser
-    (18, 4, 0, 0, 1, 26, -38, {}),                                  # 7 the colour switch
+    (18, 2, 0, 1, 1, 26, -38, {}),                                  # 7 the colour switch (its bad seeds flank the laser)
     (18, 6, 1, 0, 0, 34, -40, {}),                                  # 8 a faster ring
     (18, 4, 0, 0, 0, 26, -38, {"gameplayChangingSeedType": "GCST_UFO"}),    # 9 the UFO
     (20, 6, 2, 1, 0, 28, -40, {}),                                  # 10 two bombs
-    (20, 6, 1, 0, 0, 30, 45, {}),                                   # 11 ring and bird turn the same way
+    (20, 6, 1, 0, 0, 30, 60, {}),                                   # 11 ring and bird turn the same way
     (20, 5, 1, 0, 0, 30, -42, {"gameplayChangingSeedType": "GCST_Freeze"}),  # 12 the freeze
     (22, 8, 1, 1, 0, 30, -42, {"insectPresent": True}),             # 13 crowded
     (20, 5, 1, 0, 0, 26, -38, {"hasFog": True}),                    # 14 the first fog
     (22, 7, 1, 1, 0, 32, -44, {"insectPresent": True, "insectGood": False}),  # 15 an insect to avoid
-    (22, 6, 2, 0, 2, 32, -44, {}),                                  # 16 two colour seeds
+    (22, 2, 1, 0, 2, 32, -44, {}),                                  # 16 two colour seeds (bad: the bomb's flanks)
     (22, 6, 1, 0, 0, 32, -44, {"gameplayChangingSeedType": "GCST_Fire"}),   # 17 the fire run
     (24, 8, 2, 1, 0, 34, -46, {"hasFog": True}),                    # 18 fog and a busy ring
     (24, 9, 2, 1, 1, 40, -50, {"gameplayChangingSeedType": "GCST_UFO", "insectPresent": True}),  # 19 finale
@@ -90,6 +93,8 @@ CORN = [
 def corn_block(start):
     out = []
     for pos, (n, bad, bombs, lasers, colours, speed, hen, extra) in enumerate(CORN):
+        special = bool(extra.get("gameplayChangingSeedType"))
+        n, bad, bombs, lasers = fit_ring("Corn", n, bad, bombs, lasers, colours, special, range(n, n + 5))
         flanks = 2 * (bombs + lasers) + (2 if extra.get("gameplayChangingSeedType") else 0)
         good = n - max(bad, flanks) - bombs - lasers - colours
         radius = lerp(1.6, 1.9, pos / 19)
@@ -119,6 +124,48 @@ def ring_counts(t, n):
     lasers = 0 if t < 0.25 else 1
     colours = 0 if t < 0.45 else 1
     return bad, bombs, lasers, colours
+
+
+# What giving a ring room for its specials may cost, cheapest first: a drawn bad seed fewer, a
+# seed more, the second bomb, the laser, the only bomb.
+COST_BAD, COST_SEED, COST_SECOND_BOMB, COST_LASER, COST_LAST_BOMB = 1, 2, 4, 12, 20
+# On the pistachio the bad seeds have no flanks and are drawn last, so one may always take the
+# colour seed's place; there the colour seed must show in at least this many of the 60 layouts.
+PISTACHIO_COLOUR_LAYOUTS = 40
+
+
+def fit_ring(kind, n, bad, bombs, lasers, colours, special, sizes):
+    """The cheapest (seeds, bad, bombs, lasers) near the wanted ones whose 60 clock layouts hold
+    every special (see ring_layout.py): `sizes` are the seed counts the ring may take, in
+    order. Bad seeds keep their share of the ring; fewer are drawn only down to what the
+    flanks give anyway (a drawn bad seed may take a colour seed's place) and never below half
+    the wanted share."""
+    flank = kind != "Pistachio"
+    share = bad / n
+    best = None
+    for drop_bomb in range(bombs + 1):
+        for drop_laser in ([0, 1] if lasers else [0]):
+            bo, la = bombs - drop_bomb, lasers - drop_laser
+            flanks = 2 * (bo + la + int(special)) if flank else 0
+            for size in sizes:
+                wanted = int(round(share * size))
+                low = max(min(wanted, flanks), int(round(0.5 * wanted)), 1 if colours else 0)
+                for b in range(wanted, low - 1, -1):
+                    cost = (COST_SEED * (size - n) + COST_BAD * (wanted - b) + COST_LASER * drop_laser +
+                            (COST_LAST_BOMB if bo == 0 else 0) + COST_SECOND_BOMB * min(drop_bomb, bombs - 1))
+                    if best and cost >= best[0]:
+                        continue
+                    if flank:
+                        fits = ring_layout.holding(size, b, bo, la, colours, special) == 60
+                    else:
+                        fits = (ring_layout.holding(size, b, bo, la, colours, special, flank, ignore_colour=True) == 60
+                                and ring_layout.holding(size, b, bo, la, colours, special, flank)
+                                >= PISTACHIO_COLOUR_LAYOUTS)
+                    if fits:
+                        best = (cost, size, b, bo, la)
+    if not best:
+        raise ValueError("no room for the specials of a %s ring of %d seeds" % (kind, n))
+    return best[1:]
 
 
 def garnet_rings(rings, radius, shift, reach=0.78):
@@ -153,8 +200,11 @@ def block(start, b, kind):
             insect_good = True
         speed = lerp(20, 40, t) + 8 * g
         hen = -(lerp(32, 48, t) + 8 * g)
-        if pos % 6 == 4:
-            hen = -hen                    # now and then ring and bird turn the same way
+        if pos % 6 == 4 and kind not in ("Hazelnut", "Rotator"):
+            # Now and then ring and bird turn the same way. The bird passes the seeds at the
+            # difference of the two speeds, so it turns a good deal faster than the ring: with
+            # the bird at its usual speed a lap took half a minute or more.
+            hen = speed + lerp(30, 40, t)
         extra = {"hasFog": fog, "gameplayChangingSeedType": changing, "insectPresent": insect}
         if insect and not insect_good:
             extra["insectGood"] = False
@@ -179,11 +229,27 @@ def block(start, b, kind):
                               badColors=["#5a3b2e", "#6b4436", "#4d3027"])
                 lasers = 0
                 speed = 0
+                # Pecks spin the ring up the bird's way of turning: turning the same way as the
+                # bird, it soon matches the bird's speed and the bird stands still over the
+                # seeds (a run could take minutes). Bird and ring always turn opposite ways.
+                hen = -abs(hen)
             if kind == "Blackberry":
                 colours = 0
                 extra["turnsToRespawn"] = respawn_turns(lerp(2.4, 1.5, t), speed, hen)
             if kind in ("Pistachio",):
                 speed = max(speed, 15)
+            special = changing != "GCST_None"
+            if kind == "Blackberry":
+                # Seeded from the running time, not the clock: no fixed set of layouts to fit,
+                # so a ring with another special keeps to one bomb, which leaves room enough
+                # (see the README).
+                if lasers or special:
+                    bombs = min(bombs, 1)
+            else:
+                n, bad, bombs, lasers = fit_ring(kind, n, bad, bombs, lasers, colours, special,
+                                                 range(n, n + 5))
+                if "laserSeedsAmount" in fields:
+                    fields["laserSeedsAmount"] = lasers
             good = n - max(bad, 2 * (bombs + lasers)) - bombs - lasers - colours
             rec = base(index, kind, n, bad, bombs, radius, speed, hen, good, **fields)
             if kind == "Blackberry":
@@ -194,6 +260,8 @@ def block(start, b, kind):
         elif kind in ("Apple", "Durian"):
             n = [15, 15, 18, 18, 20, 20, 24][min(6, int(t * 7))]
             bad, bombs, lasers, colours = ring_counts(t, n)
+            n, bad, bombs, lasers = fit_ring(kind, n, bad, bombs, lasers, colours, changing != "GCST_None",
+                                             [x for x in (15, 18, 20, 24) if x >= n])
             radius = lerp(1.7, 1.9, t)
             fields = {"laserSeedsAmount": lasers, "colorSeedsAmount": colours}
             if kind == "Apple":
@@ -259,6 +327,10 @@ def block(start, b, kind):
             n = pods * per
             bad = int(round(lerp(0.15, 0.35, t) * n))
             bombs = 0 if t < 0.15 else (1 if t < 0.6 else 2)
+            # The pea's layout follows the ring's rules; a pod more of peas is a seed count it
+            # may take.
+            n, bad, bombs, _ = fit_ring(kind, n, bad, bombs, 0, 0, changing != "GCST_None",
+                                        [n + pods * k for k in range(3)])
             good = n - bad - 3 * bombs
             rec = base(index, kind, n, bad, bombs, 0, lerp(4, 12, t), lerp(1.0, 1.8, t), good,
                        pods=pea_pods(pods), peaSpeed=r2(lerp(0.3, 0.8, t)))
@@ -303,10 +375,26 @@ def arch(x0, x1, y, height):
     return pts
 
 
+STAR_TIMES = os.path.join(HERE, "star_times.json")
+
+
+def measured_star_times():
+    """Star times by level index as calibrate_stars.py measured them from the bot's play;
+    empty before the first calibration (the formula in `base` stands in)."""
+    if not os.path.exists(STAR_TIMES):
+        return {}
+    with open(STAR_TIMES, encoding="utf-8") as f:
+        return {x["index"]: (x["timeFor3Stars"], x["timeFor2Stars"]) for x in json.load(f)["levels"]}
+
+
 def main():
+    measured = measured_star_times()
     for b, kind in enumerate(BLOCKS):
         start = 20 * b
         records = corn_block(start) if kind == "Corn" else block(start, b, kind)
+        for rec in records:
+            if rec["index"] in measured:
+                rec["timeFor3Stars"], rec["timeFor2Stars"] = measured[rec["index"]]
         name = "levels_%03d-%03d_%s.json" % (start, start + 19, kind.lower())
         with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
             f.write('{\n  "levels": [\n')
