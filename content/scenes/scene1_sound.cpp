@@ -1,10 +1,9 @@
 #include "content/scenes/scene1_sound.h"
 
 #include "content/art/sprite_names.h"
+#include "content/scenes/ui_kit.h"
 #include "engine/audio/audio_source.h"
 #include "engine/gfx/renderers.h"
-#include "engine/ui/animator.h"
-#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -16,7 +15,6 @@
 #include "level/fill_scaler.h"
 #include "level/level.h"
 #include "level/ui.h"
-#include "menus/text_translate.h"
 
 #include <array>
 #include <string>
@@ -26,6 +24,7 @@ namespace {
 using engine::GameObject;
 using engine::Transform;
 using engine::Vector2;
+using namespace ui_kit;
 namespace ui = engine::ui;
 
 using art::kBackgroundFog;
@@ -50,39 +49,10 @@ GameObject* Make(const char* name, Transform* parent, bool active = true) {
   return o;
 }
 
-// An interface element at `position` (canvas units from its anchor) of `size`.
-ui::RectTransform* Place(GameObject* o, Vector2 anchor, Vector2 position, Vector2 size) {
-  auto* rect = o->AddComponent<ui::RectTransform>();
-  rect->SetAnchors(anchor, anchor);
-  rect->SetPivot(anchor);
-  rect->SetAnchoredPosition(position);
-  rect->SetSizeDelta(size);
-  return rect;
-}
-
-ui::Image* AddImage(GameObject* o, std::string_view sprite) {
-  return o->AddComponent<ui::Image>([sprite](ui::Image& i) { i.sprite = sprite; });
-}
-
-ui::Text* AddText(GameObject* o, int fontSize, engine::Color color = engine::Color::white()) {
-  return o->AddComponent<ui::Text>([&](ui::Text& t) {
-    t.fontSize = fontSize;
-    t.color = color;
-    t.raycastTarget = false;
-  });
-}
-
-// A pressable element that shrinks while held and calls `onClick` on the settings.
-template <class F>
-GameObject* MakeButton(const char* name, Transform* parent, std::string_view sprite, Vector2 position,
-                       Vector2 size, engine::Ref<GameSettings> settings, F onClick) {
-  GameObject* o = Make(name, parent);
-  Place(o, {0.5f, 0.5f}, position, size);
-  AddImage(o, sprite);
-  auto* button = o->AddComponent<ui::Button>();
-  button->onClick.AddListener([settings, onClick] {
-    if (GameSettings* s = settings.get()) onClick(*s);
-  });
+// A settings button: pressing it calls `action` on the panel's component; it shrinks while held.
+GameObject* SettingsButton(const char* name, GameObject* parent, const Box& box, std::string_view sprite,
+                           GameSettings* settings, void (GameSettings::*action)()) {
+  GameObject* o = MakeButton(name, parent, box, sprite, settings, action);
   o->AddComponent<ScalingButton>();
   return o;
 }
@@ -92,17 +62,12 @@ struct Toggle {
   ui::Text* label;
 };
 
-Toggle MakeToggle(const char* name, Transform* parent, float y, engine::Ref<GameSettings> settings,
-                  void (GameSettings::*onClick)()) {
-  GameObject* row = MakeButton(name, parent, kButtonWide, {0, y}, {640, 170}, settings,
-                               [onClick](GameSettings& s) { (s.*onClick)(); });
-  GameObject* icon = Make("Icon", &row->transform());
-  Place(icon, {0, 0.5f}, {30, 0}, {130, 130});
-  ui::Image* image = AddImage(icon, kSoundsOn);
-  image->raycastTarget = false;
-  GameObject* label = Make("Label", &row->transform());
-  Place(label, {0.5f, 0.5f}, {70, 0}, {420, 130});
-  return {image, AddText(label, 64)};
+Toggle MakeToggle(const char* name, GameObject* parent, float y, GameSettings* settings,
+                  void (GameSettings::*action)()) {
+  GameObject* row =
+      SettingsButton(name, parent, At(kCentre, {0, y}, {640, 170}), kButtonWide, settings, action);
+  GameObject* icon = Picture("Icon", row, Pinned({0, 0.5f}, {30, 0}, {130, 130}), kSoundsOn);
+  return {icon->GetComponent<ui::Image>(), Readout("Label", row, At(kCentre, {70, 0}, {420, 130}), 64)};
 }
 
 }  // namespace
@@ -130,37 +95,23 @@ void RegisterMusicManagerTemplate(engine::Engine& engine) {
 }
 
 GameObject* BuildSettingsPanel(Transform* canvas) {
-  GameObject* panel = Make("Settings", canvas, false);
-  panel->AddComponent<ui::RectTransform>()->Stretch();
+  GameObject* panel = Element("Settings", canvas->gameObject(), Stretch(), false);
   // The dark backing takes every press that misses the controls, so nothing behind reacts.
-  GameObject* shade = Make("Shade", &panel->transform());
-  shade->AddComponent<ui::RectTransform>()->Stretch();
-  AddImage(shade, kPanelDark)->color = engine::Color{1, 1, 1, 0.8f};
+  AddImage(Element("Shade", panel, Stretch()), kPanelDark, engine::Color{1, 1, 1, 0.8f});
 
-  GameObject* frame = Make("Panel", &panel->transform());
-  Place(frame, {0.5f, 0.5f}, {0, 0}, {860, 1000});
-  AddImage(frame, kPanel);
-  Transform* inside = &frame->transform();
-
-  GameObject* title = Make("Title", inside);
-  Place(title, {0.5f, 1}, {0, -60}, {700, 120});
+  GameObject* inside = Element("Panel", panel, At(kCentre, {0, 0}, {860, 1000}));
+  AddImage(inside, kPanel);
   // Dark on the cream board, like the other boards' titles: white there cannot be read.
-  AddText(title, 80, engine::Color{0.16f, 0.12f, 0.1f, 1});
-  title->AddComponent<TextTranslate>([](TextTranslate& t) { t.str = "SETTINGS"; });
+  Label("Title", inside, Pinned(kTop, {0, -60}, {700, 120}), "SETTINGS", 80, kDark);
 
   // The panel's component sits on the panel so that showing it refreshes the toggles.
   auto* settings = panel->AddComponent<GameSettings>();
-  const engine::Ref<GameSettings> ref = settings;
-  const Toggle sounds = MakeToggle("Sounds", inside, 160, ref, &GameSettings::SoundsClicked);
-  const Toggle music = MakeToggle("Music", inside, -40, ref, &GameSettings::MusicClicked);
-  MakeButton("Reset", inside, kButtonRestart, {0, -270}, {170, 170}, ref,
-             [](GameSettings& s) { s.ResetProgress(); });
-  GameObject* close = MakeButton("Close", inside, kButtonClose, {0, 0}, {130, 130}, ref,
-                                 [](GameSettings& s) { s.CloseSettings(); });
-  auto* closeRect = close->GetComponent<ui::RectTransform>();
-  closeRect->SetAnchors({1, 1}, {1, 1});
-  closeRect->SetAnchoredPosition({-20, -20});
-  closeRect->SetPivot({1, 1});
+  const Toggle sounds = MakeToggle("Sounds", inside, 160, settings, &GameSettings::SoundsClicked);
+  const Toggle music = MakeToggle("Music", inside, -40, settings, &GameSettings::MusicClicked);
+  SettingsButton("Reset", inside, At(kCentre, {0, -270}, {170, 170}), kButtonRestart, settings,
+                 &GameSettings::ResetProgress);
+  SettingsButton("Close", inside, Pinned({1, 1}, {-20, -20}, {130, 130}), kButtonClose, settings,
+                 &GameSettings::CloseSettings);
 
   auto* click =
       Make("Click", &panel->transform())->AddComponent<engine::AudioSource>([](engine::AudioSource& s) {
@@ -179,17 +130,12 @@ GameObject* BuildSettingsPanel(Transform* canvas) {
 }
 
 MoneyBar* BuildMoneyBar(Transform* canvas) {
-  GameObject* bar = Make("MoneyBar", canvas, false);
   // Top right, left of the pause button, clear of the star clock.
-  Place(bar, {1, 1}, {-210, -50}, {360, 120});
-  GameObject* coin = Make("Coin", &bar->transform());
-  Place(coin, {0, 0.5f}, {0, 0}, {110, 110});
-  AddImage(coin, kCoin)->raycastTarget = false;
-  GameObject* count = Make("Coins", &bar->transform());
-  Place(count, {0, 0.5f}, {130, 0}, {230, 110});
-  ui::Text* text = AddText(count, 72);
+  GameObject* bar = Element("MoneyBar", canvas->gameObject(), Pinned({1, 1}, {-210, -50}, {360, 120}), false);
+  Picture("Coin", bar, Pinned({0, 0.5f}, {0, 0}, {110, 110}), kCoin);
+  ui::Text* text = Readout("Coins", bar, Pinned({0, 0.5f}, {130, 0}, {230, 110}), 72);
   text->alignment = ui::TextAnchor::MiddleLeft;
-  auto* animator = bar->AddComponent<ui::Animator>([](ui::Animator& a) { a.controller = "MoneyBar"; });
+  auto* animator = Animated(bar, "MoneyBar");
   return bar->AddComponent<MoneyBar>([&](MoneyBar& m) {
     m.coins = text;
     m.animator = animator;

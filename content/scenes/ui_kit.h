@@ -30,6 +30,11 @@ struct Box {
 inline Box At(engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size) {
   return {anchor, anchor, position, size};
 }
+// An element pinned by its own anchor point: its pivot is the anchor, so `position` is the
+// distance of that point (a corner or an edge's middle) from the same point of the parent.
+inline Box Pinned(engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size) {
+  return {anchor, anchor, position, size, anchor};
+}
 inline Box Stretch() { return {{0, 0}, {1, 1}, {0, 0}, {0, 0}}; }
 inline constexpr engine::Vector2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kTopLeft{0, 1};
 

@@ -1382,6 +1382,11 @@ std::shared_ptr<const engine::AudioClip> SoundBank::Get(std::string_view name) {
 }
 
 std::shared_ptr<const engine::AudioClip> SoundBank::GetSoon(std::string_view name) {
+#if defined(__EMSCRIPTEN__)
+  // The web build has no threads (they would need the page served cross-origin isolated): a
+  // worker thread cannot start there, so the sound is made now, as Get does.
+  return Get(name);
+#else
   if (const auto it = clips_.find(name); it != clips_.end()) return it->second;
   const Shape* shape = FindShape(name);
   if (!shape || shape->frames < kMadeLaterFrames) return Get(name);
@@ -1391,6 +1396,7 @@ std::shared_ptr<const engine::AudioClip> SoundBank::GetSoon(std::string_view nam
     if (const auto made = Build(n)) engine::AudioClip::Complete(*pending, *made);
   }));
   return pending;
+#endif
 }
 
 SoundBank::~SoundBank() {

@@ -42,7 +42,8 @@ class SoundBank {
   std::shared_ptr<const engine::AudioClip> Get(std::string_view name);
   // Like Get, but a long sound (the music) is made on a worker thread so that the first frame
   // does not wait for it: what comes back at once is a clip of its shape that plays silence,
-  // keeping time, until its samples are in. Get of that name later gives the same clip.
+  // keeping time, until its samples are in. Get of that name later gives the same clip. The web
+  // build, which has no threads, makes it at once.
   std::shared_ptr<const engine::AudioClip> GetSoon(std::string_view name);
   // The silent stand-in, made once and shared from then on like Get's clips.
   std::shared_ptr<const engine::AudioClip> GetSilent(std::string_view name);
