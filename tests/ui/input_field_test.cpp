@@ -76,6 +76,15 @@ struct FieldTest : ::testing::Test {
     engine.Step();
   }
   void Press(Key key) { test::Press(engine, key); }
+  // Gives the field its text and hint labels and runs a frame; returns the hint's object.
+  GameObject* AttachLabels() {
+    field->textComponent = test::MakeElement("Text", field->gameObject(), {})->AddComponent<Text>();
+    GameObject* hint = test::MakeElement("Hint", field->gameObject(), {});
+    field->placeholderComponent = hint->AddComponent<Text>();
+    field->placeholder = "请输入姓名";
+    engine.Step();
+    return hint;
+  }
 };
 
 TEST_F(FieldTest, TypingNeedsFocusFromAClick) {
@@ -128,12 +137,7 @@ TEST_F(FieldTest, PressElsewhereOrReturnEndsTheEdit) {
 }
 
 TEST_F(FieldTest, LabelsShowTextOrPlaceholder) {
-  GameObject* textObject = test::MakeElement("Text", field->gameObject(), {});
-  GameObject* hintObject = test::MakeElement("Hint", field->gameObject(), {});
-  field->textComponent = textObject->AddComponent<Text>();
-  field->placeholderComponent = hintObject->AddComponent<Text>();
-  field->placeholder = "请输入姓名";
-  engine.Step();
+  GameObject* hintObject = AttachLabels();
   EXPECT_TRUE(hintObject->activeSelf());
   EXPECT_EQ(field->placeholderComponent->text, "请输入姓名");
   field->SetText("赵六");
@@ -183,12 +187,7 @@ TEST_F(FieldTest, TabInTheOnlyFieldKeepsItAndReturnSubmitsAfterEndingTheEdit) {
 }
 
 TEST_F(FieldTest, AFocusedFieldShowsABlinkingCaretInsteadOfItsHint) {
-  GameObject* textObject = test::MakeElement("Text", field->gameObject(), {});
-  GameObject* hintObject = test::MakeElement("Hint", field->gameObject(), {});
-  field->textComponent = textObject->AddComponent<Text>();
-  field->placeholderComponent = hintObject->AddComponent<Text>();
-  field->placeholder = "请输入姓名";
-  engine.Step();
+  GameObject* hintObject = AttachLabels();
   EXPECT_TRUE(hintObject->activeSelf());
   Tap({540, 540});
   EXPECT_FALSE(hintObject->activeSelf());
