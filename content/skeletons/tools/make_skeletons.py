@@ -860,7 +860,28 @@ def menu_pieces():
         "daily_bonus_active": anim(1.0, {"main": {"rotate": rot((0, 0), (0.1, 10), (0.2, -10), (0.3, 6), (0.4, 0), (1.0, 0)),
                                                   "scale": move((0, 1, 1), (0.2, 1.1, 1.1), (0.4, 1, 1))}}),
     })
-    overlay("worm_bundle", {"worms": ellipse(0.8, 0.5, "f28ab2"), "bow": poly(star_points(2, 0.2, 0.08), "ffd166", y=0.25)}, {
+    # The daily prize: three worms tied in a bundle by a ribbon with a bow, each with its head
+    # and eyes, so the panel shows what the bird is about to eat.
+    def wiggle(y, amp, phase, n=14, x0=-0.36, x1=0.36):
+        return [(x0 + (x1 - x0) * i / n, y + amp * math.sin(phase + 3 * math.pi * i / n)) for i in range(n + 1)]
+
+    bundle = {}
+    worms = [(-0.13, 0.0, "right"), (0.0, math.pi, "left"), (0.13, 0.5, "right")]
+    for i, (y, phase, head) in enumerate(worms):
+        bundle["outline%d" % i] = stroke(wiggle(y, 0.03, phase), 0.095, "d9667f")
+    for i, (y, phase, head) in enumerate(worms):
+        bundle["body%d" % i] = stroke(wiggle(y, 0.03, phase), 0.07, "f49ac1")
+    for i, (y, phase, head) in enumerate(worms):
+        end = wiggle(y, 0.03, phase)[-1 if head == "right" else 0]
+        side = 1 if head == "right" else -1
+        bundle["rim%d" % i] = circle(0.062, "d9667f", x=end[0], y=end[1])
+        bundle["head%d" % i] = circle(0.05, "f7a8c8", x=end[0], y=end[1])
+        bundle["eye%d" % i] = circle(0.013, "1c1c24", x=end[0] + 0.018 * side, y=end[1] + 0.015)
+    bundle.update({"band": rect(0.09, 0.44, "ffd166"),
+                   "loop_left": poly([(0, 0.22), (-0.17, 0.33), (-0.15, 0.12)], "ffb703"),
+                   "loop_right": poly([(0, 0.22), (0.17, 0.33), (0.15, 0.12)], "ffb703"),
+                   "knot": circle(0.045, "f4a261", y=0.22)})
+    overlay("worm_bundle", bundle, {
         "appear": anim(0.5, pop_in(0.5)),
         "idle": anim(1.0, {"main": {"rotate": wave(1.0, 5)}}),
         "hit": anim(0.25, {"main": {"scale": move((0, 1, 1), (0.08, 1.2, 0.8, "easeOut"), (0.25, 1, 1))}}),
