@@ -17,6 +17,8 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,6 +40,29 @@ void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
 }
 void Play(const engine::Ref<engine::AudioSource>& s) {
   if (s) s->Play();
+}
+
+// A chick rising from behind its perch line or sinking back; each keeps its own depth.
+struct ChickSlide {
+  engine::Ref<Chick> chick;
+  engine::Vector3 from, to;
+};
+
+// Moves every chick from `from` to `to` over the slide length, one step a frame.
+engine::Sequence SlideChicks(std::vector<ChickSlide> slides) {
+  const auto length = static_cast<float>(Feeding::kSlideLength);
+  float elapsed = 0;
+  while (elapsed < length) {
+    elapsed = std::min(length, elapsed + engine::Time::deltaTime());
+    const float k = elapsed / length;
+    for (const ChickSlide& slide : slides) {
+      if (!slide.chick) continue;
+      engine::Transform& t = slide.chick->transform();
+      const engine::Vector3 p = engine::Vector3::Lerp(slide.from, slide.to, k);
+      t.SetPosition({p.x, p.y, t.position().z});
+    }
+    co_await engine::NextFrame();
+  }
 }
 
 }  // namespace
@@ -257,11 +282,7 @@ engine::Sequence Feeding::LevelEntry(int32_t n) {
   const FeedLevel& level = LevelAt(n);
   std::array<int32_t, kZones> free{0, 1, 2, 3, 4, 5};
   int32_t freeCount = kZones;
-  struct Slide {
-    engine::Ref<Chick> chick;
-    engine::Vector3 from, to;
-  };
-  std::vector<Slide> slides;
+  std::vector<ChickSlide> slides;
   for (const float s : level.sizes) {
     if (freeCount == 0) break;  // the table refuses such levels; never share a zone
     const int32_t pick = engine::Random::Range(0, freeCount);
@@ -287,43 +308,17 @@ engine::Sequence Feeding::LevelEntry(int32_t n) {
     chicks.emplace_back(chick);
     slides.push_back({chick, chick->GetBottom(), place});
   }
-  float elapsed = 0;
-  while (elapsed < kSlideLength) {
-    elapsed = std::min(static_cast<float>(kSlideLength), elapsed + engine::Time::deltaTime());
-    const float k = elapsed / static_cast<float>(kSlideLength);
-    for (const Slide& slide : slides) {
-      if (!slide.chick) continue;
-      engine::Transform& t = slide.chick->transform();
-      const engine::Vector3 p = engine::Vector3::Lerp(slide.from, slide.to, k);
-      t.SetPosition({p.x, p.y, t.position().z});
-    }
-    co_await engine::NextFrame();
-  }
+  co_await SlideChicks(std::move(slides));
   isPaused = false;
 }
 
 engine::Sequence Feeding::LevelExit() {
   isPaused = true;
-  struct Slide {
-    engine::Ref<Chick> chick;
-    engine::Vector3 from, to;
-  };
-  std::vector<Slide> slides;
+  std::vector<ChickSlide> slides;
   for (const auto& chick : chicks) {
     if (chick) slides.push_back({chick, chick->transform().position(), chick->GetBottom()});
   }
-  float elapsed = 0;
-  while (elapsed < kSlideLength) {
-    elapsed = std::min(static_cast<float>(kSlideLength), elapsed + engine::Time::deltaTime());
-    const float k = elapsed / static_cast<float>(kSlideLength);
-    for (const Slide& slide : slides) {
-      if (!slide.chick) continue;
-      engine::Transform& t = slide.chick->transform();
-      const engine::Vector3 p = engine::Vector3::Lerp(slide.from, slide.to, k);
-      t.SetPosition({p.x, p.y, t.position().z});
-    }
-    co_await engine::NextFrame();
-  }
+  co_await SlideChicks(std::move(slides));
   for (const auto& chick : chicks) {
     if (chick) engine::Destroy(chick->gameObject());
   }

@@ -66,8 +66,9 @@ FootballHud* BuildHud(Football& football) {
   canvas->AddComponent<engine::ui::CanvasScaler>();
   GameObject* hudObject = Element("Hud", canvas, Stretch(), false);
   auto* hud = hudObject->AddComponent<FootballHud>();
-  hud->score = Readout("Score", hudObject, At(kTop, {0, -230}, {600, 180}), 150);
-  hud->bestScore = Readout("BestScore", hudObject, At(kCentre, {0, 420}, {900, 140}), 90);
+  // Dark on the pale sky and its clouds, where white digits could not be read.
+  hud->score = Readout("Score", hudObject, At(kTop, {0, -230}, {600, 180}), 150, kDark);
+  hud->bestScore = Readout("BestScore", hudObject, At(kCentre, {0, 420}, {900, 140}), 90, kDark);
   GameObject* gauge = Element("BalanceHolder", hudObject, At(kTop, {0, -230}, {620, 70}), false);
   AddImage(gauge, art::kFootballGauge)->raycastTarget = false;
   hud->balanceHolder = gauge;

@@ -62,8 +62,17 @@ GameObject* BuildUpdateScreen(Transform& canvas, GameObject* startScreen) {
   AddImage(panel, art::kPanelDark, {1, 1, 1, 0.92f});  // stops taps reaching the start screen
   auto* update = panel->AddComponent<UpdateScreen>();
   GameObject* board = Picture("Board", panel, At(kCentre, {0, 60}, {880, 900}), art::kDialog);
-  update->signs.push_back(UiSkeleton("SignLeft", board, At(kTop, {-230, 40}, {300, 130}), "sign", 180));
-  update->signs.push_back(UiSkeleton("SignRight", board, At(kTop, {230, 40}, {300, 130}), "sign", 180));
+  // The signs picture the news the board tells: new fruits on the left, new birds on the right.
+  const struct {
+    const char* name;
+    float x;
+    const char* skin;
+  } signs[] = {{"SignLeft", -230, "fruit"}, {"SignRight", 230, "bird"}};
+  for (const auto& s : signs) {
+    engine::SkeletonAnimation* sign = UiSkeleton(s.name, board, At(kTop, {s.x, 40}, {300, 130}), "sign", 180);
+    sign->initialSkin = s.skin;
+    update->signs.push_back(sign);
+  }
   Readout("Title", board, At(kTop, {0, -130}, {760, 110}), 76, kDark)->text = "游戏更新啦！";
   Readout("Text", board, At(kCentre, {0, 20}, {760, 120}), 50, kDark)->text = "新的水果、新的关卡";
   Readout("Text2", board, At(kCentre, {0, -80}, {760, 120}), 50, kDark)->text = "还有新的小鸟等你来解锁！";

@@ -4,10 +4,30 @@
 #include "engine/core/log.h"
 #include "engine/gfx/render_texture.h"
 
+#include <vector>
+
 namespace engine {
 namespace {
 CameraRenderer* installedRenderer = nullptr;
+
+// Every camera alive: the renderer asks for the main camera each frame, and a scene has a
+// handful of cameras among thousands of objects.
+std::vector<Camera*>& Cameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
+// Scene order: objects by creation, then an object's components by addition (ids grow with both).
+bool Before(const Camera& a, const Camera& b) {
+  const uint64_t ao = a.gameObject()->instanceId(), bo = b.gameObject()->instanceId();
+  return ao != bo ? ao < bo : a.instanceId() < b.instanceId();
+}
+
 }  // namespace
+
+Camera::Camera() { Cameras().push_back(this); }
+
+Camera::~Camera() { std::erase(Cameras(), this); }
 
 void Camera::SetRenderer(CameraRenderer* renderer) { installedRenderer = renderer; }
 CameraRenderer* Camera::renderer() { return installedRenderer; }
@@ -26,10 +46,15 @@ bool Camera::Render() {
 }
 
 Camera* Camera::main() {
-  for (Camera* c : Engine::Current().FindObjectsOfType<Camera>()) {
-    if (c->enabled() && c->gameObject()->CompareTag("MainCamera")) return c;
+  Camera* best = nullptr;
+  for (Camera* c : Cameras()) {
+    const GameObject* o = c->gameObject();
+    if (!o || c->isDestroying() || o->isDestroying() || !o->activeInHierarchy() || !c->enabled() ||
+        !o->CompareTag("MainCamera"))
+      continue;
+    if (!best || Before(*c, *best)) best = c;
   }
-  return nullptr;
+  return best;
 }
 
 float Camera::aspect() const {

@@ -29,6 +29,11 @@ class CameraRenderer {
 
 class Camera : public Component {
  public:
+  Camera();
+  ~Camera() override;
+  Camera(const Camera&) = delete;
+  Camera& operator=(const Camera&) = delete;
+
   float orthographicSize = 5;
   Color backgroundColor = Color::Hex(0x87c6e8);
   int depth = 0;  // cameras draw in increasing depth
@@ -37,7 +42,8 @@ class Camera : public Component {
   // the screen always shows the main camera.
   std::string targetTexture;
 
-  // The first enabled camera on an active object tagged "MainCamera".
+  // The first enabled camera on an active object tagged "MainCamera", in scene order (the
+  // objects' creation order, then each object's components in order).
   static Camera* main();
 
   bool Draws(const GameObject& object) const { return (cullingMask & LayerBit(object.layer)) != 0; }

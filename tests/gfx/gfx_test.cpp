@@ -30,6 +30,34 @@ TEST(Camera, ScreenAndWorldRoundTripAtTheReferenceAspect) {
   EXPECT_NEAR(back.y, 1920, 1e-2f);
 }
 
+TEST(Camera, MainIsTheFirstLiveTaggedCameraInSceneOrder) {
+  Engine engine;
+  auto tagged = [](const char* name) {
+    GameObject* o = GameObject::Create(name);
+    o->SetTag("MainCamera");
+    return o;
+  };
+  GameObject* first = tagged("first");
+  GameObject* second = tagged("second");
+  GameObject::Create("untagged")->AddComponent<Camera>();
+  auto* late = second->AddComponent<Camera>();
+  auto* earlyObjectLateCamera = first->AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(), earlyObjectLateCamera)
+      << "the older object comes first, whenever its camera came";
+  earlyObjectLateCamera->SetEnabled(false);
+  EXPECT_EQ(Camera::main(), late);
+  earlyObjectLateCamera->SetEnabled(true);
+  first->SetActive(false);
+  EXPECT_EQ(Camera::main(), late);
+  first->SetActive(true);
+  Destroy(first);
+  EXPECT_EQ(Camera::main(), late) << "one being destroyed no longer counts";
+  engine.Step();
+  Destroy(second);
+  engine.Step();
+  EXPECT_EQ(Camera::main(), nullptr);
+}
+
 TEST(ParticleSystem, BurstLivesItsLifetimeAndLeavesSharedRandomAlone) {
   EngineOptions o;
   o.fixedDeltaTime = 0.1;

@@ -860,7 +860,28 @@ def menu_pieces():
         "daily_bonus_active": anim(1.0, {"main": {"rotate": rot((0, 0), (0.1, 10), (0.2, -10), (0.3, 6), (0.4, 0), (1.0, 0)),
                                                   "scale": move((0, 1, 1), (0.2, 1.1, 1.1), (0.4, 1, 1))}}),
     })
-    overlay("worm_bundle", {"worms": ellipse(0.8, 0.5, "f28ab2"), "bow": poly(star_points(2, 0.2, 0.08), "ffd166", y=0.25)}, {
+    # The daily prize: three worms tied in a bundle by a ribbon with a bow, each with its head
+    # and eyes, so the panel shows what the bird is about to eat.
+    def wiggle(y, amp, phase, n=14, x0=-0.36, x1=0.36):
+        return [(x0 + (x1 - x0) * i / n, y + amp * math.sin(phase + 3 * math.pi * i / n)) for i in range(n + 1)]
+
+    bundle = {}
+    worms = [(-0.13, 0.0, "right"), (0.0, math.pi, "left"), (0.13, 0.5, "right")]
+    for i, (y, phase, head) in enumerate(worms):
+        bundle["outline%d" % i] = stroke(wiggle(y, 0.03, phase), 0.095, "d9667f")
+    for i, (y, phase, head) in enumerate(worms):
+        bundle["body%d" % i] = stroke(wiggle(y, 0.03, phase), 0.07, "f49ac1")
+    for i, (y, phase, head) in enumerate(worms):
+        end = wiggle(y, 0.03, phase)[-1 if head == "right" else 0]
+        side = 1 if head == "right" else -1
+        bundle["rim%d" % i] = circle(0.062, "d9667f", x=end[0], y=end[1])
+        bundle["head%d" % i] = circle(0.05, "f7a8c8", x=end[0], y=end[1])
+        bundle["eye%d" % i] = circle(0.013, "1c1c24", x=end[0] + 0.018 * side, y=end[1] + 0.015)
+    bundle.update({"band": rect(0.09, 0.44, "ffd166"),
+                   "loop_left": poly([(0, 0.22), (-0.17, 0.33), (-0.15, 0.12)], "ffb703"),
+                   "loop_right": poly([(0, 0.22), (0.17, 0.33), (0.15, 0.12)], "ffb703"),
+                   "knot": circle(0.045, "f4a261", y=0.22)})
+    overlay("worm_bundle", bundle, {
         "appear": anim(0.5, pop_in(0.5)),
         "idle": anim(1.0, {"main": {"rotate": wave(1.0, 5)}}),
         "hit": anim(0.25, {"main": {"scale": move((0, 1, 1), (0.08, 1.2, 0.8, "easeOut"), (0.25, 1, 1))}}),
@@ -880,13 +901,32 @@ def menu_pieces():
                                       "rotate": rot((0, 0), (1.0, 45))}},
                        {"shine": {"color": colors((0, "ffffffff"))}}),
     }, slots=[{"name": "shine", "bone": "main", "attachment": "shine", "color": "ffffff00"}])
-    # The update notice's signs: a board hung on two cords, with a star saying "new".
-    overlay("sign", {"cords": stroke([(-0.5, 0.35), (0, 0.75), (0.5, 0.35)], 0.05, "8d5a2b"),
-                     "board": rect(1.6, 0.7, "ffb703", corner=0.12),
-                     "star": poly(star_points(5, 0.26, 0.11), "ffffff")}, {
-        "appear": anim(0.5, pop_in(0.5)),
-        "idle": anim(2.0, {"main": {"rotate": wave(2.0, 3)}}),
-    })
+    # The update notice's signs: a board hung on two cords. Each sign names a kind of news by a
+    # picture on its board: the default skin a star ("new"), "fruit" a pair of cherries (new fruits
+    # and levels), "bird" a bird's head (new birds to unlock).
+    icons = {
+        "default": {"icon1": poly(star_points(5, 0.26, 0.11), "ffffff")},
+        "fruit": {"icon1": circle(0.13, "d62839", x=-0.14, y=-0.1), "icon2": circle(0.13, "e63946", x=0.14, y=-0.12),
+                  "icon3": stroke([(-0.13, 0.0), (0.0, 0.24)], 0.035, "2d6a4f"),
+                  "icon4": stroke([(0.14, -0.02), (0.0, 0.24)], 0.035, "2d6a4f"),
+                  "icon5": ellipse(0.2, 0.09, "52b788", x=0.1, y=0.25, rotation=20)},
+        "bird": {"icon1": circle(0.2, "8e9aaf", x=-0.04), "icon2": poly([(0.13, 0.05), (0.3, -0.02), (0.13, -0.08)], "f5a623"),
+                 "icon3": circle(0.065, "ffffff", x=0.02, y=0.05), "icon4": circle(0.032, "1c1c24", x=0.035, y=0.05),
+                 "icon5": circle(0.04, "c77dff", x=-0.07, y=-0.07)},
+    }
+    icon_slots = ["icon%d" % i for i in range(1, 6)]
+    sign_slots = [{"name": "cords", "bone": "main", "attachment": "cords"},
+                  {"name": "board", "bone": "main", "attachment": "board"}]
+    sign_slots += [{"name": s, "bone": "main", "attachment": s} for s in icon_slots]
+    base = {"cords": {"cords": stroke([(-0.5, 0.35), (0, 0.75), (0.5, 0.35)], 0.05, "8d5a2b")},
+            "board": {"board": rect(1.6, 0.7, "ffb703", corner=0.12)}}
+    skins = {name: {"attachments": {**(base if name == "default" else {}), **{s: {s: a} for s, a in atts.items()}}}
+             for name, atts in icons.items()}
+    write("sign", {"bones": [{"name": "root"}, {"name": "main", "parent": "root"}], "slots": sign_slots,
+                   "skins": skins, "animations": {
+                       "appear": anim(0.5, pop_in(0.5)),
+                       "idle": anim(2.0, {"main": {"rotate": wave(2.0, 3)}}),
+                   }})
 
 
 def durian_bomb():
