@@ -1,6 +1,7 @@
 #include "content/scenes/identity_scene.h"
 
 #include "content/art/sprite_names.h"
+#include "content/scenes/ui_kit.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/ui/back_key.h"
@@ -19,8 +20,8 @@
 namespace {
 
 using engine::GameObject;
-using engine::Transform;
 using engine::Vector2;
+using namespace ui_kit;
 namespace ui = engine::ui;
 
 using art::kButtonWide;
@@ -30,48 +31,34 @@ using art::kPanelDark;
 constexpr engine::Color kInk{0.20f, 0.16f, 0.12f, 1};
 constexpr engine::Color kHint{0.55f, 0.50f, 0.45f, 1};
 constexpr engine::Color kError{0.85f, 0.15f, 0.12f, 1};
-constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kDim{0, 0, 0, 0.6f};
 
 // Boards reach 0.9 of the reference width; the canvas keeps its width on every screen, so they
 // sit centred with more room above and below on tall (> 2:1) screens.
 constexpr float kBoardWidth = 960;
 
-GameObject* Element(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
-                    Vector2 position, Vector2 size, bool active = true) {
-  GameObject* o = GameObject::Create(name, parent);
-  o->AddComponent<ui::RectTransform>([&](ui::RectTransform& r) {
-    r.SetAnchors(anchorMin, anchorMax);
-    r.SetAnchoredPosition(position);
-    r.SetSizeDelta(size);
-  });
-  o->SetActive(active);
-  return o;
-}
-
 // Centred on its parent's centre, `position` from it.
-GameObject* Centred(const char* name, Transform* parent, Vector2 position, Vector2 size, bool active = true) {
-  return Element(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size, active);
+GameObject* Centred(const char* name, GameObject* parent, Vector2 position, Vector2 size,
+                    bool active = true) {
+  return Element(name, parent, At(kCentre, position, size), active);
 }
 
-GameObject* FullScreen(const char* name, Transform* parent, std::string_view sprite, engine::Color color,
+GameObject* FullScreen(const char* name, GameObject* parent, std::string_view sprite, engine::Color color,
                        bool active = true) {
-  GameObject* o = Element(name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0}, active);
-  o->AddComponent<ui::Image>([&](ui::Image& i) {
-    i.sprite = sprite;
-    i.color = color;
-  });
+  GameObject* o = Element(name, parent, Stretch(), active);
+  AddImage(o, sprite, color);
   return o;
 }
 
-GameObject* Panel(const char* name, Transform* parent, Vector2 position, Vector2 size,
+GameObject* Panel(const char* name, GameObject* parent, Vector2 position, Vector2 size,
                   std::string_view sprite, bool active = true) {
   GameObject* o = Centred(name, parent, position, size, active);
-  o->AddComponent<ui::Image>([&](ui::Image& i) { i.sprite = sprite; });
+  AddImage(o, sprite);
   return o;
 }
 
-ui::Text* Label(const char* name, Transform* parent, Vector2 position, Vector2 size, std::string text,
+// A label with its own fixed text (these boards are never translated).
+ui::Text* Label(const char* name, GameObject* parent, Vector2 position, Vector2 size, std::string text,
                 int fontSize, engine::Color color, ui::TextAnchor alignment = ui::TextAnchor::MiddleCenter,
                 bool active = true) {
   GameObject* o = Centred(name, parent, position, size, active);
@@ -84,19 +71,19 @@ ui::Text* Label(const char* name, Transform* parent, Vector2 position, Vector2 s
   });
 }
 
-ui::Button* WideButton(const char* name, Transform* parent, Vector2 position, const char* caption) {
+ui::Button* WideButton(const char* name, GameObject* parent, Vector2 position, const char* caption) {
   GameObject* o = Panel(name, parent, position, {560, 150}, kButtonWide);
-  Label("Text", &o->transform(), {0, 0}, {520, 130}, caption, 56, kWhite);
+  Label("Text", o, {0, 0}, {520, 130}, caption, 56, kLight);
   return o->AddComponent<ui::Button>();
 }
 
 // A field with its frame, its text and the hint shown while it is empty.
-ui::InputField* Field(const char* name, Transform* parent, Vector2 position, const char* hint, size_t limit) {
+ui::InputField* Field(const char* name, GameObject* parent, Vector2 position, const char* hint,
+                      size_t limit) {
   GameObject* o = Panel(name, parent, position, {820, 130}, art::kTextField);
-  ui::Text* text =
-      Label("Text", &o->transform(), {0, 0}, {760, 110}, "", 48, kInk, ui::TextAnchor::MiddleLeft);
+  ui::Text* text = Label("Text", o, {0, 0}, {760, 110}, "", 48, kInk, ui::TextAnchor::MiddleLeft);
   ui::Text* placeholder =
-      Label("Placeholder", &o->transform(), {0, 0}, {760, 110}, hint, 48, kHint, ui::TextAnchor::MiddleLeft);
+      Label("Placeholder", o, {0, 0}, {760, 110}, hint, 48, kHint, ui::TextAnchor::MiddleLeft);
   return o->AddComponent<ui::InputField>([&](ui::InputField& f) {
     f.placeholder = hint;
     f.characterLimit = limit;
@@ -108,15 +95,15 @@ ui::InputField* Field(const char* name, Transform* parent, Vector2 position, con
 
 struct Board {
   GameObject* board;
-  Transform* panel;
+  GameObject* panel;
   ui::Text* body;
 };
 
 // A hidden full-screen board over the limits' canvas: a dimmed backdrop that takes every press, a
 // panel, a title and a body text.
-Board MakeBoard(const char* name, Transform* parent, const char* title, const std::string& body) {
+Board MakeBoard(const char* name, GameObject* parent, const char* title, const std::string& body) {
   GameObject* board = FullScreen(name, parent, kPanelDark, kDim, false);
-  Transform* panel = &Panel("Panel", &board->transform(), {0, 0}, {kBoardWidth, 1100}, kPanel)->transform();
+  GameObject* panel = Panel("Panel", board, {0, 0}, {kBoardWidth, 1100}, kPanel);
   Label("Title", panel, {0, 430}, {860, 120}, title, 64, kInk);
   ui::Text* text = Label("Body", panel, {0, 60}, {840, 560}, body, 42, kInk, ui::TextAnchor::UpperLeft);
   return {board, panel, text};
@@ -135,14 +122,13 @@ void BuildTimerManager() {
   GameObject* root = GameObject::Create("TimerManager");
   root->AddComponent<ui::Canvas>()->SetSortingOrder(100);  // the boards cover the game under them
   root->AddComponent<ui::CanvasScaler>();
-  Transform* t = &root->transform();
 
-  const Board curfew = MakeBoard("CurfewBoard", t, "健康游戏提示", kCurfewText);
+  const Board curfew = MakeBoard("CurfewBoard", root, "健康游戏提示", kCurfewText);
   ui::Button* curfewQuit = WideButton("Quit", curfew.panel, {0, -400}, "退出游戏");
-  const Board overTime = MakeBoard("OverTimeBoard", t, "健康游戏提示", kOverTimeText);
+  const Board overTime = MakeBoard("OverTimeBoard", root, "健康游戏提示", kOverTimeText);
   ui::Button* overTimeQuit = WideButton("Quit", overTime.panel, {0, -400}, "退出游戏");
   // The tip: the rule text in the body, the holiday allowance under it, the minutes left below.
-  const Board tip = MakeBoard("TimeTip", t, "健康游戏提示", "");
+  const Board tip = MakeBoard("TimeTip", root, "健康游戏提示", "");
   auto* tipBody = tip.body->GetComponent<ui::RectTransform>();
   tipBody->SetAnchoredPosition({0, 210});
   tipBody->SetSizeDelta({840, 300});
@@ -176,33 +162,31 @@ void BuildForm() {
   GameObject* root = GameObject::Create("IDVerificantion");
   root->AddComponent<ui::Canvas>();
   root->AddComponent<ui::CanvasScaler>();
-  Transform* t = &root->transform();
 
-  GameObject* screen = FullScreen("Screen", t, kPanelDark, engine::Color{0.93f, 0.87f, 0.74f, 1});
-  GameObject* form = Panel("Form", &screen->transform(), {0, 60}, {kBoardWidth, 1240}, kPanel);
-  Transform* f = &form->transform();
-  Label("Title", f, {0, 520}, {860, 110}, "实名认证", 72, kInk);
-  Label("Intro", f, {0, 370}, {840, 160}, "根据国家相关规定，游戏用户需使用有效身份证件进行实名认证。", 40,
+  GameObject* screen = FullScreen("Screen", root, kPanelDark, engine::Color{0.93f, 0.87f, 0.74f, 1});
+  GameObject* form = Panel("Form", screen, {0, 60}, {kBoardWidth, 1240}, kPanel);
+  Label("Title", form, {0, 520}, {860, 110}, "实名认证", 72, kInk);
+  Label("Intro", form, {0, 370}, {840, 160}, "根据国家相关规定，游戏用户需使用有效身份证件进行实名认证。", 40,
         kInk);
-  Label("NameCaption", f, {0, 230}, {820, 70}, "姓名", 44, kInk, ui::TextAnchor::MiddleLeft);
+  Label("NameCaption", form, {0, 230}, {820, 70}, "姓名", 44, kInk, ui::TextAnchor::MiddleLeft);
   // Limits keep the request short; they are above what any check needs, so a number that is too
   // long still reaches the length check instead of being cut to a valid-looking 18.
-  ui::InputField* name = Field("NameInput", f, {0, 140}, "请输入身份证上的姓名", 32);
-  Label("IdCaption", f, {0, 10}, {820, 70}, "身份证号", 44, kInk, ui::TextAnchor::MiddleLeft);
-  ui::InputField* id = Field("IdInput", f, {0, -80}, "请输入18位身份证号", 32);
+  ui::InputField* name = Field("NameInput", form, {0, 140}, "请输入身份证上的姓名", 32);
+  Label("IdCaption", form, {0, 10}, {820, 70}, "身份证号", 44, kInk, ui::TextAnchor::MiddleLeft);
+  ui::InputField* id = Field("IdInput", form, {0, -80}, "请输入18位身份证号", 32);
   ui::Text* error =
-      Label("ErrorTxt", f, {0, -200}, {840, 80}, "", 40, kError, ui::TextAnchor::MiddleCenter, false);
-  ui::Button* confirm = WideButton("Confirm", f, {0, -380}, "确认");
-  Label("Privacy", f, {0, -540}, {840, 100}, "您的信息仅用于实名认证，不会用于其他用途。", 32, kHint);
+      Label("ErrorTxt", form, {0, -200}, {840, 80}, "", 40, kError, ui::TextAnchor::MiddleCenter, false);
+  ui::Button* confirm = WideButton("Confirm", form, {0, -380}, "确认");
+  Label("Privacy", form, {0, -540}, {840, 100}, "您的信息仅用于实名认证，不会用于其他用途。", 32, kHint);
 
-  GameObject* timeTip = Panel("TimeTip", t, {0, 0}, {kBoardWidth, 700}, kPanel, false);
-  ui::Text* tipLabel = Label("TipLabel", &timeTip->transform(), {0, 150}, {840, 120}, "", 48, kInk);
-  ui::Text* tishiq = Label("Tishiq", &timeTip->transform(), {0, -80}, {840, 300}, "", 40, kInk);
+  GameObject* timeTip = Panel("TimeTip", root, {0, 0}, {kBoardWidth, 700}, kPanel, false);
+  ui::Text* tipLabel = Label("TipLabel", timeTip, {0, 150}, {840, 120}, "", 48, kInk);
+  ui::Text* tishiq = Label("Tishiq", timeTip, {0, -80}, {840, 300}, "", 40, kInk);
 
   // Opaque and plain: the form behind it must not show through the text.
-  GameObject* notice = FullScreen("JKGG", t, "", engine::Color{0.98f, 0.96f, 0.90f, 1});
-  Label("Title", &notice->transform(), {0, 300}, {kBoardWidth, 120}, "健康游戏忠告", 72, kInk);
-  Label("Text", &notice->transform(), {0, 0}, {kBoardWidth, 400}, kHealthNotice, 48, kInk);
+  GameObject* notice = FullScreen("JKGG", root, "", engine::Color{0.98f, 0.96f, 0.90f, 1});
+  Label("Title", notice, {0, 300}, {kBoardWidth, 120}, "健康游戏忠告", 72, kInk);
+  Label("Text", notice, {0, 0}, {kBoardWidth, 400}, kHealthNotice, 48, kInk);
 
   auto* verification = root->AddComponent<IDVerificantion>([&](IDVerificantion& v) {
     v.nameInput = name;
