@@ -4,6 +4,7 @@
 #include "content/scenes/ui_kit.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/ui/back_key.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -135,6 +136,8 @@ void BuildTimerManager() {
       Label("Burangwan", tip.panel, {0, -60}, {840, 240}, "", 34, kInk, ui::TextAnchor::UpperLeft);
   ui::Text* tipLabel = Label("TipLabel", tip.panel, {0, -250}, {840, 80}, "", 52, kError);
   ui::Button* tipClose = WideButton("Close", tip.panel, {0, -430}, "知道了");
+  // The tip lies over whatever screen is playing; the back key answers the tip first.
+  tipClose->gameObject()->AddComponent<ui::BackKey>();
 
   auto* timers = root->AddComponent<TimerManager>([&](TimerManager& m) {
     m.CurfewBoard = curfew.board;

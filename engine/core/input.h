@@ -50,6 +50,9 @@ class InputState {
   bool keyDown(Key k) const { return keysDown_[Index(k)]; }
   bool keyHeld(Key k) const { return keysHeld_[Index(k)]; }
   bool keyUp(Key k) const { return keysUp_[Index(k)]; }
+  // A press one handler has answered: what runs after it this frame no longer sees it go down
+  // (the back key closes the topmost panel only, not the screen under it as well).
+  void TakeKeyDown(Key k) { keysDown_[Index(k)] = false; }
   // Wheel notches turned this frame, positive away from the player.
   float wheel() const { return wheel_; }
   // UTF-8 text typed this frame (for the focused input field).

@@ -2,8 +2,10 @@
 
 #include "level_run_fixture.h"
 
+#include "content/scenes/identity_scene.h"
 #include "engine/core/log.h"
 #include "engine/ui/pointer_dispatcher.h"
+#include "publisher/timer_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +181,29 @@ TEST_F(HudTest, CloseButtonOrTheBackKeyDeclinesTheOfferAtOnce) {
     EXPECT_TRUE(g.finalScreen->isFailScreen);
     EXPECT_TRUE(g.finalScreen->gameObject()->activeSelf());
   }
+}
+
+// The play-time tip outlives scenes and lies over the level: the back key closes the tip
+// and is not a pause of the level under it as well.
+TEST_F(HudTest, TheBackKeyClosesThePlayTimeTipOverTheLevelAndOnlyThat) {
+  engine_.LoadSceneNow(kIdentitySceneName);
+  engine_.Step();
+  TimerManager* timers = TimerManager::Instance.get();
+  ASSERT_NE(timers, nullptr);
+  Gameplay& g = StartLevel({});
+  timers->TimeTip->SetActive(true);
+  engine_.input().QueueKeyDown(engine::Key::Escape);
+  Frames(1);
+  engine_.input().QueueKeyUp(engine::Key::Escape);
+  Frames(3);
+  EXPECT_FALSE(timers->TimeTip->activeSelf());
+  EXPECT_FALSE(hud().pauseMenu->activeSelf());
+  EXPECT_FALSE(g.IsPaused());
+  engine_.input().QueueKeyDown(engine::Key::Escape);  // with the tip gone the key pauses again
+  Frames(1);
+  engine_.input().QueueKeyUp(engine::Key::Escape);
+  Frames(3);
+  EXPECT_TRUE(hud().pauseMenu->activeSelf());
 }
 
 TEST_F(HudTest, StarLossPlaysOnceAtEachThresholdInTheFrameTheClockCrossesIt) {
