@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
 
 namespace {
@@ -40,6 +41,40 @@ class CornPlayTest : public LevelPlayTest {
     int n = 0;
     for (const auto& o : engine_.objects()) n += !o->isDestroying() && o->name() == kLaserBeamTemplate;
     return n;
+  }
+
+  struct LaserAim {
+    Seed* laser = nullptr;
+    Seed* lastGood = nullptr;  // the one good seed left standing, if any
+  };
+  // Leaves only the first laser of `seeds` and, when `goodLeft`, their first good seed.
+  static LaserAim KeepOnlyTheLaser(std::span<const engine::Ref<Seed>> seeds, bool goodLeft) {
+    LaserAim aim;
+    for (const engine::Ref<Seed>& s : seeds) {
+      if (!aim.laser && s->seedType == Seed::SeedType::Laser) {
+        aim.laser = s.get();
+      } else if (!aim.lastGood && goodLeft && s->seedType == Seed::SeedType::Good) {
+        aim.lastGood = s.get();
+      } else if (s->seedState == Seed::SeedState::Default) {
+        s->seedState = Seed::SeedState::Eaten;
+      }
+    }
+    return aim;
+  }
+
+  // Pecks the laser (one beam when a good seed is left, which it then takes) and checks that
+  // the win comes only when the laser's second is over.
+  void PeckTheLaserAndAwaitTheWin(Gameplay& g, Level& fruit, const LaserAim& aim) {
+    InFrame([&] { g.SeedPecked(aim.laser); });
+    EXPECT_EQ(CountBeams(), aim.lastGood ? 1 : 0);
+    if (aim.lastGood) {
+      aim.lastGood->WasEaten();
+      fruit.GoodSeedEaten();
+    }
+    engine_.RunFrames(7);
+    EXPECT_FALSE(g.IsTriumphSecond()) << "won before the laser's second was over";
+    engine_.RunFrames(1);
+    EXPECT_TRUE(g.IsTriumphSecond());
   }
 };
 
@@ -147,29 +182,10 @@ TEST_F(CornPlayTest, LaserChecksTheWinAfterItsSecond) {
       Gameplay& g = StartLevel(index);
       Level* fruit = g.GetCurrentLevel();
       ASSERT_NE(fruit, nullptr);
-      Seed* laser = nullptr;
-      Seed* last = nullptr;
-      for (const engine::Ref<Seed>& s : fruit->seeds) {
-        if (!laser && s->seedType == Seed::SeedType::Laser) {
-          laser = s.get();
-        } else if (!last && goodLeft && s->seedType == Seed::SeedType::Good) {
-          last = s.get();
-        } else if (s->seedState == Seed::SeedState::Default) {
-          s->seedState = Seed::SeedState::Eaten;
-        }
-      }
-      ASSERT_NE(laser, nullptr);
-      fruit->goodSeedCounter = last ? 1 : 0;
-      InFrame([&] { g.SeedPecked(laser); });
-      EXPECT_EQ(CountBeams(), last ? 1 : 0);
-      if (last) {
-        last->WasEaten();
-        fruit->GoodSeedEaten();
-      }
-      engine_.RunFrames(7);
-      EXPECT_FALSE(g.IsTriumphSecond()) << "won before the laser's second was over";
-      engine_.RunFrames(1);
-      EXPECT_TRUE(g.IsTriumphSecond());
+      const LaserAim aim = KeepOnlyTheLaser(fruit->seeds, goodLeft);
+      ASSERT_NE(aim.laser, nullptr);
+      fruit->goodSeedCounter = aim.lastGood ? 1 : 0;
+      PeckTheLaserAndAwaitTheWin(g, *fruit, aim);
     }
   }
 }
@@ -225,30 +241,12 @@ TEST_F(CornPlayTest, GarnetLaserChecksTheWinAfterItsSecond) {
       for (int32_t r = 0; r < last; ++r) EatRing(*garnet, r);
     });
     ASSERT_EQ(garnet->currentRow, last);
-    Seed* laser = nullptr;
-    Seed* lastGood = nullptr;
-    for (int32_t x = garnet->RingStart(last); x < garnet->RingEnd(last); ++x) {
-      Seed* s = garnet->seeds[static_cast<size_t>(x)].get();
-      if (!laser && s->seedType == Seed::SeedType::Laser) {
-        laser = s;
-      } else if (!lastGood && goodLeft && s->seedType == Seed::SeedType::Good) {
-        lastGood = s;
-      } else if (s->seedState == Seed::SeedState::Default) {
-        s->seedState = Seed::SeedState::Eaten;
-      }
-    }
-    ASSERT_NE(laser, nullptr);
-    garnet->goodSeedCounter = garnet->goodSeedsOnRadiuses[static_cast<size_t>(last)] = lastGood ? 1 : 0;
-    InFrame([&] { g.SeedPecked(laser); });
-    EXPECT_EQ(CountBeams(), lastGood ? 1 : 0);
-    if (lastGood) {
-      lastGood->WasEaten();
-      garnet->GoodSeedEaten();
-    }
-    engine_.RunFrames(7);
-    EXPECT_FALSE(g.IsTriumphSecond()) << "won before the laser's second was over";
-    engine_.RunFrames(1);
-    EXPECT_TRUE(g.IsTriumphSecond());
+    const auto start = static_cast<size_t>(garnet->RingStart(last));
+    const auto end = static_cast<size_t>(garnet->RingEnd(last));
+    const LaserAim aim = KeepOnlyTheLaser(std::span(garnet->seeds).subspan(start, end - start), goodLeft);
+    ASSERT_NE(aim.laser, nullptr);
+    garnet->goodSeedCounter = garnet->goodSeedsOnRadiuses[static_cast<size_t>(last)] = aim.lastGood ? 1 : 0;
+    PeckTheLaserAndAwaitTheWin(g, *garnet, aim);
   }
 }
 
