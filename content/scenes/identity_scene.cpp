@@ -170,10 +170,11 @@ void BuildForm() {
         kInk);
   Label("NameCaption", form, {0, 230}, {820, 70}, "姓名", 44, kInk, ui::TextAnchor::MiddleLeft);
   // Limits keep the request short; they are above what any check needs, so a number that is too
-  // long still reaches the length check instead of being cut to a valid-looking 18.
+  // long still reaches the length check instead of being cut to a valid-looking 18. The number's
+  // 24 digits (and the caret) still fit the field on one line.
   ui::InputField* name = Field("NameInput", form, {0, 140}, "请输入身份证上的姓名", 32);
   Label("IdCaption", form, {0, 10}, {820, 70}, "身份证号", 44, kInk, ui::TextAnchor::MiddleLeft);
-  ui::InputField* id = Field("IdInput", form, {0, -80}, "请输入18位身份证号", 32);
+  ui::InputField* id = Field("IdInput", form, {0, -80}, "请输入18位身份证号", 24);
   ui::Text* error =
       Label("ErrorTxt", form, {0, -200}, {840, 80}, "", 40, kError, ui::TextAnchor::MiddleCenter, false);
   ui::Button* confirm = WideButton("Confirm", form, {0, -380}, "确认");
