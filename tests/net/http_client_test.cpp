@@ -1,6 +1,7 @@
 #include "engine/net/http_client.h"
 
 #include "service_process.h"
+#include "tests/support/local_http_server.h"
 
 #include "services/replies/service_replies.h"
 
@@ -34,57 +35,14 @@ constexpr std::size_t kBigBody = 200 * 1024;
 // Declare it before any client so that the client (and its connections) goes first.
 class OddServer {
  public:
-  OddServer() {
-    server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-      std::unique_lock lock(mutex_);
-      released_.wait_for(lock, std::chrono::seconds(10), [this] { return release_; });
-      res.set_content("late", "text/plain");
-    });
-    server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(std::string(kBigBody, 'a'), "text/plain");
-    });
-    server_.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
-      res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
-        if (offset >= kBigBody) {
-          sink.done();
-          return true;
-        }
-        const std::string chunk(8192, 'b');
-        return sink.write(chunk.data(), chunk.size());
-      });
-    });
-    server_.Get("/garbage", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(std::string("\x00\xff{\"result\":0", 13), "application/json");
-    });
-    // Read through a content reader: httplib refuses form bodies over 8 KiB otherwise.
-    server_.Post("/headers", [this](const httplib::Request& req, httplib::Response& res,
-                                    const httplib::ContentReader& reader) {
-      std::string body;
-      reader([&](const char* data, size_t n) {
-        body.append(data, n);
-        return true;
-      });
-      std::lock_guard lock(mutex_);
-      contentType_ = req.get_header_value("Content-Type");
-      hadExpect_ = req.has_header("Expect");
-      body_ = std::move(body);
-      res.set_content("ok", "text/plain");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-  }
   ~OddServer() {
     {
       std::lock_guard lock(mutex_);
       release_ = true;
     }
     released_.notify_all();
-    server_.stop();
-    thread_.join();
   }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
+  std::string Url(const std::string& path) const { return http_.BaseUrl() + path; }
   std::string ContentType() {
     std::lock_guard lock(mutex_);
     return contentType_;
@@ -99,15 +57,51 @@ class OddServer {
   }
 
  private:
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
+  // The routes; `http_` calls them on its own thread.
+  void Routes(httplib::Server& s) {
+    s.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      std::unique_lock lock(mutex_);
+      released_.wait_for(lock, std::chrono::seconds(10), [this] { return release_; });
+      res.set_content("late", "text/plain");
+    });
+    s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(kBigBody, 'a'), "text/plain");
+    });
+    s.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+        if (offset >= kBigBody) {
+          sink.done();
+          return true;
+        }
+        const std::string chunk(8192, 'b');
+        return sink.write(chunk.data(), chunk.size());
+      });
+    });
+    s.Get("/garbage", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string("\x00\xff{\"result\":0", 13), "application/json");
+    });
+    // Read through a content reader: httplib refuses form bodies over 8 KiB otherwise.
+    s.Post("/headers",
+           [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+             std::string body;
+             reader([&](const char* data, size_t n) {
+               body.append(data, n);
+               return true;
+             });
+             std::lock_guard lock(mutex_);
+             contentType_ = req.get_header_value("Content-Type");
+             hadExpect_ = req.has_header("Expect");
+             body_ = std::move(body);
+             res.set_content("ok", "text/plain");
+           });
+  }
   std::mutex mutex_;
   std::condition_variable released_;
   bool release_ = false;
   std::string contentType_;
   bool hadExpect_ = false;
   std::string body_;
+  test_support::LocalHttpServer http_{[this](httplib::Server& s) { Routes(s); }};
 };
 
 // A loopback port that nothing listens on: bound, read back, closed.

@@ -2,6 +2,7 @@
 // never do: late, with an error status, or with bodies that are not the documented reply.
 
 #include "game_start.h"
+#include "tests/support/local_http_server.h"
 
 #include "engine/core/log.h"
 #include "engine/store/prefs.h"
@@ -25,24 +26,8 @@ constexpr const char* kName = "张三";
 // Declare it before the game so that the game's client (and its connections) goes first.
 class OddIdentityServer {
  public:
-  OddIdentityServer() {
-    server_.Get("/php2/IDVerification.php", [this](const httplib::Request& req, httplib::Response& res) {
-      std::unique_lock lock(mutex_);
-      params_ = req.params;
-      ++requests_;
-      released_.wait_for(lock, std::chrono::seconds(10), [this] { return !hold_; });
-      res.status = status_;
-      res.set_content(body_, "application/json");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-  }
-  ~OddIdentityServer() {
-    Release();
-    server_.stop();
-    thread_.join();
-  }
-  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  ~OddIdentityServer() { Release(); }
+  std::string BaseUrl() const { return http_.BaseUrl(); }
   void Answer(int status, std::string body, bool hold = false) {
     std::lock_guard lock(mutex_);
     status_ = status;
@@ -67,9 +52,17 @@ class OddIdentityServer {
   }
 
  private:
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
+  // The routes; `http_` calls them on its own thread.
+  void Routes(httplib::Server& s) {
+    s.Get("/php2/IDVerification.php", [this](const httplib::Request& req, httplib::Response& res) {
+      std::unique_lock lock(mutex_);
+      params_ = req.params;
+      ++requests_;
+      released_.wait_for(lock, std::chrono::seconds(10), [this] { return !hold_; });
+      res.status = status_;
+      res.set_content(body_, "application/json");
+    });
+  }
   std::mutex mutex_;
   std::condition_variable released_;
   bool hold_ = false;
@@ -77,6 +70,7 @@ class OddIdentityServer {
   std::string body_ = R"({"result":0,"age":30})";
   httplib::Params params_;
   int requests_ = 0;
+  test_support::LocalHttpServer http_{[this](httplib::Server& s) { Routes(s); }};
 };
 
 class OddService : public ::testing::Test {

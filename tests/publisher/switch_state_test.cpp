@@ -3,6 +3,7 @@
 
 #include "ads_rig.h"
 #include "service_process.h"
+#include "tests/support/local_http_server.h"
 
 #include "engine/core/log.h"
 
@@ -134,21 +135,7 @@ TEST_F(SwitchState, NoRequestUnlessTheSettingsAsk) {
 // Answers every switch-state POST with a set status and body; remembers the last form body.
 class OddSwitchServer {
  public:
-  OddSwitchServer() {
-    server_.Post("/s/SwitchingState.aspx", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
-      form_ = req.body;
-      res.status = status_;
-      res.set_content(body_, "text/plain");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-  }
-  ~OddSwitchServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string BaseUrl() const { return http_.BaseUrl(); }
   void Answer(int status, std::string body) {
     std::lock_guard lock(mutex_);
     status_ = status;
@@ -160,13 +147,20 @@ class OddSwitchServer {
   }
 
  private:
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
+  // The routes; `http_` calls them on its own thread.
+  void Routes(httplib::Server& s) {
+    s.Post("/s/SwitchingState.aspx", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      form_ = req.body;
+      res.status = status_;
+      res.set_content(body_, "text/plain");
+    });
+  }
   std::mutex mutex_;
   int status_ = 200;
   std::string body_;
   std::string form_;
+  test_support::LocalHttpServer http_{[this](httplib::Server& s) { Routes(s); }};
 };
 
 // The server comes first among the bases, so the rig's client and its connections go before it.
