@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/screen_fader.h"
 #include "frame/money_bar.h"
+#include "frame/money_bar_tint.h"
 #include "level/background_switcher.h"
 #include "level/fill_scaler.h"
 #include "menus/photo_lab.h"
@@ -235,11 +236,13 @@ void BuildBorder(const Field& f) {
 FeedingHud* BuildHud(GameObject* canvas) {
   GameObject* hudObject = Element("FeedingHud", canvas, Stretch(), false);
   auto* hud = hudObject->AddComponent<FeedingHud>();
+  // The score and the coin count stand on the pale sky: dark there, where white could not be read.
+  hudObject->AddComponent<MoneyBarTint>([](MoneyBarTint& t) { t.color = kDark; });
   // Any tap on the field fires; the round button shows where a thumb rests.
   GameObject* fire = MakeButton("Fire", hudObject, Stretch(), "", hud, &FeedingHud::Shoot);
   Picture("Icon", fire, At(kBottom, {0, 190}, {220, 220}), art::kFeedingFire);
   // Top left, clear of the coins at the top right and of the top perch's chick in the middle.
-  hud->scoreText = Readout("Score", hudObject, {{0, 1}, {0, 1}, {50, -30}, {300, 130}, {0, 1}}, 110);
+  hud->scoreText = Readout("Score", hudObject, {{0, 1}, {0, 1}, {50, -30}, {300, 130}, {0, 1}}, 110, kDark);
   hud->scoreText->text = "0";
   hud->scoreText->alignment = ui::TextAnchor::MiddleLeft;
   Animated(hud->scoreText->gameObject(), "FeedScore");

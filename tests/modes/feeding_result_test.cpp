@@ -9,9 +9,11 @@
 #include "engine/render/png.h"
 #include "engine/ui/pointer_dispatcher.h"
 #include "frame/main_manager.h"
+#include "frame/money_bar.h"
 #include "frame/saved_state.h"
 #include "menus/photo_lab.h"
 #include "menus/skin_manager.h"
+#include "modes/feeding_hud.h"
 #include "modes/final_screen_infinite.h"
 
 #include <cstdlib>
@@ -148,6 +150,15 @@ TEST_F(FeedingTest, ResultShowsTheGroupForEachChickCount) {
       EXPECT_TRUE(figures[i]->CurrentAnimation(0).starts_with("small_fail"));
     }
   }
+}
+
+// While a game runs, the score and the coin count stand on the pale sky and read there.
+TEST_F(FeedingTest, TheScoreAndTheCoinsReadOnTheSkyDuringAGame) {
+  Feeding& f = Enter(kTwoStill);
+  WaitUntilPlaying(f);
+  ASSERT_TRUE(f.hud->gameObject()->activeInHierarchy());
+  EXPECT_GE(test_support::LabelContrast(engine_, *f.hud->scoreText), 4.5);
+  EXPECT_GE(test_support::LabelContrast(engine_, *MoneyBar::Instance()->coins), 4.5);
 }
 
 // A record shows on light rays, any other result on a dark panel: the header and the score
