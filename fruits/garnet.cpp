@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "fruits/layer_specials.h"
 #include "fruits/layers.h"
 #include "fruits/ring.h"
 #include "level/gameplay.h"
@@ -16,10 +17,8 @@
 
 namespace {
 
-constexpr int kPlacementAttempts = 100;  // per kind of special seed and ring
-constexpr float kPlainWidth = 100;       // raw width of a special seed, before rescaling to 360
-constexpr float kMiddleScale = 2.3f;     // the centre picture's size over the current ring's radius
-constexpr float kHenStep = 1.1f;         // the bird steps in this many ring distances per cleared ring
+constexpr float kMiddleScale = 2.3f;  // the centre picture's size over the current ring's radius
+constexpr float kHenStep = 1.1f;      // the bird steps in this many ring distances per cleared ring
 constexpr float kDropLength = 0.5f;
 constexpr float kDropSpeed = 10;          // units per second down the screen, and degrees per second of turn
 constexpr float kInsectRunFactor = 2.5f;  // the insect runs round this much faster than the fruit's base spin
@@ -27,13 +26,6 @@ constexpr int kWorms = 3;
 
 using layers::At;
 using ring::Contains;
-
-// Candidate k is too close to a placed b when |b - k| < 4 or |b + n - k| <= 3. Only this one
-// form of wrap-around is tested, so the rule is one-sided across the ring's first index.
-bool TooClose(const std::vector<int32_t>& placed, int32_t k, int32_t n) {
-  return std::any_of(placed.begin(), placed.end(),
-                     [&](int32_t b) { return std::abs(b - k) < 4 || std::abs(b + n - k) <= 3; });
-}
 
 }  // namespace
 
@@ -99,9 +91,6 @@ Garnet::RingLayout Garnet::ChooseRing(const RingCounts& c) {
     l.bad.push_back(next(k));
     l.bad.push_back(previous(k));
   };
-  auto under = [](const std::vector<int32_t>& list, int32_t wanted) {
-    return static_cast<int32_t>(list.size()) < wanted;
-  };
   int32_t& s = l.special;
   if (c.hasSpecial) {
     s = s0 + engine::Random::Range(0, n);
@@ -109,41 +98,10 @@ Garnet::RingLayout Garnet::ChooseRing(const RingCounts& c) {
   }
   // The test against the game-changing seed runs with s = -1 too, which keeps the first three
   // seeds of the whole fruit plain.
-  auto bySpecial = [&](int32_t k) { return std::abs(s - k) < 4; };
-  for (int a = 0; a < kPlacementAttempts && under(l.bomb, c.bombs); ++a) {
-    const int32_t k = engine::Random::Range(s0, e0);
-    if (bySpecial(k) || TooClose(l.bomb, k, n)) continue;
-    l.bomb.push_back(k);
-    flank(k);
-  }
-  for (int a = 0; a < kPlacementAttempts && under(l.laser, c.lasers); ++a) {
-    const int32_t k = engine::Random::Range(s0, e0);
-    if (bySpecial(k) || TooClose(l.laser, k, n) || TooClose(l.bomb, k, n)) continue;
-    l.laser.push_back(k);
-    flank(k);
-  }
-  // Colour seeds do not consult each other, so two may sit side by side.
-  for (int a = 0; a < kPlacementAttempts && under(l.color, c.colors); ++a) {
-    const int32_t k = engine::Random::Range(s0, e0);
-    if (bySpecial(k) || TooClose(l.laser, k, n) || TooClose(l.bomb, k, n)) continue;
-    l.color.push_back(k);
-  }
-  // The flanking entries count towards the wanted number and stay even beyond it.
-  for (int a = 0; a < kPlacementAttempts && under(l.bad, c.bad); ++a) {
-    const int32_t k = engine::Random::Range(s0, e0);
-    if (k == s || Contains(l.bad, k) || Contains(l.color, k) || Contains(l.bomb, k) || Contains(l.laser, k))
-      continue;
-    l.bad.push_back(k);
-  }
-
-  float sum = 0;
-  for (int32_t j = 0; j < n; ++j) {
-    const int32_t x = s0 + j;
-    const bool plain = Contains(l.bomb, x) || Contains(l.laser, x) || Contains(l.color, x) || x == s;
-    const float raw = plain ? kPlainWidth : engine::Random::Range(0.9f * kPlainWidth, 1.1f * kPlainWidth);
-    l.widths.push_back(raw);
-    sum += raw;
-  }
+  const layers::SpecialLists lists{l.bad, l.bomb, l.laser, l.color};
+  const layers::SpecialCounts counts{c.start, n, c.bad, c.bombs, c.lasers, c.colors};
+  layers::DrawSpecials(lists, counts, s, flank, [&](int32_t k) { return std::abs(s - k) < 4; });
+  const float sum = layers::DrawRawWidths(lists, counts, s, l.widths);
   for (float& w : l.widths) w = w * 360.0f / sum;
   return l;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "fruits/layer_specials.h"
 #include "fruits/layers.h"
 #include "fruits/ring.h"
 #include "level/gameplay.h"
@@ -15,13 +16,11 @@
 
 namespace {
 
-constexpr int kPlacementAttempts = 100;  // per kind of special seed and row
-constexpr float kPlainWidth = 100;       // raw width of a special seed, before rescaling to the fan
-constexpr float kMiddleScale = 3;        // the flesh picture's scale over the radius
-constexpr float kSwingSlack = 0.5f;      // degrees the fan and bird may pass the amplitude
-constexpr float kJitter = 0.1f;          // fruit units the shared outer corners move
-constexpr float kOverlap = 0.01f;        // a row's pieces reach this much of the radius further out
-constexpr float kOutline = 0.05f;        // the eaten overlay's margin round the piece
+constexpr float kMiddleScale = 3;    // the flesh picture's scale over the radius
+constexpr float kSwingSlack = 0.5f;  // degrees the fan and bird may pass the amplitude
+constexpr float kJitter = 0.1f;      // fruit units the shared outer corners move
+constexpr float kOverlap = 0.01f;    // a row's pieces reach this much of the radius further out
+constexpr float kOutline = 0.05f;    // the eaten overlay's margin round the piece
 constexpr float kDropLength = 0.5f;
 constexpr float kDropSpeed = 10;          // units per second down the screen, and degrees per second of turn
 constexpr float kInsectRunFactor = 2.5f;  // the insect runs round this much faster than the fan swings
@@ -29,13 +28,6 @@ constexpr int kWorms = 3;
 
 using layers::At;
 using ring::Contains;
-
-// Candidate k is too close to a placed b when |b - k| <= 3 or |b + n - k| <= 3; k + n - b is
-// not tested, so the rule is one-sided across the row's first index.
-bool TooClose(const std::vector<int32_t>& placed, int32_t k, int32_t n) {
-  return std::any_of(placed.begin(), placed.end(),
-                     [&](int32_t b) { return std::abs(b - k) <= 3 || std::abs(b + n - k) <= 3; });
-}
 
 engine::Color ColourAt(const std::vector<engine::Color>& list, int32_t i) {
   return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)]
@@ -171,42 +163,10 @@ Watermelon::RowLayout Watermelon::ChooseRow(const RowCounts& c, float amplitude)
     l.bad.push_back(k + 1 == e0 ? 0 : k + 1);
     l.bad.push_back(k - 1 < s0 ? c.fruitSeeds - 1 : k - 1);
   };
-  auto under = [](const std::vector<int32_t>& list, int32_t wanted) {
-    return static_cast<int32_t>(list.size()) < wanted;
-  };
-  for (int a = 0; a < kPlacementAttempts && under(l.bomb, c.bombs); ++a) {
-    const int32_t k = engine::Random::Range(s0, e0);
-    if (TooClose(l.bomb, k, n)) continue;
-    l.bomb.push_back(k);
-    flank(k);
-  }
-  for (int a = 0; a < kPlacementAttempts && under(l.laser, c.lasers); ++a) {
-    const int32_t k = engine::Random::Range(s0, e0);
-    if (TooClose(l.laser, k, n) || TooClose(l.bomb, k, n)) continue;
-    l.laser.push_back(k);
-    flank(k);
-  }
-  // Colour seeds do not consult each other, so two may sit side by side.
-  for (int a = 0; a < kPlacementAttempts && under(l.color, c.colors); ++a) {
-    const int32_t k = engine::Random::Range(s0, e0);
-    if (TooClose(l.laser, k, n) || TooClose(l.bomb, k, n)) continue;
-    l.color.push_back(k);
-  }
-  // The flanking entries count towards the wanted number and stay even beyond it.
-  for (int a = 0; a < kPlacementAttempts && under(l.bad, c.bad); ++a) {
-    const int32_t k = engine::Random::Range(s0, e0);
-    if (Contains(l.bad, k) || Contains(l.color, k) || Contains(l.bomb, k) || Contains(l.laser, k)) continue;
-    l.bad.push_back(k);
-  }
-
-  float sum = 0;
-  for (int32_t j = 0; j < n; ++j) {
-    const int32_t x = s0 + j;
-    const bool plain = Contains(l.bomb, x) || Contains(l.laser, x) || Contains(l.color, x);
-    const float raw = plain ? kPlainWidth : engine::Random::Range(0.9f * kPlainWidth, 1.1f * kPlainWidth);
-    l.widths.push_back(raw);
-    sum += raw;
-  }
+  const layers::SpecialLists lists{l.bad, l.bomb, l.laser, l.color};
+  const layers::SpecialCounts counts{c.start, n, c.bad, c.bombs, c.lasers, c.colors};
+  layers::DrawSpecials(lists, counts, -1, flank, [](int32_t) { return false; });
+  const float sum = layers::DrawRawWidths(lists, counts, -1, l.widths);
   float theta = 0;
   for (int32_t j = 0; j < n; ++j) {
     float& w = l.widths[static_cast<size_t>(j)];

@@ -2,6 +2,7 @@
 
 #include "content/art/sprite_names.h"
 #include "content/scenes/scene_layers.h"
+#include "content/scenes/ui_kit.h"
 #include "content/skeletons/skeleton_names.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
@@ -51,13 +52,6 @@ constexpr std::array<int32_t, SkinManager::skinsCount> kPrices = {
     1200,  // army chick (rifle)
     1500,  // army chicken (knife)
 };
-
-engine::AudioSource* Sound(const char* name, const char* clip, Transform* parent) {
-  return GameObject::Create(name, parent)->AddComponent<engine::AudioSource>([clip](engine::AudioSource& s) {
-    s.clip = clip;
-    s.group = "Shots";
-  });
-}
 
 ParticleSystem* Particles(const char* name, Transform* parent, void (*setUp)(ParticleSystem&)) {
   return GameObject::Create(name, parent)->AddComponent<ParticleSystem>(setUp);
@@ -168,13 +162,13 @@ Hen* BuildBird() {
   trailCamera->targetTexture = henPhotos.front();
 
   GameObject* sounds = GameObject::Create("Sounds", hen);
-  Transform* sfx = &sounds->transform();
-  auto* ak47 = Sound("AK47Sound", "shot_ak47", sfx);
-  auto* glock = Sound("GlockSound", "shot_glock", sfx);
-  auto* shotgun = Sound("ShotgunSound", "shot_shotgun", sfx);
-  std::vector<engine::Ref<engine::AudioSource>> coughs = {
-      Sound("Cough1", "cough_1", sfx), Sound("Cough2", "cough_2", sfx), Sound("Cough3", "cough_3", sfx)};
-  auto* fail = Sound("FailSound", "fail", sfx);
+  auto* ak47 = ui_kit::Sound("AK47Sound", sounds, "shot_ak47");
+  auto* glock = ui_kit::Sound("GlockSound", sounds, "shot_glock");
+  auto* shotgun = ui_kit::Sound("ShotgunSound", sounds, "shot_shotgun");
+  std::vector<engine::Ref<engine::AudioSource>> coughs = {ui_kit::Sound("Cough1", sounds, "cough_1"),
+                                                          ui_kit::Sound("Cough2", sounds, "cough_2"),
+                                                          ui_kit::Sound("Cough3", sounds, "cough_3")};
+  auto* fail = ui_kit::Sound("FailSound", sounds, "fail");
 
   return henObject->AddComponent<Hen>([&](Hen& h) {
     h.body = body;
