@@ -165,8 +165,10 @@ GameObject* BuildDailyBonus(engine::Transform& canvas) {
   Art(Piece("Worm", prize, {-80, 0}, {110, 110}), art::kSeedWorm, false);
   bonus->prizeText = Words(Piece("Count", prize, {60, 0}, {160, 120}), 96);
 
+  // Where the bundle was (it has gone when the button shows), so the worms won stay in sight
+  // under it and the bird's head stays clear of it.
   GameObject* get =
-      Pressable("Get", panel, {0, -20}, {440, 180}, art::kButtonWide, bonus, &DailyBonus::GetClicked);
+      Pressable("Get", panel, {0, 170}, {440, 180}, art::kButtonWide, bonus, &DailyBonus::GetClicked);
   Words(Piece("Text", get, {0, 0}, {400, 140}), 80, "GET", kWhite);
   get->SetActive(false);
   bonus->getButton = get;

@@ -86,6 +86,25 @@ class DriverDailyBonus : public ::testing::Test {
     Send({{"op", "step"}, {"seconds", 0.6}});
   }
   void Bite() { Send({{"op", "tap"}, {"x", 540}, {"y", 900}}); }
+  // The screen rectangle of the panel's part, from the driver's tree; null when it is not there.
+  json RectOf(const std::string& part) {
+    const std::string path = std::string(kPanel) + "/" + part;
+    std::function<json(const json&)> find = [&](const json& nodes) -> json {
+      for (const json& n : nodes) {
+        if (n["path"] == path) return n.value("rect", json());
+        if (n.contains("children")) {
+          if (json r = find(n["children"]); !r.is_null()) return r;
+        }
+      }
+      return json();
+    };
+    return find(Send({{"op", "tree"}})["objects"]);
+  }
+  static bool Overlap(const json& a, const json& b) {
+    const double ax = a["x"], ay = a["y"], aw = a["width"], ah = a["height"];
+    const double bx = b["x"], by = b["y"], bw = b["width"], bh = b["height"];
+    return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
+  }
 
   engine::ScopedPrefs prefs_;
   engine::FixedClock wall_{engine::SystemClock().UnixSeconds()};
@@ -149,6 +168,9 @@ TEST_F(DriverDailyBonus, ConnectionWormsTenTapsGetAndTheNextDaysCountdown) {
   EXPECT_EQ(Text(State(), "Prize/Count"), "10");
   ASSERT_TRUE(StepUntil([](const json& s) { return Shown(s, "Get"); }, 60));
   EXPECT_EQ(State()["coins"], 5) << "nothing is paid before GET";
+  // The worms won stay in sight above the button that collects them.
+  EXPECT_TRUE(Shown(State(), "Prize"));
+  EXPECT_FALSE(Overlap(RectOf("Prize"), RectOf("Get")));
 
   Send({{"op", "click"}, {"path", std::string(kPanel) + "/Get"}});
   Send({{"op", "step"}, {"frames", 2}});
