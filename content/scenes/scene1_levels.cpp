@@ -3,8 +3,8 @@
 #include "content/art/register_art.h"
 #include "content/art/sprite_names.h"
 #include "content/levels/level_catalog.h"
+#include "content/scenes/ui_kit.h"
 #include "engine/audio/audio_source.h"
-#include "engine/ui/button.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -13,7 +13,6 @@
 #include "level/gameplay.h"
 #include "menus/level_icon.h"
 #include "menus/level_screen.h"
-#include "menus/text_translate.h"
 
 #include <string>
 #include <string_view>
@@ -46,49 +45,20 @@ const engine::Color kDark{0.2f, 0.14f, 0.1f, 1};
 const engine::Color kLight{1, 1, 1, 1};
 const engine::Color kClear{1, 1, 1, 0};
 
-GameObject* Node(std::string name, GameObject* parent, Vector2 anchor, Vector2 pivot, Vector2 position,
+GameObject* Node(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pivot, Vector2 position,
                  Vector2 size, bool active = true) {
-  GameObject* o = GameObject::Create(std::move(name), &parent->transform());
-  o->AddComponent<ui::RectTransform>([&](ui::RectTransform& rt) {
-    rt.SetAnchors(anchor, anchor);
-    rt.SetPivot(pivot);
-    rt.SetAnchoredPosition(position);
-    rt.SetSizeDelta(size);
-  });
-  o->SetActive(active);
-  return o;
+  return ui_kit::Element(name.c_str(), parent, {anchor, anchor, position, size, pivot}, active);
 }
-GameObject* Centred(std::string name, GameObject* parent, Vector2 position, Vector2 size,
+GameObject* Centred(const std::string& name, GameObject* parent, Vector2 position, Vector2 size,
                     bool active = true) {
-  return Node(std::move(name), parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size, active);
+  return ui_kit::Element(name.c_str(), parent, ui_kit::At(ui_kit::kCentre, position, size), active);
 }
 
+// A picture on `o`; with `hit` it takes presses.
 ui::Image* Draw(GameObject* o, std::string_view sprite, engine::Color color = kLight, bool hit = false) {
-  return o->AddComponent<ui::Image>([&](ui::Image& i) {
-    i.sprite = std::string(sprite);
-    i.color = color;
-    i.raycastTarget = hit;
-  });
-}
-
-ui::Text* Write(GameObject* o, int fontSize, engine::Color color, const char* key = nullptr) {
-  auto* text = o->AddComponent<ui::Text>([&](ui::Text& t) {
-    t.fontSize = fontSize;
-    t.color = color;
-    t.raycastTarget = false;
-  });
-  if (key) o->AddComponent<TextTranslate>([&](TextTranslate& t) { t.str = key; });
-  return text;
-}
-
-GameObject* PanelButton(const char* name, GameObject* panel, Vector2 anchor, Vector2 position, float size,
-                        std::string_view sprite, LevelScreen* screen, void (LevelScreen::*action)()) {
-  GameObject* o = Node(name, panel, anchor, {0.5f, 0.5f}, position, {size, size});
-  Draw(o, sprite, kLight, true);
-  o->AddComponent<ui::Button>()->onClick.AddListener([ref = engine::Ref<LevelScreen>(screen), action] {
-    if (LevelScreen* live = ref.get()) (live->*action)();
-  });
-  return o;
+  ui::Image* image = ui_kit::AddImage(o, sprite, color);
+  image->raycastTarget = hit;
+  return image;
 }
 
 GameObject* BuildIcon(Transform* parent) {
@@ -101,7 +71,7 @@ GameObject* BuildIcon(Transform* parent) {
   constexpr Vector2 kDisc{0, 18};
   GameObject* passed = Centred("Passed", root, kDisc, {172, 172}, false);
   icon->passedPicture = Draw(passed, art::kLevelButtonUnlocked);
-  icon->number = Write(Centred("Number", passed, {0, 0}, {172, 100}), 68, kDark);
+  icon->number = ui_kit::AddText(Centred("Number", passed, {0, 0}, {172, 100}), 68, kDark);
   const float starXs[] = {-62, 0, 62};
   const float starYs[] = {-100, -108, -100};
   engine::Ref<ui::Image>* black[] = {&icon->blackStar1, &icon->blackStar2, &icon->blackStar3};
@@ -116,7 +86,7 @@ GameObject* BuildIcon(Transform* parent) {
   icon->lockedPicture = Draw(Centred("Locked", root, kDisc, {172, 172}, false), art::kLevelButtonLocked);
   GameObject* active = Centred("Active", root, kDisc, {200, 200}, false);
   icon->activePicture = Draw(active, art::kLevelButtonCurrent);
-  icon->activeNumber = Write(Centred("Number", active, {0, 0}, {190, 110}), 78, kDark);
+  icon->activeNumber = ui_kit::AddText(Centred("Number", active, {0, 0}, {190, 110}), 78, kDark);
   icon->pictureForVideo = Draw(Centred("Video", root, {0, -92}, {96, 96}, false), art::kButtonVideo);
   icon->cloud = Draw(Centred("Cloud", root, {70, 86}, {84, 84}, false), art::kFogMarker);
 
@@ -144,7 +114,7 @@ GameObject* BuildHeader(int b, GameObject* holder) {
   // Its content keeps to the lower 200 units, which show whatever the header's height.
   GameObject* band = Node("Band", top, {0.5f, 0}, {0.5f, 0}, {0, 0}, {1080, kHeaderHeight});
   const int first = b * LevelScreen::levelsPerBlock + 1;
-  ui::Text* range = Write(Centred("Range", band, {0, 0}, {520, 110}), 72, kDark);
+  ui::Text* range = ui_kit::AddText(Centred("Range", band, {0, 0}, {520, 110}), 72, kDark);
   range->text = std::to_string(first) + " - " + std::to_string(first + LevelScreen::levelsPerBlock - 1);
   const content::LevelCatalog* catalog = content::LevelCatalog::Current();
   const content::LevelRecord* record = catalog ? catalog->Find(first - 1) : nullptr;
@@ -202,15 +172,16 @@ GameObject* BuildLevelScreen(Transform& canvas) {
   }
 
   // Drawn over the list and its headers.
-  PanelButton("Close", panel, {0, 1}, {110, -110}, 150, art::kButtonClose, screen, &LevelScreen::CloseLevels);
+  ui_kit::MakeButton("Close", panel, ui_kit::At({0, 1}, {110, -110}, {150, 150}), art::kButtonClose, screen,
+                     &LevelScreen::CloseLevels);
   // Left of centre: the coin display sits over the top right.
   GameObject* title = Node("Title", panel, {0.5f, 1}, {0.5f, 0.5f}, {-200, -110}, {300, 120});
-  Write(title, 80, kDark, "LEVELS");
-  GameObject* up = PanelButton("PageUp", panel, {0, 0}, {130, 130}, 160, art::kButtonPlay, screen,
-                               &LevelScreen::PreviousPage);
+  ui_kit::AddText(title, 80, kDark, "LEVELS");
+  GameObject* up = ui_kit::MakeButton("PageUp", panel, ui_kit::At({0, 0}, {130, 130}, {160, 160}),
+                                      art::kButtonPlay, screen, &LevelScreen::PreviousPage);
   up->transform().SetLocalRotation(90);  // the play triangle, turned to point up
-  GameObject* down = PanelButton("PageDown", panel, {1, 0}, {-130, 130}, 160, art::kButtonPlay, screen,
-                                 &LevelScreen::NextPage);
+  GameObject* down = ui_kit::MakeButton("PageDown", panel, ui_kit::At({1, 0}, {-130, 130}, {160, 160}),
+                                        art::kButtonPlay, screen, &LevelScreen::NextPage);
   down->transform().SetLocalRotation(-90);
 
   screen->click =

@@ -45,9 +45,7 @@ ui::Image* FilledPicture(const char* name, GameObject* parent, const Box& box, s
   return image;
 }
 
-ui::Text* Label(const char* name, GameObject* parent, const Box& box, const char* key, int fontSize,
-                engine::Color color) {
-  GameObject* o = Element(name, parent, box);
+ui::Text* AddText(GameObject* o, int fontSize, engine::Color color, const char* key) {
   auto* text = o->AddComponent<ui::Text>([&](ui::Text& t) {
     t.fontSize = fontSize;
     t.color = color;
@@ -55,6 +53,11 @@ ui::Text* Label(const char* name, GameObject* parent, const Box& box, const char
   });
   if (key) o->AddComponent<TextTranslate>([&](TextTranslate& t) { t.str = key; });
   return text;
+}
+
+ui::Text* Label(const char* name, GameObject* parent, const Box& box, const char* key, int fontSize,
+                engine::Color color) {
+  return AddText(Element(name, parent, box), fontSize, color, key);
 }
 
 ui::Text* Readout(const char* name, GameObject* parent, const Box& box, int fontSize, engine::Color color) {

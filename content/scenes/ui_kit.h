@@ -45,6 +45,9 @@ engine::GameObject* Picture(const char* name, engine::GameObject* parent, const 
 // An image filled from one side (or round from the top) by the code that drives it.
 engine::ui::Image* FilledPicture(const char* name, engine::GameObject* parent, const Box& box,
                                  std::string_view sprite, engine::ui::FillMethod method);
+// A label's text on `o`: the English `key` in the current language, or (no key) what the code writes.
+engine::ui::Text* AddText(engine::GameObject* o, int fontSize, engine::Color color,
+                          const char* key = nullptr);
 // A label showing the text of an English key in the current language.
 engine::ui::Text* Label(const char* name, engine::GameObject* parent, const Box& box, const char* key,
                         int fontSize, engine::Color color = kLight);
