@@ -11,6 +11,6 @@ void MoneyBarTint::OnEnable() {
 
 void MoneyBarTint::OnDisable() {
   MoneyBar* bar = MoneyBar::Instance();
-  if (bar && before_) bar->SetTextColor(*before_);
+  if (bar && bar->coins && before_ && bar->coins->color == color) bar->SetTextColor(*before_);
   before_.reset();
 }

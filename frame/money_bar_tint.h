@@ -1,6 +1,7 @@
 #pragma once
-// Tints the money bar's digits while the panel it sits on is shown, for panels whose header
-// is too light for the bar's white digits; the colour the digits had comes back on hiding.
+// Tints the money bar's digits while the panel it sits on is shown, for panels whose ground
+// does not suit the bar's white digits. On hiding, the colour the digits had comes back unless
+// another panel has tinted them since: panels swap in either order, and the one shown last wins.
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"

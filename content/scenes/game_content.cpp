@@ -86,7 +86,8 @@ void BuildLogoScene() {
   root->AddComponent<engine::ui::CanvasScaler>();
   GameObject* sky = ui_kit::Element("Sky", root, ui_kit::Stretch());
   ui_kit::AddImage(sky, "", engine::Color{0.53f, 0.77f, 0.91f, 1})->raycastTarget = false;
-  ui_kit::Readout("Title", root, ui_kit::At(ui_kit::kCentre, {0, 120}, {1000, 220}), 170)->text = "Cooravel";
+  ui_kit::Readout("Title", root, ui_kit::At(ui_kit::kCentre, {0, 120}, {1000, 220}), 170, ui_kit::kSkyInk)
+      ->text = "Cooravel";
 }
 
 void BuildBootScene() { Make("EmptyStart", nullptr)->AddComponent<EmptyStart>(); }

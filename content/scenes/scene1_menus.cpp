@@ -4,6 +4,7 @@
 #include "content/scenes/ui_kit.h"
 #include "engine/ui/back_key.h"
 #include "engine/ui/rect_transform.h"
+#include "frame/money_bar_tint.h"
 #include "level/update_screen.h"
 #include "menus/modal_dialog.h"
 #include "menus/start_screen.h"
@@ -24,20 +25,22 @@ GameObject* BuildStartScreen(Transform& canvas) {
   screen->SetActive(false);
   screen->AddComponent<ui::RectTransform>()->Stretch();
   auto* start = screen->AddComponent<StartScreen>();
-  Readout("Title", screen, At(kTop, {0, -360}, {1000, 220}), 170, kLight)->text = "Cooravel";
-  start->level = Readout("Level", screen, At(kTop, {0, -540}, {700, 110}), 76, kLight);
+  // The coin count sits on the sky too.
+  screen->AddComponent<MoneyBarTint>([](MoneyBarTint& t) { t.color = kSkyInk; });
+  Readout("Title", screen, At(kTop, {0, -360}, {1000, 220}), 170, kSkyInk)->text = "Cooravel";
+  start->level = Readout("Level", screen, At(kTop, {0, -540}, {700, 110}), 76, kSkyInk);
   // The preview stands on its box's lower edge, above Play.
   start->bird = UiSkeleton("Bird", screen, {kBottom, kBottom, {0, 930}, {420, 420}, {0.5f, 0}}, "bird", 330);
 
   MakeButton("Play", screen, At(kBottom, {0, 760}, {460, 220}), art::kButtonPlay, start, &StartScreen::Play);
-  Label("PlayText", screen, At(kBottom, {0, 600}, {600, 100}), "PLAY", 72);
+  Label("PlayText", screen, At(kBottom, {0, 600}, {600, 100}), "PLAY", 72, kSkyInk);
   MakeButton("Levels", screen, At(kBottom, {-370, 760}, {170, 170}), art::kButtonLevels, start,
              &StartScreen::OpenLevels);
-  Label("LevelsText", screen, At(kBottom, {-370, 630}, {260, 70}), "LEVELS", 48);
+  Label("LevelsText", screen, At(kBottom, {-370, 630}, {260, 70}), "LEVELS", 48, kSkyInk);
   GameObject* skins =
       MakeButton("Skins", screen, At(kBottom, {370, 760}, {190, 190}), "", start, &StartScreen::OpenSkins);
   start->birdButton = UiSkeleton("Bird", skins, Stretch(), "birds_button", 190);
-  Label("SkinsText", screen, At(kBottom, {370, 630}, {300, 70}), "MY BIRDS", 48);
+  Label("SkinsText", screen, At(kBottom, {370, 630}, {300, 70}), "MY BIRDS", 48, kSkyInk);
 
   // Corners: settings and the daily prize up top beside the coin display, the extra games
   // at the bottom left.
@@ -46,7 +49,7 @@ GameObject* BuildStartScreen(Transform& canvas) {
   GameObject* daily = MakeButton("DailyBonus", screen, At({1, 1}, {-110, -105}, {170, 170}),
                                  art::kButtonBlank, start, &StartScreen::OpenDailyBonus);
   start->dailyBonus = UiSkeleton("Icon", daily, Stretch(), "daily_bonus", 210);
-  Label("DailyBonusText", screen, At({1, 1}, {-110, -215}, {300, 60}), "DAILY PRIZE", 40);
+  Label("DailyBonusText", screen, At({1, 1}, {-110, -215}, {300, 60}), "DAILY PRIZE", 40, kSkyInk);
   MakeButton("Modes", screen, At({0, 0}, {140, 150}, {170, 170}), art::kButtonModes, start,
              &StartScreen::OpenModes);
 

@@ -17,6 +17,8 @@ namespace ui_kit {
 
 inline const engine::Color kLight{1, 1, 1, 1};
 inline const engine::Color kDark{0.16f, 0.12f, 0.1f, 1};
+// Ink for words straight on the pale sky of the start and splash screens.
+inline const engine::Color kSkyInk{0.08f, 0.18f, 0.34f, 1};
 // A deep rust that reads on the light win panel, its pale rays and its orange ones alike.
 inline const engine::Color kWarm{0.42f, 0.1f, 0.0f, 1};
 

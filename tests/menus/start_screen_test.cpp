@@ -1,8 +1,10 @@
 #include "menus/start_screen.h"
 
 #include "tests/menus/menu_scene_fixture.h"
+#include "tests/support/label_contrast.h"
 
 #include "engine/core/log.h"
+#include "frame/money_bar.h"
 #include "menus/dialogs.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +78,19 @@ TEST_F(StartScreenTest, TheCoinCountIsDarkOnTheListsLightBands) {
     Settle();
     EXPECT_EQ(coins.color, before);
   }
+}
+
+// The words on the start screen stand straight on the pale sky, as does the coin count.
+TEST_F(StartScreenTest, ItsWordsAndTheCoinCountReadOnTheSky) {
+  Enter();
+  Frames(2);  // the captions are put in the language as they start
+  for (const char* label : {"Title", "Level", "PlayText", "LevelsText", "SkinsText", "DailyBonusText"}) {
+    SCOPED_TRACE(label);
+    engine::GameObject* o = engine_.FindByPath(std::string("Canvas/StartScreen/") + label);
+    ASSERT_NE(o, nullptr);
+    EXPECT_GE(test_support::LabelContrast(engine_, *o->GetComponent<engine::ui::Text>()), 4.5);
+  }
+  EXPECT_GE(test_support::LabelContrast(engine_, *MoneyBar::Instance()->coins), 4.5);
 }
 
 TEST_F(StartScreenTest, ASecondPressDuringTheFadeOpensNothingMore) {
