@@ -194,6 +194,8 @@ void IDVerificantion::Verified(int32_t verdict) {
 
 void IDVerificantion::ShowError(std::string_view message) {
   if (engine::ui::Text* label = errorTxt.get()) {
+    if (!errorColor_) errorColor_ = label->color;
+    label->color = message == kMsgWaiting ? waitingColor : *errorColor_;
     label->text = std::string(message);
     label->gameObject()->SetActive(true);
   }

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,9 @@ class IDVerificantion : public engine::Component {
   engine::Ref<engine::ui::InputField> nameInput;
   engine::Ref<engine::ui::InputField> idInput;
   engine::Ref<engine::ui::Text> errorTxt;  // hidden until needed
-  engine::Ref<engine::GameObject> JKGG;    // the start notice, over everything for the first seconds
+  // The colour of the waiting line under the fields: not the errors' colour, as nothing is wrong.
+  engine::Color waitingColor{0.2f, 0.16f, 0.12f, 1};
+  engine::Ref<engine::GameObject> JKGG;  // the start notice, over everything for the first seconds
   engine::Ref<engine::GameObject> TimeTip;
   engine::Ref<engine::ui::Text> TipLabel, Tishiq;  // content only
   // The form and its backdrop, hidden once the player is known. This component sits on an object
@@ -75,4 +78,5 @@ class IDVerificantion : public engine::Component {
   engine::SequenceSlot loadHomeSlot_;
   engine::SequenceSlot waitingSlot_;
   std::vector<engine::HttpRequestId> pending_;
+  std::optional<engine::Color> errorColor_;  // the label's own colour, which errors keep
 };

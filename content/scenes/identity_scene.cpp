@@ -193,6 +193,7 @@ void BuildForm() {
     v.nameInput = name;
     v.idInput = id;
     v.errorTxt = error;
+    v.waitingColor = kInk;
     v.JKGG = notice;
     v.TimeTip = timeTip;
     v.TipLabel = tipLabel;

@@ -326,6 +326,10 @@ TEST_F(Identity, ASlowCheckShowsItIsWaitingAndTakesNoSecondPress) {
   auto game = std::make_unique<GameStart>(
       resources_, GameStart::ConfigFor("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port))));
   game->RunUntilTime(3.0 + GameStart::kDt);
+  // An empty form is an error, shown in the errors' colour.
+  Confirm(*game, "", "");
+  ASSERT_EQ(game->ErrorText(), IDVerificantion::kMsgBadInput);
+  const engine::Color errorColor = game->form()->errorTxt->color;
   Confirm(*game, kName, kAdultNumber);
   EXPECT_EQ(game->form()->requestsInFlight(), 1u);
   // The indicator comes after a second of frames (0.125 s each), not at once.
@@ -334,6 +338,9 @@ TEST_F(Identity, ASlowCheckShowsItIsWaitingAndTakesNoSecondPress) {
   game->Frames(3);
   EXPECT_TRUE(game->ErrorShown());
   EXPECT_EQ(game->ErrorText(), IDVerificantion::kMsgWaiting);
+  // Waiting is no error: it does not take the errors' colour.
+  EXPECT_NE(game->form()->errorTxt->color, errorColor);
+  EXPECT_EQ(game->form()->errorTxt->color, game->form()->waitingColor);
   Confirm(*game, kName, kAdultNumber);
   EXPECT_EQ(game->form()->requestsInFlight(), 1u) << "a second press while waiting sent another check";
   ::close(silent);
