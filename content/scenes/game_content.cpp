@@ -24,6 +24,7 @@
 #include "content/scenes/scene1_variants.h"
 #include "content/scenes/scene1_watermelon.h"
 #include "content/scenes/scene_layers.h"
+#include "content/scenes/scene_object.h"
 #include "content/scenes/ui_kit.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
@@ -57,11 +58,7 @@ namespace {
 using engine::GameObject;
 using engine::Transform;
 
-GameObject* Make(const char* name, Transform* parent, bool active = true) {
-  GameObject* o = GameObject::Create(name, parent);
-  o->SetActive(active);
-  return o;
-}
+using scene_kit::Make;
 
 template <class T>
 T* MakeWith(const char* name, Transform* parent, bool active = true) {

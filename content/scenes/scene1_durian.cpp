@@ -3,6 +3,7 @@
 #include "content/art/sprite_names.h"
 #include "content/levels/level_record.h"
 #include "content/scenes/scene1_corn.h"
+#include "content/scenes/scene_object.h"
 #include "content/skeletons/skeleton_names.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
@@ -22,15 +23,11 @@ constexpr auto kDurian = static_cast<size_t>(Level::FruitType::Durian);
 constexpr engine::Vector2 kDurianSeedSize{0.5f, 0.58f};
 constexpr engine::Vector2 kDetonatorSize{0.34f, 0.34f};
 
-GameObject* Child(const char* name, Transform* parent, bool active = true) {
-  GameObject* o = GameObject::Create(name, parent);
-  o->SetActive(active);
-  return o;
-}
+using scene_kit::Make;
 
 engine::SpriteRenderer* Picture(const char* name, Transform* parent, std::string_view sprite,
                                 engine::Vector2 size, int layer, bool active = true) {
-  return Child(name, parent, active)->AddComponent<engine::SpriteRenderer>([&](engine::SpriteRenderer& s) {
+  return Make(name, parent, active)->AddComponent<engine::SpriteRenderer>([&](engine::SpriteRenderer& s) {
     s.sprite = std::string(sprite);
     s.size = size;
     s.sortingLayer = layer;
@@ -39,7 +36,7 @@ engine::SpriteRenderer* Picture(const char* name, Transform* parent, std::string
 
 engine::SkeletonAnimation* Rig(const char* name, Transform* parent, std::string_view rig, float scale,
                                int layer) {
-  return Child(name, parent)->AddComponent<engine::SkeletonAnimation>([&](engine::SkeletonAnimation& s) {
+  return Make(name, parent)->AddComponent<engine::SkeletonAnimation>([&](engine::SkeletonAnimation& s) {
     s.skeletonName = std::string(rig);
     s.scale = scale;
     s.sortingLayer = layer;
@@ -47,7 +44,7 @@ engine::SkeletonAnimation* Rig(const char* name, Transform* parent, std::string_
 }
 
 engine::AudioSource* Sound(const char* name, Transform* parent, const char* clip, bool loop = false) {
-  return Child(name, parent)->AddComponent<engine::AudioSource>([&](engine::AudioSource& a) {
+  return Make(name, parent)->AddComponent<engine::AudioSource>([&](engine::AudioSource& a) {
     a.clip = clip;
     a.loop = loop;
   });
@@ -88,7 +85,7 @@ GameObject* BuildDurianLevel(const content::LevelRecord& record, Transform* pare
     GameObject* hull = Picture("Hull", seeds ? seeds : &root, art::kDurianHull, {hullSize, hullSize},
                                engine::sorting::kSeeds + 1)
                            ->gameObject();
-    GameObject* detonators = Child("Detonators", seeds ? seeds : &root);
+    GameObject* detonators = Make("Detonators", seeds ? seeds : &root);
     auto* bomb = Rig("TimeBomb", &root, content::kDurianBombSkeleton, 1, engine::sorting::kSeeds + 3);
     Picture("Picture", &bomb->transform(), art::kDurianTimeBomb, {0.9f, 0.9f}, engine::sorting::kSeeds + 2);
     auto* dial = Rig("Dial", &root, content::kDurianDialSkeleton, 1, engine::sorting::kSeeds + 4);

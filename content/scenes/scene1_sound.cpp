@@ -1,6 +1,7 @@
 #include "content/scenes/scene1_sound.h"
 
 #include "content/art/sprite_names.h"
+#include "content/scenes/scene_object.h"
 #include "content/scenes/ui_kit.h"
 #include "engine/audio/audio_source.h"
 #include "engine/gfx/renderers.h"
@@ -43,11 +44,7 @@ constexpr std::string_view kMusicOff = art::kToggleMusicOff;
 // The 9:16 world the camera shows at its scene size (orthographic size 5).
 constexpr Vector2 kWorldScreen{10.0f * 1080.0f / 1920.0f, 10.0f};
 
-GameObject* Make(const char* name, Transform* parent, bool active = true) {
-  GameObject* o = GameObject::Create(name, parent);
-  o->SetActive(active);
-  return o;
-}
+using scene_kit::Make;
 
 // A settings button: pressing it calls `action` on the panel's component; it shrinks while held.
 GameObject* SettingsButton(const char* name, GameObject* parent, const Box& box, std::string_view sprite,
