@@ -61,16 +61,17 @@ TEST(Splash, ShowsTheGamesNameFromItsFirstFrameUntilTheStartScreen) {
     game.Frames(1);
     engine::RgbaImage picture;
     ASSERT_TRUE(engine::RenderScene(game.engine(), 270, 480, picture));
-    int dark = 0, light = 0;
+    // Nothing black (an undrawn screen), and the name in its deep blue ink on the sky.
+    int black = 0, ink = 0;
     for (int y = 0; y < picture.height; ++y) {
       for (int x = 0; x < picture.width; ++x) {
-        const double l = Luminance(picture.At(x, y));
-        dark += l < 0.05;
-        light += l > 0.9;  // the name's letters
+        const engine::Rgba8 p = picture.At(x, y);
+        black += p.r < 12 && p.g < 12 && p.b < 12;
+        ink += p.b > 60 && p.b < 120 && p.r < 50 && p.g < 80;
       }
     }
-    EXPECT_EQ(dark, 0) << "frame " << frame;
-    EXPECT_GT(light, 500) << "frame " << frame;
+    EXPECT_EQ(black, 0) << "frame " << frame;
+    EXPECT_GT(ink, 500) << "frame " << frame;
   }
   game.RunUntilTime(game.time() + 2.5);
   EXPECT_EQ(game.scene(), "Scene1");
