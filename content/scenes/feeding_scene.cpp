@@ -4,6 +4,7 @@
 #include "content/scenes/feeding_level_table.h"
 #include "content/scenes/scene1_interface.h"
 #include "content/scenes/scene1_sound.h"
+#include "content/scenes/scene_object.h"
 #include "content/scenes/ui_kit.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/particle_system.h"
@@ -39,6 +40,7 @@ using engine::SpriteRenderer;
 using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
+using scene_kit::Make;
 using namespace ui_kit;
 namespace ui = engine::ui;
 
@@ -55,12 +57,6 @@ constexpr float kChickScale = 0.6f;        // the bird rig is one unit tall
 constexpr float kChickReachHeight = 0.7f;  // the chick's own trigger above its perch
 constexpr float kSenseRadius = 1.5f;       // how near a grain must come for a chick to reach
 constexpr float kSinkDepth = 1.4f;         // chicks rise from this far behind their perch line
-
-GameObject* Make(const char* name, Transform* parent, bool active = true) {
-  GameObject* o = GameObject::Create(name, parent);
-  o->SetActive(active);
-  return o;
-}
 
 SpriteRenderer* Sprite(GameObject* o, std::string_view sprite, Vector2 size, int layer, int order = 0) {
   return o->AddComponent<SpriteRenderer>([&](SpriteRenderer& s) {
