@@ -76,6 +76,16 @@ bool OpenPanel(engine::Engine& engine, const std::string& name) {
   return false;
 }
 
+// A bot's report goes to standard output, or to `file` when one is given; false if it cannot
+// be written there.
+bool WriteReport(const std::string& report, const std::string& file) {
+  FILE* f = file.empty() ? stdout : std::fopen(file.c_str(), "w");
+  if (!f) return false;
+  std::fputs(report.c_str(), f);
+  if (f != stdout) std::fclose(f);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -235,15 +245,8 @@ int main(int argc, char** argv) {
   } else if (options.autoplay == "feeding") {
     if (options.fixedDt <= 0) engine.SetFixedDeltaTime(1.0 / 60);
     const FeedingAutoplayResult result = FeedingAutoplay(engine).Run();
-    const std::string report = FeedingAutoplay::Report(result);
-    if (options.reportFile.empty()) {
-      std::fputs(report.c_str(), stdout);
-    } else if (FILE* f = std::fopen(options.reportFile.c_str(), "w")) {
-      std::fputs(report.c_str(), f);
-      std::fclose(f);
-    } else {
+    if (!WriteReport(FeedingAutoplay::Report(result), options.reportFile))
       return Fail("cannot write the report " + options.reportFile);
-    }
     if (!result.over) return 1;
   } else if (!options.autoplay.empty()) {
     std::string error;
@@ -252,15 +255,8 @@ int main(int argc, char** argv) {
     if (options.fixedDt <= 0) engine.SetFixedDeltaTime(1.0 / 60);
     Autoplay bot(engine);
     const auto results = bot.Run(levels);
-    const std::string report = Autoplay::Report(results);
-    if (options.reportFile.empty()) {
-      std::fputs(report.c_str(), stdout);
-    } else if (FILE* f = std::fopen(options.reportFile.c_str(), "w")) {
-      std::fputs(report.c_str(), f);
-      std::fclose(f);
-    } else {
+    if (!WriteReport(Autoplay::Report(results), options.reportFile))
       return Fail("cannot write the report " + options.reportFile);
-    }
     for (const auto& r : results) {
       if (!r.won) return 1;
     }
