@@ -27,7 +27,7 @@ ModeRow BuildRow(const char* name, const char* title, GameObject* panel, float y
   GameObject* row = Element(name, panel, At(kCentre, {0, y}, {820, 380}));
   AddImage(row, art::kPanelDark, {1, 1, 1, 0.35f})->raycastTarget = false;
   MakeButton("Start", row, At(kCentre, {-230, 0}, {300, 300}), icon, &modes, start);
-  Label("Name", row, At(kCentre, {160, 110}, {460, 90}), title, 64, kDark);
+  Readout("Name", row, At(kCentre, {160, 110}, {460, 90}), 64, kDark)->text = title;
   ModeRow out;
   out.score = Readout("Score", row, At(kCentre, {160, 0}, {460, 110}), 96, kDark);
   out.rank = Readout("Rank", row, At(kCentre, {160, -110}, {460, 80}), 56, kDark);
@@ -47,14 +47,16 @@ GameObject* BuildModesPanel(engine::Transform& canvas) {
   AddImage(Element("Shade", modesObject, Stretch()), art::kPanelDark, {1, 1, 1, 0.9f});
   GameObject* panel = Picture("Panel", modesObject, At(kCentre, {0, 0}, {940, 1040}), art::kPanel);
   const ModeRow football =
-      BuildRow("Football", "FOOTBALL", panel, 150, art::kFootballIcon, *modes, &Modes::StartFootball);
+      BuildRow("Football", "足球", panel, 150, art::kFootballIcon, *modes, &Modes::StartFootball);
   const ModeRow feeding =
-      BuildRow("Feeding", "FEEDING", panel, -270, art::kFeedingIcon, *modes, &Modes::StartFeeding);
+      BuildRow("Feeding", "喂食", panel, -270, art::kFeedingIcon, *modes, &Modes::StartFeeding);
   modes->footballScoreText = football.score;
   modes->footballLevelText = football.rank;
   modes->feedingScoreText = feeding.score;
   modes->feedingLevelText = feeding.rank;
-  Label("Title", panel, At(kTop, {0, -110}, {800, 120}), "MODES", 88, kDark);
+  // The mode names have no entry in the translation table, so they are written in the
+  // edition's language directly, as the update notice's words are.
+  Readout("Title", panel, At(kTop, {0, -110}, {800, 120}), 88, kDark)->text = "游戏模式";
   MakeButton("Close", panel, At({1, 1}, {-40, -40}, {120, 120}), art::kButtonClose, modes,
              &Modes::CloseModes);
   modes->click = Sound("Click", modesObject, "click");

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,19 @@ TEST_F(ModesPanelTest, WithNoStoredScoresBothShowZeroAndNoTitle) {
   EXPECT_EQ(TextAt("Canvas/Modes/Panel/Football/Rank"), "");
   EXPECT_EQ(TextAt("Canvas/Modes/Panel/Feeding/Score"), "0");
   EXPECT_EQ(TextAt("Canvas/Modes/Panel/Feeding/Rank"), "");
+}
+
+// The edition shows Chinese: the panel's fixed words carry no Latin letters (the mode names
+// have no entry in the translation table, so an English key would show as it is).
+TEST_F(ModesPanelTest, ItsWordsAreInTheEditionsLanguage) {
+  OpenPanel();
+  for (const char* path :
+       {"Canvas/Modes/Panel/Title", "Canvas/Modes/Panel/Football/Name", "Canvas/Modes/Panel/Feeding/Name"}) {
+    const std::string text = TextAt(path);
+    EXPECT_FALSE(text.empty()) << path;
+    EXPECT_TRUE(std::none_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); }))
+        << path << ": " << text;
+  }
 }
 
 TEST_F(ModesPanelTest, CloseAndEscapeGoBackToTheStartScreen) {
