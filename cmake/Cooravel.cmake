@@ -13,6 +13,13 @@ if(COORAVEL_SANITIZE)
   target_compile_options(cooravel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(cooravel_options INTERFACE -fsanitize=address,undefined)
 endif()
+# Compressed debug sections: every test binary links the whole game, and uncompressed debug
+# information made a full release plus sanitizer build outgrow the free disk of a build machine.
+# gdb, addr2line and the sanitizers read the compressed sections as they are.
+if(NOT EMSCRIPTEN AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(cooravel_options INTERFACE -gz)
+  target_link_options(cooravel_options INTERFACE -gz)
+endif()
 target_include_directories(cooravel_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 find_package(PkgConfig REQUIRED)

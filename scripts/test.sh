@@ -22,6 +22,8 @@ for preset in release asan; do
       ./build/release/app/cooravel --headless --autoplay 0-259 --data-dir "$data" --seed "$seed" 2>/dev/null
       rm -rf "$data"
     done
+    # A CI clone is thrown away after the run: its release build makes room for the sanitizer one.
+    if [ -n "${CI:-}" ]; then rm -rf build/release; fi
   fi
 done
 # The web game, where emscripten is installed (scripts/build-web.sh installs it; this script does not).
