@@ -325,13 +325,6 @@ void BuildFeedingScene() {
   konfeti->transform().SetPosition({0, -2, 0});
 
   GameObject* sounds = Make("Sounds", nullptr);
-  auto sound = [&sounds](const char* name, const char* clip) {
-    return Make(name, &sounds->transform())
-        ->AddComponent<engine::AudioSource>([clip](engine::AudioSource& a) {
-          a.clip = clip;
-          a.group = "Shots";
-        });
-  };
 
   GameObject* canvas = Make("Canvas", nullptr);
   canvas->AddComponent<engine::ui::Canvas>();
@@ -353,9 +346,9 @@ void BuildFeedingScene() {
     f.chickPrefab = kChickTemplate;
     f.bulletPrefab = kGrainTemplate;
     f.wormPrefab = kWormGrainTemplate;
-    f.shootSound = sound("Shoot", "feeding_shot");
-    f.overSound = sound("Over", "game_over");
-    f.fireworks = sound("Fireworks", "fireworks");
+    f.shootSound = Sound("Shoot", sounds, "feeding_shot");
+    f.overSound = Sound("Over", sounds, "game_over");
+    f.fireworks = Sound("Fireworks", sounds, "fireworks");
     f.konfeti = konfeti;
     f.fade = fade;
     f.hud = hud;

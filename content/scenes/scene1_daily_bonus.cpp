@@ -1,21 +1,13 @@
 #include "content/scenes/scene1_daily_bonus.h"
 
 #include "content/art/sprite_names.h"
+#include "content/scenes/ui_kit.h"
 #include "content/skeletons/skeleton_names.h"
-#include "engine/anim/skeleton_animation.h"
-#include "engine/audio/audio_source.h"
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/renderers.h"
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 #include "frame/money_bar_tint.h"
 #include "menus/daily_bonus.h"
-#include "menus/text_translate.h"
-
-#include <string>
-#include <string_view>
 
 // Canvas units of the 1080 x 1920 reference, every piece placed from the panel's centre: the
 // notices above, the bundle of worms in the middle with the bird below it, the button and the
@@ -23,72 +15,19 @@
 // the world-space effects show through it.
 
 namespace scene1 {
+
+using namespace ui_kit;
 namespace {
 
 using engine::GameObject;
 using engine::Vector2;
 namespace ui = engine::ui;
 
-const engine::Color kWhite{1, 1, 1, 1};
 // The panel's words stand on the pale sky of the menus, where white could not be read.
 const engine::Color kInk{0.09f, 0.2f, 0.36f, 1};
-const engine::Color kClear{1, 1, 1, 0};
 
-// A child of the panel, centred at `at` (offset from the parent's centre) with a size.
-GameObject* Piece(const char* name, GameObject* parent, Vector2 at, Vector2 size, bool active = true) {
-  GameObject* o = GameObject::Create(name, &parent->transform());
-  auto* rect = o->AddComponent<ui::RectTransform>();
-  rect->SetAnchoredPosition(at);
-  rect->SetSizeDelta(size);
-  o->SetActive(active);
-  return o;
-}
-
-// Text on a piece: translated from its English key, or written by the panel when key is null.
-ui::Text* Words(GameObject* o, int fontSize, const char* key = nullptr, engine::Color color = kInk) {
-  auto* text = o->AddComponent<ui::Text>([fontSize, color](ui::Text& t) {
-    t.fontSize = fontSize;
-    t.color = color;
-    t.raycastTarget = false;
-  });
-  if (key) o->AddComponent<TextTranslate>([key](TextTranslate& t) { t.str = key; });
-  return text;
-}
-
-void Art(GameObject* o, std::string_view sprite, bool hit) {
-  o->AddComponent<ui::Image>([&](ui::Image& i) {
-    i.sprite = std::string(sprite);
-    i.color = sprite.empty() ? kClear : kWhite;
-    i.raycastTarget = hit;
-  });
-}
-
-GameObject* Pressable(const char* name, GameObject* parent, Vector2 at, Vector2 size, std::string_view sprite,
-                      DailyBonus* panel, void (DailyBonus::*action)()) {
-  GameObject* o = Piece(name, parent, at, size);
-  Art(o, sprite, true);
-  o->AddComponent<ui::Button>()->onClick.AddListener([ref = engine::Ref<DailyBonus>(panel), action] {
-    if (DailyBonus* live = ref.get()) (live->*action)();
-  });
-  return o;
-}
-
-engine::SkeletonAnimation* Rig(const char* name, GameObject* parent, Vector2 at, Vector2 size,
-                               std::string_view skeleton, float scale) {
-  return Piece(name, parent, at, size)
-      ->AddComponent<engine::SkeletonAnimation>([&](engine::SkeletonAnimation& s) {
-        s.skeletonName = std::string(skeleton);
-        s.screenSpace = true;
-        s.scale = scale;
-      });
-}
-
-engine::AudioSource* Clip(const char* name, GameObject* parent, const char* clip) {
-  return GameObject::Create(name, &parent->transform())->AddComponent<engine::AudioSource>([clip](auto& s) {
-    s.clip = clip;
-    s.group = "Shots";
-  });
-}
+// A piece of the panel centred at `at`, an offset from its parent's centre.
+Box Centred(Vector2 at, Vector2 size) { return At(kCentre, at, size); }
 
 // World-space effects: the confetti rains from above the screen's centre, the puff flies off
 // the bundle of worms with each bite.
@@ -146,37 +85,39 @@ GameObject* BuildDailyBonus(engine::Transform& canvas) {
   auto* bonus = panel->AddComponent<DailyBonus>();
   panel->AddComponent<MoneyBarTint>([](MoneyBarTint& t) { t.color = kInk; });
 
-  Words(Piece("Title", panel, {0, 640}, {1000, 150}), 110, "DAILY PRIZE");
-  bonus->connection = Piece("Connection", panel, {0, 300}, {900, 120}, false);
-  Words(bonus->connection.get(), 80, "CONNECTION...");
-  bonus->playEveryDay = Piece("PlayEveryDay", panel, {0, 470}, {1000, 200}, false);
-  Words(bonus->playEveryDay.get(), 64, "COME BACK EVERY DAY TO GET PRIZES");
-  GameObject* timeLeft = Piece("TimeLeft", panel, {0, 220}, {900, 260}, false);
+  Label("Title", panel, Centred({0, 640}, {1000, 150}), "DAILY PRIZE", 110, kInk);
+  bonus->connection = Element("Connection", panel, Centred({0, 300}, {900, 120}), false);
+  AddText(bonus->connection.get(), 80, kInk, "CONNECTION...");
+  bonus->playEveryDay = Element("PlayEveryDay", panel, Centred({0, 470}, {1000, 200}), false);
+  AddText(bonus->playEveryDay.get(), 64, kInk, "COME BACK EVERY DAY TO GET PRIZES");
+  GameObject* timeLeft = Element("TimeLeft", panel, Centred({0, 220}, {900, 260}), false);
   bonus->timeLeft = timeLeft;
-  Words(Piece("Label", timeLeft, {0, 70}, {900, 100}), 60, "TIME REMAINING");
-  bonus->timeLeftText = Words(Piece("Text", timeLeft, {0, -50}, {900, 140}), 120);
+  Label("Label", timeLeft, Centred({0, 70}, {900, 100}), "TIME REMAINING", 60, kInk);
+  bonus->timeLeftText = Readout("Text", timeLeft, Centred({0, -50}, {900, 140}), 120, kInk);
 
-  bonus->wormBound = Rig("WormBundle", panel, {0, 200}, {600, 500}, content::kWormBundleSkeleton, 560);
-  bonus->bird = Rig("Bird", panel, {0, -470}, {460, 400}, content::kBirdSkeleton, 380);
-  bonus->tapToEat = Piece("TapToEat", panel, {0, -20}, {800, 100}, false);
-  Words(bonus->tapToEat.get(), 64, "TAP TO EAT");
-  GameObject* prize = Piece("Prize", panel, {0, -20}, {400, 140}, false);
+  bonus->wormBound = UiSkeleton("WormBundle", panel, Centred({0, 200}, {600, 500}),
+                                content::kWormBundleSkeleton.data(), 560);
+  bonus->bird = UiSkeleton("Bird", panel, Centred({0, -470}, {460, 400}), content::kBirdSkeleton.data(), 380);
+  bonus->tapToEat = Element("TapToEat", panel, Centred({0, -20}, {800, 100}), false);
+  AddText(bonus->tapToEat.get(), 64, kInk, "TAP TO EAT");
+  GameObject* prize = Element("Prize", panel, Centred({0, -20}, {400, 140}), false);
   bonus->prize = prize;
-  Art(Piece("Worm", prize, {-80, 0}, {110, 110}), art::kSeedWorm, false);
-  bonus->prizeText = Words(Piece("Count", prize, {60, 0}, {160, 120}), 96);
+  Picture("Worm", prize, Centred({-80, 0}, {110, 110}), art::kSeedWorm);
+  bonus->prizeText = Readout("Count", prize, Centred({60, 0}, {160, 120}), 96, kInk);
 
   // Where the bundle was (it has gone when the button shows), so the worms won stay in sight
   // under it and the bird's head stays clear of it.
-  GameObject* get =
-      Pressable("Get", panel, {0, 170}, {440, 180}, art::kButtonWide, bonus, &DailyBonus::GetClicked);
-  Words(Piece("Text", get, {0, 0}, {400, 140}), 80, "GET", kWhite);
+  GameObject* get = MakeButton("Get", panel, Centred({0, 170}, {440, 180}), art::kButtonWide, bonus,
+                               &DailyBonus::GetClicked);
+  Label("Text", get, Centred({0, 0}, {400, 140}), "GET", 80, kLight);
   get->SetActive(false);
   bonus->getButton = get;
-  Pressable("Close", panel, {430, 850}, {130, 130}, art::kButtonClose, bonus, &DailyBonus::CloseDailyBonus);
+  MakeButton("Close", panel, Centred({430, 850}, {130, 130}), art::kButtonClose, bonus,
+             &DailyBonus::CloseDailyBonus);
 
-  bonus->click = Clip("Click", panel, "click");
-  bonus->chvak = Clip("Chvak", panel, "eat");
-  bonus->fireworks = Clip("Fireworks", panel, "fireworks");
+  bonus->click = Sound("Click", panel, "click");
+  bonus->chvak = Sound("Chvak", panel, "eat");
+  bonus->fireworks = Sound("Fireworks", panel, "fireworks");
 
   GameObject* effects = GameObject::Create("DailyBonusEffects", nullptr);
   bonus->konfeti = Effect("Konfeti", effects, {0, 1.5f, 0}, ConfettiLook);

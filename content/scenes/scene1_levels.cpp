@@ -184,11 +184,7 @@ GameObject* BuildLevelScreen(Transform& canvas) {
                                         art::kButtonPlay, screen, &LevelScreen::NextPage);
   down->transform().SetLocalRotation(-90);
 
-  screen->click =
-      GameObject::Create("Click", &panel->transform())->AddComponent<engine::AudioSource>([](auto& s) {
-        s.clip = "click";
-        s.group = "Shots";
-      });
+  screen->click = ui_kit::Sound("Click", panel, "click");
   return panel;
 }
 
