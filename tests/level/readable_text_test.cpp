@@ -21,11 +21,6 @@ constexpr double kReadable = 4.5;
 
 class ReadableText : public LevelRunTest {
  protected:
-  engine::ui::Text& Label(const char* path) {
-    engine::GameObject* o = engine_.FindByPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o->GetComponent<engine::ui::Text>();
-  }
   engine::ui::Text& Coins() { return *MoneyBar::Instance()->coins; }
 };
 
@@ -37,7 +32,7 @@ TEST_F(ReadableText, HudWordsAndCoinsReadOnEveryFruitsBackground) {
     config.seeds = {{ST::Good, {0, 0}}, {ST::Good, {3, 3}}};
     StartLevel(config);
     Frames(4);
-    EXPECT_GE(LabelContrast(engine_, Label("Canvas/Hud/Level")), kReadable);
+    EXPECT_GE(LabelContrast(engine_, "Canvas/Hud/Level"), kReadable);
     EXPECT_GE(LabelContrast(engine_, Coins()), kReadable);
   }
 }
@@ -54,8 +49,8 @@ TEST_F(ReadableText, TheLessonsWordsReadOnTheLevel) {
   Frames(1);  // their words are put in the language as they start
   ASSERT_TRUE(hud.tap->activeInHierarchy());
   ASSERT_TRUE(hud.tapToContinue->activeInHierarchy());
-  EXPECT_GE(LabelContrast(engine_, Label("Canvas/Hud/Tap/Text")), kReadable);
-  EXPECT_GE(LabelContrast(engine_, Label("Canvas/Hud/TapToContinue")), kReadable);
+  EXPECT_GE(LabelContrast(engine_, "Canvas/Hud/Tap/Text"), kReadable);
+  EXPECT_GE(LabelContrast(engine_, "Canvas/Hud/TapToContinue"), kReadable);
 }
 
 TEST_F(ReadableText, TheReviveOfferKeepsTheCoinsReadableAndGivesThemBackAfter) {
@@ -66,7 +61,7 @@ TEST_F(ReadableText, TheReviveOfferKeepsTheCoinsReadableAndGivesThemBackAfter) {
   InFrame([&] { g.hud->ShowRevive(); });
   Frames(2);
   EXPECT_GE(LabelContrast(engine_, Coins()), kReadable);
-  EXPECT_GE(LabelContrast(engine_, Label("Canvas/Hud/Revive/Panel/Watch")), kReadable);
+  EXPECT_GE(LabelContrast(engine_, "Canvas/Hud/Revive/Panel/Watch"), kReadable);
   InFrame([&] { g.hud->revive->SetActive(false); });
   EXPECT_EQ(Coins().color, onTheLevel);
 }
@@ -88,9 +83,8 @@ TEST_F(ReadableText, BothEndScreensTitlesAndCoinsRead) {
     ASSERT_TRUE(g.finalScreen->gameObject()->activeInHierarchy());
     ASSERT_EQ(g.finalScreen->isFailScreen, fail);
     const std::string screen = "Canvas/FinalScreen/";
-    EXPECT_GE(LabelContrast(engine_, Label((screen + (fail ? "LevelFailed" : "LevelCompleted")).c_str())),
-              kReadable);
-    EXPECT_GE(LabelContrast(engine_, Label((screen + (fail ? "Failed" : "Completed")).c_str())), kReadable);
+    EXPECT_GE(LabelContrast(engine_, screen + (fail ? "LevelFailed" : "LevelCompleted")), kReadable);
+    EXPECT_GE(LabelContrast(engine_, screen + (fail ? "Failed" : "Completed")), kReadable);
     EXPECT_GE(LabelContrast(engine_, Coins()), kReadable);
   }
 }

@@ -10,14 +10,7 @@
 
 namespace {
 
-class DailyBonusRender : public MenuSceneTest {
- protected:
-  engine::ui::Text& Label(const char* path) {
-    engine::GameObject* o = engine_.FindByPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o->GetComponent<engine::ui::Text>();
-  }
-};
+using DailyBonusRender = MenuSceneTest;
 
 TEST_F(DailyBonusRender, ItsWordsAndTheCoinsReadOnTheSkyAndTheCoinsTakeBackTheirColour) {
   Enter();
@@ -26,8 +19,8 @@ TEST_F(DailyBonusRender, ItsWordsAndTheCoinsReadOnTheSkyAndTheCoinsTakeBackTheir
   Settle();
   // No time server answers here: the panel says it is connecting.
   ASSERT_TRUE(Shown("Canvas/DailyBonus/Connection"));
-  EXPECT_GE(test_support::LabelContrast(engine_, Label("Canvas/DailyBonus/Title")), 4.5);
-  EXPECT_GE(test_support::LabelContrast(engine_, Label("Canvas/DailyBonus/Connection")), 4.5);
+  EXPECT_GE(test_support::LabelContrast(engine_, "Canvas/DailyBonus/Title"), 4.5);
+  EXPECT_GE(test_support::LabelContrast(engine_, "Canvas/DailyBonus/Connection"), 4.5);
   EXPECT_GE(test_support::LabelContrast(engine_, *MoneyBar::Instance()->coins), 4.5);
   Key(engine::Key::Escape);
   Settle();

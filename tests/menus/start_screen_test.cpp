@@ -86,9 +86,7 @@ TEST_F(StartScreenTest, ItsWordsAndTheCoinCountReadOnTheSky) {
   Frames(2);  // the captions are put in the language as they start
   for (const char* label : {"Title", "Level", "PlayText", "LevelsText", "SkinsText", "DailyBonusText"}) {
     SCOPED_TRACE(label);
-    engine::GameObject* o = engine_.FindByPath(std::string("Canvas/StartScreen/") + label);
-    ASSERT_NE(o, nullptr);
-    EXPECT_GE(test_support::LabelContrast(engine_, *o->GetComponent<engine::ui::Text>()), 4.5);
+    EXPECT_GE(test_support::LabelContrast(engine_, std::string("Canvas/StartScreen/") + label), 4.5);
   }
   EXPECT_GE(test_support::LabelContrast(engine_, *MoneyBar::Instance()->coins), 4.5);
 }

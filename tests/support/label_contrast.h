@@ -70,4 +70,12 @@ inline double LabelContrast(engine::Engine& engine, engine::ui::Text& label, int
   return ratios[ratios.size() / 10];
 }
 
+// The same for the label at `path` in the scene; 0 when nothing there is a label.
+inline double LabelContrast(engine::Engine& engine, const std::string& path, int width = 540,
+                            int height = 960) {
+  engine::GameObject* o = engine.FindByPath(path);
+  engine::ui::Text* label = o ? o->GetComponent<engine::ui::Text>() : nullptr;
+  return label ? LabelContrast(engine, *label, width, height) : 0;
+}
+
 }  // namespace test_support
