@@ -5,7 +5,6 @@
 
 #include "driver_game_rig.h"
 
-#include "content/scenes/game_content.h"
 #include "engine/core/random.h"
 
 #include <cmath>
@@ -29,17 +28,12 @@ class DriverFeedingTest : public DriverGameRig {
  protected:
   DriverFeedingTest() {
     engine::Random::InitState(7);
-    RegisterGameContent(engine_);
-    engine_.LoadSceneNow("Scene1");
-    engine_.Step();
+    LoadStartScreen();
   }
 };
 
 TEST_F(DriverFeedingTest, PlaysAGameToGameOverAndLeavesByTheHomeButton) {
-  Send({{"op", "step"}, {"seconds", 0.5}});
-  Send({{"op", "click"}, {"path", "Canvas/StartScreen/Modes"}});
-  Send({{"op", "step"}, {"seconds", 0.6}});
-  Send({{"op", "click"}, {"path", "Canvas/Modes/Panel/Feeding/Start"}});
+  StartMode("Feeding");
   Send({{"op", "step"}, {"seconds", 0.4}});  // the fade out; the chicks then take a second to rise
   ASSERT_EQ(Send({{"op", "state"}})["scene"], "Feeding");
 

@@ -4,7 +4,6 @@
 
 #include "driver_game_rig.h"
 
-#include "content/scenes/game_content.h"
 #include "engine/core/random.h"
 
 using nlohmann::json;
@@ -15,17 +14,12 @@ class DriverFootballTest : public DriverGameRig {
  protected:
   DriverFootballTest() {
     engine::Random::InitState(5);
-    RegisterGameContent(engine_);
-    engine_.LoadSceneNow("Scene1");
-    engine_.Step();
+    LoadStartScreen();
   }
 };
 
 TEST_F(DriverFootballTest, PlaysAGameToItsEndAndLeavesByTheHomeButton) {
-  Send({{"op", "step"}, {"seconds", 0.5}});
-  Send({{"op", "click"}, {"path", "Canvas/StartScreen/Modes"}});
-  Send({{"op", "step"}, {"seconds", 0.6}});
-  Send({{"op", "click"}, {"path", "Canvas/Modes/Panel/Football/Start"}});
+  StartMode("Football");
   Send({{"op", "step"}, {"seconds", 0.6}});
   ASSERT_EQ(Send({{"op", "state"}})["scene"], "Football");
 

@@ -5,6 +5,7 @@
 
 #include "app/driver.h"
 #include "app/game_driver.h"
+#include "content/scenes/game_content.h"
 #include "content/scenes/game_resources.h"
 #include "engine/audio/audio_system.h"
 #include "engine/config/config.h"
@@ -33,6 +34,21 @@ class DriverGameRig : public ::testing::Test {
         driver_(engine_) {
     pointer_.touchMode = true;
     AddGameOperations(driver_, engine_);
+  }
+
+  // The game's content registered and the start screen's scene loaded and run for a frame.
+  void LoadStartScreen() {
+    RegisterGameContent(engine_);
+    engine_.LoadSceneNow("Scene1");
+    engine_.Step();
+  }
+
+  // From the start screen, through the modes panel, presses the Start of `mode` ("Feeding", "Football").
+  void StartMode(const std::string& mode) {
+    Send({{"op", "step"}, {"seconds", 0.5}});
+    Send({{"op", "click"}, {"path", "Canvas/StartScreen/Modes"}});
+    Send({{"op", "step"}, {"seconds", 0.6}});
+    Send({{"op", "click"}, {"path", "Canvas/Modes/Panel/" + mode + "/Start"}});
   }
 
   // The answer to one request line; `ok` is what its "ok" must be.

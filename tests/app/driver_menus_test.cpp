@@ -4,8 +4,6 @@
 
 #include "driver_game_rig.h"
 
-#include "content/scenes/game_content.h"
-
 #include <string>
 
 using nlohmann::json;
@@ -14,11 +12,7 @@ namespace {
 
 class DriverMenusTest : public DriverGameRig {
  protected:
-  DriverMenusTest() {
-    RegisterGameContent(engine_);
-    engine_.LoadSceneNow("Scene1");
-    engine_.Step();
-  }
+  DriverMenusTest() { LoadStartScreen(); }
   json Panels() { return Send({{"op", "state"}})["panels"]; }
   bool Showing(const char* panel) {
     for (const auto& p : Panels())

@@ -5,8 +5,6 @@
 
 #include "driver_game_rig.h"
 
-#include "content/scenes/game_content.h"
-
 #include <functional>
 #include <string>
 
@@ -16,11 +14,7 @@ namespace {
 
 class DriverViewTest : public DriverGameRig {
  protected:
-  DriverViewTest() {
-    RegisterGameContent(engine_);
-    engine_.LoadSceneNow("Scene1");
-    engine_.Step();
-  }
+  DriverViewTest() { LoadStartScreen(); }
 
   // The `tree` node at `path`, or null.
   static json Find(const json& nodes, const std::string& path) {

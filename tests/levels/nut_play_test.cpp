@@ -25,6 +25,15 @@ class NutPlayTest : public LevelPlayTest {
  protected:
   static bool Lost(Gameplay& g) { return g.hud->failed->currentStateName() == "Base Layer.Completed"; }
 
+  // The last seed of `type` on the fruit, or null.
+  static Seed* LastOf(Level& fruit, ST type) {
+    Seed* found = nullptr;
+    for (const auto& s : fruit.seeds) {
+      if (s->seedType == type) found = s.get();
+    }
+    return found;
+  }
+
   static int32_t RingOfSeed(Garnet& g, const Seed& s) {
     for (size_t i = 0; i < g.seeds.size(); ++i) {
       if (g.seeds[i].get() == &s) return g.RingOf(static_cast<int32_t>(i));
@@ -99,10 +108,7 @@ TEST_F(NutPlayTest, HazelnutBombBurstsItsNeighboursOnTheSpot) {
   Gameplay& g = StartLevel(203);
   auto* hazelnut = dynamic_cast<Hazelnut*>(g.GetCurrentLevel());
   ASSERT_NE(hazelnut, nullptr);
-  Seed* bomb = nullptr;
-  for (const auto& s : hazelnut->seeds) {
-    if (s->seedType == ST::Bomb) bomb = s.get();
-  }
+  Seed* bomb = LastOf(*hazelnut, ST::Bomb);
   ASSERT_NE(bomb, nullptr);
   for (int i = 0; i < 200 && !bomb->IsOpened(); ++i) engine_.Step();
   ASSERT_TRUE(bomb->IsOpened());
@@ -133,10 +139,7 @@ TEST_F(NutPlayTest, AlmondLaserCountsAClosedGoodTarget) {
   Gameplay& g = StartLevel(226);
   auto* almond = dynamic_cast<Almond*>(g.GetCurrentLevel());
   ASSERT_NE(almond, nullptr);
-  Seed* laser = nullptr;
-  for (const auto& s : almond->seeds) {
-    if (s->seedType == ST::Laser) laser = s.get();
-  }
+  Seed* laser = LastOf(*almond, ST::Laser);
   ASSERT_NE(laser, nullptr);
   InFrame([&] { g.SeedPecked(laser); });  // cracks it
   ASSERT_EQ(laser->seedState, SS::Default);
@@ -153,10 +156,7 @@ TEST_F(NutPlayTest, AlmondClosedBadSeedOpensOnTheFirstPeckAndLosesOnTheSecond) {
   Gameplay& g = StartLevel(220);
   auto* almond = dynamic_cast<Almond*>(g.GetCurrentLevel());
   ASSERT_NE(almond, nullptr);
-  Seed* bad = nullptr;
-  for (const auto& s : almond->seeds) {
-    if (s->seedType == ST::Bad) bad = s.get();
-  }
+  Seed* bad = LastOf(*almond, ST::Bad);
   ASSERT_NE(bad, nullptr);
   ASSERT_EQ(bad->seedState, SS::Hull);
   InFrame([&] { g.SeedPecked(bad); });
