@@ -305,6 +305,8 @@ int main(int argc, char** argv) {
     engine::SaveWindowPlace(placeFile, platform->Place());
   }
   recorder.reset();
+  // Quitting writes what was only in memory and syncs it all to the disk.
+  store->SaveAndSync();
   engine::Clock::Set(nullptr);
   engine::Prefs::Use(nullptr);
   return 0;

@@ -51,7 +51,8 @@ void GameSettings::CloseSettings() {
 
 void GameSettings::ResetProgress() {
   saved::DeleteAll();
-  saved::WriteToDisk();
+  // A reset is meant: a power cut must not bring the old progress back.
+  saved::WriteToDiskAndSync();
 }
 
 void GameSettings::Update() {

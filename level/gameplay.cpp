@@ -608,6 +608,9 @@ void Gameplay::WinScreen() {
   UnlockLevel(n + 1);
   SetShown(finalScreen, true);
   if (finalScreen) finalScreen->Init(false, starsBefore, stars[static_cast<size_t>(n)]);
+  // The level is over: what it earned (stars, the next level, the worms' coins) survives
+  // even a power cut from here on.
+  saved::WriteToDiskAndSync();
 }
 
 void Gameplay::FailScreen() {
@@ -616,6 +619,8 @@ void Gameplay::FailScreen() {
   const int32_t n = std::clamp(currentLevelNumber, 0, levelsCount - 1);
   SetShown(finalScreen, true);
   if (finalScreen) finalScreen->Init(true, stars[static_cast<size_t>(n)], stars[static_cast<size_t>(n)]);
+  // A lost level still earned its worms' coins.
+  saved::WriteToDiskAndSync();
 }
 
 // ---- progress ------------------------------------------------------------------------------
