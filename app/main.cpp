@@ -210,8 +210,10 @@ int main(int argc, char** argv) {
   engine::host::HostLink hostLink(engine, std::move(host));
 
   // Cameras that draw into pictures (the fire-run trail, the photo, the screenshot
-  // key) go through this, in a window and headless alike.
-  engine::PictureRenderer pictures(engine);
+  // key) go through this, in a window and headless alike. The bots show nothing to anyone
+  // and read no picture, so their runs draw none (the fire run's trail is the most of it).
+  std::optional<engine::PictureRenderer> pictures;
+  if (options.autoplay.empty()) pictures.emplace(engine);
   RegisterGameContent(engine);
   // Players start at the identity check; the developer tools (a chosen level or
   // panel, the bot) go straight to the level scene.

@@ -1,6 +1,6 @@
 #pragma once
 // A skeletal animation on a scene object: a skeleton by name, its animation
-// state with numbered tracks, advanced every frame and posed for the renderer.
+// state with numbered tracks, advanced every frame and posed when someone looks.
 // The same component serves interface panels with `screenSpace` set (sizes are
 // then canvas units).
 
@@ -47,6 +47,12 @@ class SkeletonAnimation : public Component {
   // Reading access (drawing): built on first use like the others, but it leaves a settled pose
   // alone.
   const Skeleton& skeleton() const;
+  // Frames advance the state but pose the skeleton only when it is next asked for (every
+  // accessor above first makes the pose the last frame would have made), so a rig nobody
+  // draws or reads (every rig of a run without a window) costs no posing. A rig with
+  // `updateLocal` is posed every frame: its callback reads game state of that moment. On (true)
+  // every rig is posed in its frame, as a check that the poses read are the same.
+  static void PoseEveryFrame(bool on);
   // Updates with zero time and poses, so a change shows in this very frame.
   void ApplyNow();
   // The animation name on a track, or "" when it plays nothing.
@@ -85,6 +91,11 @@ class SkeletonAnimation : public Component {
   // The skeleton shows the pose of a settled state and nothing has touched either since: a
   // frame then has nothing to pose (a rig waiting for its one-shot, most of a level's rigs).
   bool settled_ = false;
+  // The last frame advanced the state without posing: the skeleton shows an older pose.
+  mutable bool posePending_ = false;
+  // The pose the last frame left pending, made now.
+  void PosePending() const;
+  void Pose();
 };
 
 }  // namespace engine
