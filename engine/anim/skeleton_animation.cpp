@@ -32,6 +32,9 @@ void SkeletonAnimation::PoseEveryFrame(bool on) { gPoseEveryFrame = on; }
 
 void SkeletonAnimation::Initialize(bool overwrite) {
   if (skeleton_ && !overwrite) return;
+  if (skeleton_ && untouched_ && builtName_ == skeletonName && builtSkin_ == initialSkin &&
+      builtAnimation_ == startingAnimation && builtLoop_ == startingLoop)
+    return;
   data_ = Provider() ? Provider()(skeletonName) : nullptr;
   if (!data_) {
     Log::Warning("skeleton '" + skeletonName + "' is not loaded; \"" + gameObject()->name() +
@@ -45,6 +48,11 @@ void SkeletonAnimation::Initialize(bool overwrite) {
   if (!initialSkin.empty()) skeleton_->SetSkin(initialSkin);
   if (!startingAnimation.empty()) state_->SetAnimation(0, startingAnimation, startingLoop);
   ApplyNow();
+  builtName_ = skeletonName;
+  builtSkin_ = initialSkin;
+  builtAnimation_ = startingAnimation;
+  builtLoop_ = startingLoop;
+  untouched_ = true;
 }
 
 void SkeletonAnimation::Prepare(int entries) {
@@ -56,6 +64,7 @@ Skeleton& SkeletonAnimation::skeleton() {
   Initialize();
   PosePending();
   settled_ = false;
+  untouched_ = false;
   return *skeleton_;
 }
 
@@ -71,6 +80,7 @@ AnimationState& SkeletonAnimation::state() {
   Initialize();
   PosePending();
   settled_ = false;
+  untouched_ = false;
   return *state_;
 }
 
@@ -110,6 +120,7 @@ std::vector<std::string_view> SkeletonAnimation::Queued(int track) const {
 
 void SkeletonAnimation::LateUpdate() {
   if (!skeleton_) return;
+  untouched_ = false;
   // A listener called by this update may read the rig: it must find the last frame's pose.
   if (posePending_ && state_->HasListeners()) Pose();
   const float dt = unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();

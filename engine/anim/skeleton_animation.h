@@ -38,7 +38,9 @@ class SkeletonAnimation : public Component {
   std::function<void(Skeleton&)> updateLocal;
 
   // Builds the skeleton and its state; with `overwrite`, builds them anew
-  // (clears every track and returns to the setup pose: a "reset").
+  // (clears every track and returns to the setup pose: a "reset"). A reset of a rig nothing
+  // has touched since it was built, from the same name, skin and starting animation, keeps it:
+  // building it again would make the very same rig (and undo a Prepare's room).
   void Initialize(bool overwrite = false);
   bool valid() const { return skeleton_ != nullptr; }
   // Changing access: the next frame poses the rig again, whatever it plays.
@@ -93,6 +95,11 @@ class SkeletonAnimation : public Component {
   bool settled_ = false;
   // The last frame advanced the state without posing: the skeleton shows an older pose.
   mutable bool posePending_ = false;
+  // Nothing has reached the rig through an accessor, and no frame has run it, since it was
+  // built from these.
+  bool untouched_ = false;
+  std::string builtName_, builtSkin_, builtAnimation_;
+  bool builtLoop_ = true;
   // The pose the last frame left pending, made now.
   void PosePending() const;
   void Pose();
