@@ -42,7 +42,11 @@ class SkeletonAnimation : public Component {
   // has touched since it was built, from the same name, skin and starting animation, keeps it:
   // building it again would make the very same rig (and undo a Prepare's room).
   void Initialize(bool overwrite = false);
-  bool valid() const { return skeleton_ != nullptr; }
+  // Builds the rig if it is not yet (a rig is built when first used, see Awake).
+  bool valid() const {
+    const_cast<SkeletonAnimation*>(this)->Initialize();
+    return skeleton_ != nullptr;
+  }
   // Changing access: the next frame poses the rig again, whatever it plays.
   Skeleton& skeleton();
   AnimationState& state();
@@ -83,7 +87,12 @@ class SkeletonAnimation : public Component {
   std::vector<std::string_view> Queued(int track = 0) const;
 
  protected:
-  void Awake() override { Initialize(); }
+  // A rig that plays from the start is built now; any other when first used (an accessor, a
+  // draw): a level's seeds carry half a dozen rigs each, most of which never play, and an
+  // unbuilt rig reads exactly as a built one at rest.
+  void Awake() override {
+    if (!startingAnimation.empty()) Initialize();
+  }
   void LateUpdate() override;
 
  private:
