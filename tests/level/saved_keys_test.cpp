@@ -95,6 +95,7 @@ TEST_F(SavedKeys, OnlyTheMomentsAPlayerWouldHateToLoseSyncTheDisk) {
     const char* what;
     std::function<void()> act;
     bool syncs;
+    int commits = 0;  // the writes it makes, when it matters (0: any)
   };
   TestRingConfig one;
   one.seeds = {{ST::Good, {0, 0}}};
@@ -111,7 +112,7 @@ TEST_F(SavedKeys, OnlyTheMomentsAPlayerWouldHateToLoseSyncTheDisk) {
          Frames(12);
          ASSERT_TRUE(Gameplay::Instance()->finalScreen->gameObject()->activeSelf());
        },
-       true},
+       true, 1},
       {"a sound toggled", [&] { settings()->SoundsClicked(); }, false},
       {"a bird worn", [&] { SkinManager::GetInstance()->SetCurrentSkin(18); }, false},
       {"a bird bought",
@@ -137,6 +138,7 @@ TEST_F(SavedKeys, OnlyTheMomentsAPlayerWouldHateToLoseSyncTheDisk) {
     const uint64_t saves = store.SavedTransactions(), syncs = store.Syncs();
     m.act();
     EXPECT_GT(store.SavedTransactions(), saves) << "every one of these writes to the disk";
+    if (m.commits > 0) EXPECT_EQ(store.SavedTransactions() - saves, static_cast<uint64_t>(m.commits));
     EXPECT_EQ(store.Syncs() - syncs, m.syncs ? 1u : 0u);
     EXPECT_EQ(store.HasUnsyncedSaves(), !m.syncs);
   }
