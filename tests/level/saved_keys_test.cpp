@@ -138,7 +138,9 @@ TEST_F(SavedKeys, OnlyTheMomentsAPlayerWouldHateToLoseSyncTheDisk) {
     const uint64_t saves = store.SavedTransactions(), syncs = store.Syncs();
     m.act();
     EXPECT_GT(store.SavedTransactions(), saves) << "every one of these writes to the disk";
-    if (m.commits > 0) EXPECT_EQ(store.SavedTransactions() - saves, static_cast<uint64_t>(m.commits));
+    if (m.commits > 0) {
+      EXPECT_EQ(store.SavedTransactions() - saves, static_cast<uint64_t>(m.commits));
+    }
     EXPECT_EQ(store.Syncs() - syncs, m.syncs ? 1u : 0u);
     EXPECT_EQ(store.HasUnsyncedSaves(), !m.syncs);
   }
