@@ -307,8 +307,10 @@ int main(int argc, char** argv) {
     engine::SaveWindowPlace(placeFile, platform->Place());
   }
   recorder.reset();
-  // Quitting writes what was only in memory and syncs it all to the disk.
-  store->SaveAndSync();
+  // Closing the store as main returns copies the log into the file and syncs both: after a quit
+  // everything saved is on the disk itself. Keys only set in memory (the time played, the levels
+  // started) wait for the next write as always; writing them here would cost every start that
+  // quits a few disk syncs.
   engine::Clock::Set(nullptr);
   engine::Prefs::Use(nullptr);
   return 0;
