@@ -197,6 +197,15 @@ def update_notice_and_quit():
         picture_and_quit(game, send, 0.3, "quit_dialog")
 
 
+def reset_question():
+    """The settings' progress reset asks before it deletes anything."""
+    with tempfile.TemporaryDirectory() as data:
+        game, send = driven(data, "--panel", "settings")
+        send({"op": "step", "seconds": 1})
+        send({"op": "click", "path": "Canvas/Settings/Panel/Reset"})
+        picture_and_quit(game, send, 0.3, "reset_dialog")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     still("identity", "--after", "4")
@@ -218,6 +227,7 @@ def main():
     almond_cracked()
     football_and_modes()
     update_notice_and_quit()
+    reset_question()
     print("pictures written to", OUT)
 
 

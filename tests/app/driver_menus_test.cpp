@@ -77,4 +77,86 @@ TEST_F(DriverMenusTest, BackKeyAsksToQuitAndYesEndsTheGame) {
   EXPECT_TRUE(engine_.quitRequested());
 }
 
+// A player well into the game: coins, levels, a bought bird worn, a verdict stored.
+class DriverResetTest : public DriverGameRig {
+ protected:
+  DriverResetTest() {
+    engine::Prefs::SetInt("coins", 740);
+    engine::Prefs::SetInt("lastLevelUnlocked", 12);
+    engine::Prefs::SetInt("currentLevelNumber", 12);
+    engine::Prefs::SetInt("skinUnlocked4", 1);
+    engine::Prefs::SetInt("currentSkin", 4);
+    engine::Prefs::SetInt("UnderAge", 1);
+    engine::Prefs::SetInt("update04Shown", 1);
+    LoadStartScreen();
+    Send({{"op", "click"}, {"path", "Canvas/StartScreen/Settings"}});
+    Send({{"op", "step"}, {"seconds", 0.6}});
+  }
+  json Label(const std::string& path) {
+    json node = Node(path);
+    if (node.is_null()) ADD_FAILURE() << path << " is not in the tree";
+    return node.is_null() ? json::object() : node;
+  }
+  bool Visible(const std::string& path) {
+    const json node = Node(path);
+    return !node.is_null() && node.value("visible", false);
+  }
+  json Prefs() { return Send({{"op", "prefs"}})["prefs"]; }
+  void AskToReset() {
+    Send({{"op", "click"}, {"path", "Canvas/Settings/Panel/Reset"}});
+    Send({{"op", "step"}, {"frames", 2}});
+  }
+};
+
+TEST_F(DriverResetTest, TheResetAsksFirstAndEveryWayOutButDeleteKeepsTheProgress) {
+  AskToReset();
+  ASSERT_TRUE(Visible("Canvas/Dialog/Card/Action"));
+  EXPECT_EQ(Label("Canvas/Dialog/Card/Action/Text")["text"], "全部删除");
+  EXPECT_EQ(Label("Canvas/Dialog/Card/Cancel/Text")["text"], "取消");
+  EXPECT_NE(Label("Canvas/Dialog/Card/Message")["text"].get<std::string>().find("无法恢复"),
+            std::string::npos);
+  EXPECT_EQ(Prefs()["coins"]["value"], 740) << "asking deletes nothing";
+
+  const struct {
+    const char* way;
+    json request;
+  } ways[] = {
+      {"back key", {{"op", "key"}, {"key", "Escape"}}},
+      {"cancel", {{"op", "click"}, {"path", "Canvas/Dialog/Card/Cancel"}}},
+      {"close", {{"op", "click"}, {"path", "Canvas/Dialog/Card/Close"}}},
+      {"a tap beside the card", {{"op", "tap"}, {"x", 540}, {"y", 120}}},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    if (!Visible("Canvas/Dialog/Card")) AskToReset();
+    Send(w.request);
+    Send({{"op", "step"}, {"seconds", 0.6}});
+    EXPECT_FALSE(Visible("Canvas/Dialog/Card"));
+    const json state = Send({{"op", "state"}});
+    EXPECT_TRUE(Has(state["panels"], "Settings")) << "the back key answers the question, not the panel";
+    EXPECT_EQ(state["coins"], 740);
+    EXPECT_EQ(Prefs()["coins"]["value"], 740);
+  }
+}
+
+TEST_F(DriverResetTest, AConfirmedResetStartsAgainAtTheIdentityFormWithNothingOld) {
+  AskToReset();
+  Send({{"op", "click"}, {"path", "Canvas/Dialog/Card/Action"}});
+  Send({{"op", "step"}, {"frames", 2}});
+  json state = Send({{"op", "state"}});
+  EXPECT_EQ(state["scene"], "Identity");
+  const json prefs = Prefs();
+  for (const char* key : {"coins", "lastLevelUnlocked", "currentSkin", "skinUnlocked4", "UnderAge"})
+    EXPECT_FALSE(prefs.contains(key)) << key;
+
+  // Past the form, the level scene shows a first start: no coins, level 1, the first bird.
+  engine_.LoadSceneNow("Scene1");
+  Send({{"op", "step"}, {"seconds", 1}});
+  state = Send({{"op", "state"}});
+  EXPECT_EQ(state["coins"], 0);
+  EXPECT_EQ(state["skin"], 0);
+  EXPECT_EQ(state["level"]["lastLevelUnlocked"], 0);
+  EXPECT_EQ(Label("Canvas/StartScreen/Level")["text"], "关卡1");
+}
+
 }  // namespace
