@@ -197,6 +197,15 @@ def update_notice_and_quit():
         picture_and_quit(game, send, 0.3, "quit_dialog")
 
 
+def skins_end():
+    """The end of the skins list: the weapon birds, whose prices have four digits."""
+    with tempfile.TemporaryDirectory() as data:
+        game, send = driven(data, "--panel", "skins")
+        send({"op": "step", "seconds": 1})
+        send({"op": "wheel", "notches": -30})
+        picture_and_quit(game, send, 1, "skins_weapons")
+
+
 def reset_question():
     """The settings' progress reset asks before it deletes anything."""
     with tempfile.TemporaryDirectory() as data:
@@ -228,6 +237,7 @@ def main():
     football_and_modes()
     update_notice_and_quit()
     reset_question()
+    skins_end()
     print("pictures written to", OUT)
 
 
