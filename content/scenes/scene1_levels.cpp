@@ -119,7 +119,9 @@ GameObject* BuildHeader(int b, GameObject* holder) {
   const content::LevelCatalog* catalog = content::LevelCatalog::Current();
   const content::LevelRecord* record = catalog ? catalog->Find(first - 1) : nullptr;
   const auto kind = record ? static_cast<size_t>(record->fruitType) : art::kFruitKinds;
-  if (kind < art::kFruitKinds) Draw(Centred("Fruit", band, {-380, 0}, {140, 140}), art::kFruitBodies[kind]);
+  // Beside the range, clear of the page arrows in the bottom corners when the header comes up
+  // under them.
+  if (kind < art::kFruitKinds) Draw(Centred("Fruit", band, {-255, 0}, {140, 140}), art::kFruitBodies[kind]);
   return top;
 }
 
