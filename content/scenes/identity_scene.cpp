@@ -99,10 +99,17 @@ struct Board {
   ui::Text* body;
 };
 
+// The sky of the splash and the start screen.
+constexpr engine::Color kSky{0.53f, 0.77f, 0.91f, 1};
+
 // A hidden full-screen board over the limits' canvas: a dimmed backdrop that takes every press, a
-// panel, a title and a body text.
-Board MakeBoard(const char* name, GameObject* parent, const char* title, const std::string& body) {
-  GameObject* board = FullScreen(name, parent, kPanelDark, kDim, false);
+// panel, a title and a body text. A board that ends play (`ownSky`) brings its own sky under the
+// dim: it first shows while the identity scene has handed over and nothing is drawn behind it, and
+// would stand on black there and on the game a moment later.
+Board MakeBoard(const char* name, GameObject* parent, const char* title, const std::string& body,
+                bool ownSky = false) {
+  GameObject* board = FullScreen(name, parent, ownSky ? "" : kPanelDark, ownSky ? kSky : kDim, false);
+  if (ownSky) FullScreen("Dim", board, kPanelDark, kDim);
   GameObject* panel = Panel("Panel", board, {0, 0}, {kBoardWidth, 1100}, kPanel);
   Label("Title", panel, {0, 430}, {860, 120}, title, 64, kInk);
   ui::Text* text = Label("Body", panel, {0, 60}, {840, 560}, body, 42, kInk, ui::TextAnchor::UpperLeft);
@@ -123,9 +130,9 @@ void BuildTimerManager() {
   root->AddComponent<ui::Canvas>()->SetSortingOrder(100);  // the boards cover the game under them
   root->AddComponent<ui::CanvasScaler>();
 
-  const Board curfew = MakeBoard("CurfewBoard", root, "健康游戏提示", kCurfewText);
+  const Board curfew = MakeBoard("CurfewBoard", root, "健康游戏提示", kCurfewText, true);
   ui::Button* curfewQuit = WideButton("Quit", curfew.panel, {0, -400}, "退出游戏");
-  const Board overTime = MakeBoard("OverTimeBoard", root, "健康游戏提示", kOverTimeText);
+  const Board overTime = MakeBoard("OverTimeBoard", root, "健康游戏提示", kOverTimeText, true);
   ui::Button* overTimeQuit = WideButton("Quit", overTime.panel, {0, -400}, "退出游戏");
   // The tip: the rule text in the body, the holiday allowance under it, the minutes left below.
   const Board tip = MakeBoard("TimeTip", root, "健康游戏提示", "");

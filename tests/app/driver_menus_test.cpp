@@ -4,6 +4,8 @@
 
 #include "driver_game_rig.h"
 
+#include "menus/skin_manager.h"
+
 #include <string>
 
 using nlohmann::json;
@@ -64,6 +66,20 @@ TEST_F(DriverMenusTest, TheSkinsListScrollsByWheelAndAnOwnedBirdIsWornOnTheWayOu
   EXPECT_TRUE(Showing("StartScreen"));
   EXPECT_EQ(Send({{"op", "prefs"}})["prefs"]["currentSkin"]["value"], 18);
   EXPECT_EQ(Send({{"op", "state"}})["skin"], 18);
+}
+
+TEST_F(DriverMenusTest, TheBirdStandingUnderTheMenuWearsTheWornSkin) {
+  const std::string pigeon = Send({{"op", "state"}})["bird"]["skin"];
+  Send({{"op", "click"}, {"path", "Canvas/StartScreen/Skins"}});
+  Settle();
+  Send({{"op", "click"}, {"path", "Canvas/Skins/SkinHolder/Card18"}});  // owned: worn, and the list closes
+  Settle();
+  ASSERT_TRUE(Showing("StartScreen"));
+  const json state = Send({{"op", "state"}});
+  ASSERT_EQ(state["skin"], 18);
+  const std::string worn = SkinManager::GetInstance()->GetCurrentSkinName();
+  EXPECT_NE(worn, pigeon);
+  EXPECT_EQ(state["bird"]["skin"], worn);
 }
 
 TEST_F(DriverMenusTest, BackKeyAsksToQuitAndYesEndsTheGame) {
