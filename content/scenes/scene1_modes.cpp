@@ -21,11 +21,12 @@ struct ModeRow {
   engine::ui::Text* rank = nullptr;
 };
 
-// One mode: its picture as the button, its name, its best and its rank title.
+// One mode: its picture, its name, its best and its rank title, all of it a button.
 ModeRow BuildRow(const char* name, const char* title, GameObject* panel, float y, std::string_view icon,
                  Modes& modes, void (Modes::*start)()) {
-  GameObject* row = Element(name, panel, At(kCentre, {0, y}, {820, 380}));
-  AddImage(row, art::kPanelDark, {1, 1, 1, 0.35f})->raycastTarget = false;
+  // The whole row starts the mode: a player taps the name or the score as often as the picture.
+  GameObject* row = MakeButton(name, panel, At(kCentre, {0, y}, {820, 380}), art::kPanelDark, &modes, start);
+  row->GetComponent<engine::ui::Image>()->color = {1, 1, 1, 0.35f};
   MakeButton("Start", row, At(kCentre, {-230, 0}, {300, 300}), icon, &modes, start);
   Readout("Name", row, At(kCentre, {160, 110}, {460, 90}), 64, kDark)->text = title;
   ModeRow out;

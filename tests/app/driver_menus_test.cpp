@@ -82,6 +82,30 @@ TEST_F(DriverMenusTest, TheBirdStandingUnderTheMenuWearsTheWornSkin) {
   EXPECT_EQ(state["bird"]["skin"], worn);
 }
 
+TEST_F(DriverMenusTest, ATapOnAModesNameOrScoreStartsItAsOnItsPicture) {
+  const struct {
+    const char* part;
+    const char* scene;
+  } cases[] = {
+      {"Football/Name", "Football"}, {"Football/Score", "Football"}, {"Feeding/Name", "Feeding"},
+      {"Feeding/Score", "Feeding"},  {"Feeding/Rank", "Feeding"},    {"Football/Start", "Football"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.part);
+    LoadStartScreen();
+    Send({{"op", "step"}, {"seconds", 0.5}});
+    Send({{"op", "click"}, {"path", "Canvas/StartScreen/Modes"}});
+    Settle();
+    const json rect = Node(std::string("Canvas/Modes/Panel/") + c.part)["rect"];
+    ASSERT_TRUE(rect.is_object());
+    Send({{"op", "tap"},
+          {"x", rect["x"].get<double>() + rect["width"].get<double>() / 2},
+          {"y", rect["y"].get<double>() + rect["height"].get<double>() / 2}});
+    Send({{"op", "step"}, {"seconds", 0.6}});
+    EXPECT_EQ(Send({{"op", "state"}})["scene"], c.scene);
+  }
+}
+
 TEST_F(DriverMenusTest, BackKeyAsksToQuitAndYesEndsTheGame) {
   Send({{"op", "key"}, {"key", "Escape"}});
   ASSERT_TRUE(Showing("Dialog"));
