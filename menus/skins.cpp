@@ -29,6 +29,8 @@ constexpr float kWeaponShrink = 0.8f;
 constexpr float kWeaponShift = -18;      // card units
 constexpr float kFlightLength = 0.166f;  // seconds of the new bird's flight to the centre
 constexpr double kPresentLength = 3.0;   // seconds the new bird is shown before a tap counts
+// The advertising manager looks for the next video once a second after one has paid.
+constexpr double kVideoHoldSeconds = 1.5;
 
 const engine::Color kFullColour{1, 1, 1, 1};
 const engine::Color kSilhouette{0, 0, 0, 1};
@@ -108,6 +110,7 @@ void Skins::OnEnable() {
 
 void Skins::OnDisable() {
   presentation_.Stop();
+  videoHold_.Stop();
   SetShown(newSkinScreen, false);
 }
 
@@ -199,7 +202,7 @@ void Skins::OnSkinClicked(int32_t n) {
     return;
   }
   if (SkinManager::IsVideoSkin(n)) {
-    if (VideoReady()) ShowVideo(n);
+    WhenVideoReady([this, n] { ShowVideo(n); });
     return;
   }
   const MainManager* main = MainManager::GetInstance();
@@ -240,8 +243,31 @@ void Skins::ShowVideo(int32_t skin) {
   }
 }
 
+void Skins::WhenVideoReady(std::function<void()> then) {
+  if (VideoReady()) {
+    videoHold_.Stop();
+    then();
+    return;
+  }
+  videoHold_.Start(*this, HoldForVideo(std::move(then)));
+}
+
+engine::Sequence Skins::HoldForVideo(std::function<void()> then) {
+  double held = 0;
+  while (!VideoReady()) {
+    if (held >= kVideoHoldSeconds) co_return;  // no video to be had: the tap does nothing
+    co_await engine::NextFrame();
+    held += engine::Time::deltaTime();
+  }
+  if (!leaving_ && !IsPresenting()) then();
+}
+
 void Skins::VideoTapped() {
-  if (leaving_ || videoInFlight_ || !VideoReady()) return;
+  if (leaving_ || videoInFlight_) return;
+  if (!VideoReady()) {
+    WhenVideoReady([this] { VideoTapped(); });
+    return;
+  }
   PlayClick();
   videoInFlight_ = true;
   const bool shown = ShowRewardedVideo([self = engine::Ref<Skins>(this)](bool success) {

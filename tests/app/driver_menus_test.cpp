@@ -106,6 +106,31 @@ TEST_F(DriverMenusTest, ATapOnAModesNameOrScoreStartsItAsOnItsPicture) {
   }
 }
 
+TEST_F(DriverMenusTest, TheVideoButtonTakesTheFirstTapRightAfterAVideoSkinsVideo) {
+  Send({{"op", "click"}, {"path", "Canvas/StartScreen/Skins"}});
+  Settle();
+  // One of five videos for a bird: the list stays, and the next video is not fetched yet.
+  Send({{"op", "click"}, {"path", "Canvas/Skins/SkinHolder/Card4"}});
+  Send({{"op", "step"}, {"frames", 2}});
+  ASSERT_EQ(Send({{"op", "state"}})["ads"]["video"]["shown"], true);
+  for (int frame = 0; frame < 60 * 4 && Send({{"op", "state"}})["ads"]["video"]["shown"]; ++frame)
+    Send({{"op", "step"}, {"frames", 1}});
+  json state = Send({{"op", "state"}});
+  ASSERT_EQ(state["ads"]["video"]["shown"], false);
+  ASSERT_TRUE(Showing("Skins"));
+  const int coins = state["coins"];
+
+  const json rect = Node("Canvas/Skins/SkinHolder/Video")["rect"];
+  ASSERT_TRUE(rect.is_object());
+  Send({{"op", "tap"},
+        {"x", rect["x"].get<double>() + rect["width"].get<double>() / 2},
+        {"y", rect["y"].get<double>() + rect["height"].get<double>() / 2}});
+  Send({{"op", "step"}, {"seconds", 1.5}});
+  EXPECT_EQ(Send({{"op", "state"}})["ads"]["video"]["shown"], true) << "the tap was lost";
+  Send({{"op", "step"}, {"seconds", 2.5}});
+  EXPECT_GT(Send({{"op", "state"}})["coins"].get<int>(), coins) << "the video paid nothing";
+}
+
 TEST_F(DriverMenusTest, BackKeyAsksToQuitAndYesEndsTheGame) {
   Send({{"op", "key"}, {"key", "Escape"}});
   ASSERT_TRUE(Showing("Dialog"));
