@@ -77,10 +77,26 @@ ui::Button* WideButton(const char* name, GameObject* parent, Vector2 position, c
   return o->AddComponent<ui::Button>();
 }
 
-// A field with its frame, its text and the hint shown while it is empty.
+// The word with a word joiner (U+2060) between its characters: a line never breaks inside it.
+std::string Whole(std::string_view word) {
+  constexpr std::string_view kJoiner = "\xE2\x81\xA0";
+  std::string out;
+  for (size_t at = 0; at < word.size();) {
+    size_t next = at + 1;
+    while (next < word.size() && (static_cast<unsigned char>(word[next]) & 0xC0) == 0x80) ++next;
+    if (at > 0) out += kJoiner;
+    out += word.substr(at, next - at);
+    at = next;
+  }
+  return out;
+}
+
+// A field with its frame, its text and the hint shown while it is empty; the frame turns to the
+// focused look while the field takes the typing.
 ui::InputField* Field(const char* name, GameObject* parent, Vector2 position, const char* hint,
                       size_t limit) {
   GameObject* o = Panel(name, parent, position, {820, 130}, art::kTextField);
+  ui::Image* frame = o->GetComponent<ui::Image>();
   ui::Text* text = Label("Text", o, {0, 0}, {760, 110}, "", 48, kInk, ui::TextAnchor::MiddleLeft);
   ui::Text* placeholder =
       Label("Placeholder", o, {0, 0}, {760, 110}, hint, 48, kHint, ui::TextAnchor::MiddleLeft);
@@ -89,6 +105,8 @@ ui::InputField* Field(const char* name, GameObject* parent, Vector2 position, co
     f.characterLimit = limit;
     f.textComponent = text;
     f.placeholderComponent = placeholder;
+    f.frameImage = frame;
+    f.focusedSprite = std::string(art::kTextFieldFocused);
     f.sensitive = true;  // both fields hold identity data
   });
 }
@@ -166,7 +184,8 @@ void BuildForm() {
   GameObject* screen = FullScreen("Screen", root, kPanelDark, engine::Color{0.93f, 0.87f, 0.74f, 1});
   GameObject* form = Panel("Form", screen, {0, 60}, {kBoardWidth, 1240}, kPanel);
   Label("Title", form, {0, 520}, {860, 110}, "实名认证", 72, kInk);
-  Label("Intro", form, {0, 370}, {840, 160}, "根据国家相关规定，游戏用户需使用有效身份证件进行实名认证。", 40,
+  Label("Intro", form, {0, 370}, {840, 160},
+        "根据国家相关规定，游戏用户需使用" + Whole("有效身份证件") + "进行" + Whole("实名认证") + "。", 40,
         kInk);
   Label("NameCaption", form, {0, 230}, {820, 70}, "姓名", 44, kInk, ui::TextAnchor::MiddleLeft);
   // Limits keep the request short; they are above what any check needs, so a number that is too
@@ -178,7 +197,8 @@ void BuildForm() {
   ui::Text* error =
       Label("ErrorTxt", form, {0, -200}, {840, 80}, "", 40, kError, ui::TextAnchor::MiddleCenter, false);
   ui::Button* confirm = WideButton("Confirm", form, {0, -380}, "确认");
-  Label("Privacy", form, {0, -540}, {840, 100}, "您的信息仅用于实名认证，不会用于其他用途。", 32, kHint);
+  Label("Privacy", form, {0, -540}, {840, 100},
+        "您的信息仅用于" + Whole("实名认证") + "，不会用于" + Whole("其他用途") + "。", 32, kHint);
 
   GameObject* timeTip = Panel("TimeTip", root, {0, 0}, {kBoardWidth, 700}, kPanel, false);
   ui::Text* tipLabel = Label("TipLabel", timeTip, {0, 150}, {840, 120}, "", 48, kInk);

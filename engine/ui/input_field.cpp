@@ -95,6 +95,10 @@ void InputField::SyncLabels() {
     // While focused the caret shows where typing goes; the hint would sit under it.
     p->gameObject()->SetActive(text_.empty() && !isFocused());
   }
+  if (Image* frame = frameImage.get(); frame != nullptr && !focusedSprite.empty()) {
+    if (!frameSprite_) frameSprite_ = frame->sprite;
+    frame->sprite = isFocused() ? focusedSprite : *frameSprite_;
+  }
 }
 
 void InputField::OnPointerDown(const PointerEvent&) { pressedFrame_ = Engine::Current().frameCount(); }
