@@ -15,7 +15,9 @@
 #include "publisher/id_verificantion.h"
 #include "publisher/timer_manager.h"
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -91,6 +93,17 @@ std::string Whole(std::string_view word) {
   return out;
 }
 
+// The text with every occurrence of the words kept whole (longer words first, so a shorter one
+// inside a longer one is already joined).
+std::string KeepWhole(std::string text, std::initializer_list<std::string_view> words) {
+  for (const std::string_view word : words) {
+    const std::string joined = Whole(word);
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + joined.size()))
+      text.replace(at, word.size(), joined);
+  }
+  return text;
+}
+
 // A field with its frame, its text and the hint shown while it is empty; the frame turns to the
 // focused look while the field takes the typing.
 ui::InputField* Field(const char* name, GameObject* parent, Vector2 position, const char* hint,
@@ -141,9 +154,15 @@ void BuildTimerManager() {
   root->AddComponent<ui::Canvas>()->SetSortingOrder(100);  // the boards cover the game under them
   root->AddComponent<ui::CanvasScaler>();
 
-  const Board curfew = MakeBoard("CurfewBoard", root, "健康游戏提示", kCurfewText);
+  // The boards' long texts break between words: a number stays with its unit, a term whole.
+  const Board curfew =
+      MakeBoard("CurfewBoard", root, "健康游戏提示",
+                KeepWhole(kCurfewText, {"防沉迷系统", "国家新闻出版署", "进一步", "严格管理", "切实防止",
+                                        "未成年人", "网络游戏", "法定节假日", "20时", "21时", "1小时",
+                                        "当前时段", "进入游戏", "账号"}));
   ui::Button* curfewQuit = WideButton("Quit", curfew.panel, {0, -400}, "退出游戏");
-  const Board overTime = MakeBoard("OverTimeBoard", root, "健康游戏提示", kOverTimeText);
+  const Board overTime = MakeBoard("OverTimeBoard", root, "健康游戏提示",
+                                   KeepWhole(kOverTimeText, {"游戏时间", "合理安排", "享受", "健康生活"}));
   ui::Button* overTimeQuit = WideButton("Quit", overTime.panel, {0, -400}, "退出游戏");
   // The tip: the rule text in the body, the holiday allowance under it, the minutes left below.
   const Board tip = MakeBoard("TimeTip", root, "健康游戏提示", "");

@@ -107,11 +107,16 @@ TEST(IdentityForm, TextsBreakBetweenWordsNotInsideThem) {
   ASSERT_NE(target, nullptr);
   engine::Canvas canvas(*target, {});
   canvas.SetSpace(engine::Space::Pixels);
-  // The words a break inside would tear, in the form's texts that run to a second line.
-  const std::pair<const char*, const char*> cases[] = {{"Intro", "有效身份证件"}, {"Intro", "实名认证"}};
-  for (const auto& [label, word] : cases) {
-    SCOPED_TRACE(label);
-    engine::Transform* t = game.form()->screen->transform().Find(std::string("Form/") + label);
+  // The words a break inside would tear, in the form's and the curfew board's texts that run on.
+  engine::Transform& form = game.form()->screen->transform();
+  engine::Transform& curfew = game.timers()->CurfewBoard->transform();
+  const std::pair<engine::Transform*, const char*> cases[] = {{form.Find("Form/Intro"), "有效身份证件"},
+                                                              {form.Find("Form/Intro"), "实名认证"},
+                                                              {curfew.Find("Panel/Body"), "防沉迷系统"},
+                                                              {curfew.Find("Panel/Body"), "严格管理"},
+                                                              {curfew.Find("Panel/Body"), "20时"}};
+  for (const auto& [t, word] : cases) {
+    SCOPED_TRACE(word);
     ASSERT_NE(t, nullptr);
     const auto* text = t->gameObject()->GetComponent<engine::ui::Text>();
     // At the reference width a canvas unit is a pixel: the label's own size and width.
