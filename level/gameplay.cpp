@@ -646,7 +646,7 @@ void Gameplay::SetLevelNumber(int32_t n) {
   currentLevelNumber = n;
   saved::Set(saved::currentLevelNumber, n);
   saved::WriteToDisk();
-  if (MusicManager* music = MusicManager::GetInstance()) music->LevelStarted();
+  if (MusicManager* music = MusicManager::GetInstance()) music->LevelStarted(DoesLevelHasFog(n));
 }
 
 int32_t Gameplay::GetStarsOnLevel(int32_t l) const {
