@@ -66,12 +66,15 @@ void CloseIfOpen(int& fd) {
 std::string LocalServices::FindProgram() {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const std::filesystem::path beside = self.parent_path() / kProgramName;
-    if (::access(beside.c_str(), X_OK) == 0) return beside.string();
-  }
-#ifdef COORAVEL_SERVICES_BUILT
-  if (::access(COORAVEL_SERVICES_BUILT, X_OK) == 0) return COORAVEL_SERVICES_BUILT;
+  if (ec) return {};
+  const std::filesystem::path beside = self.parent_path() / kProgramName;
+  if (::access(beside.c_str(), X_OK) == 0) return beside.string();
+#if defined(COORAVEL_SERVICES_BUILT) && defined(COORAVEL_BUILD_TREE)
+  // Only a program of the build tree uses the build's services: an installed or unpacked game
+  // that lacks its own must not pick up whatever another build left on this machine.
+  const std::string tree = std::string(COORAVEL_BUILD_TREE) + "/";
+  if (self.string().rfind(tree, 0) == 0 && ::access(COORAVEL_SERVICES_BUILT, X_OK) == 0)
+    return COORAVEL_SERVICES_BUILT;
 #endif
   return {};
 }

@@ -16,7 +16,8 @@ class LocalServices {
   static std::unique_ptr<LocalServices> Start(const std::string& program, const std::string& dataDir,
                                               std::string& error);
   // The services program of this game: beside its own executable (an installed or unpacked
-  // game), else the one this build made. Empty when neither is there.
+  // game), else, for a program run from the build tree, the one this build made. Empty when
+  // there is none.
   static std::string FindProgram();
 
   ~LocalServices();  // closes the pipe and waits for the exit, killing them if they linger

@@ -121,6 +121,40 @@ while ours() and time.monotonic() < deadline:
     time.sleep(0.02)
 if ours():
     sys.exit(f"FAIL still running 5 s after the game was killed: {ours()}")
+# A settings file that names a server wins: the game asks it and starts nothing of its own.
+config = os.path.join(work, "servers.json")
+with open(config, "w") as f:
+    f.write('{"identity_server": "http://127.0.0.1:9", "time_server": "http://127.0.0.1:9"}')
+p = subprocess.Popen([game, "--headless", "--driver", "--config", config], env=env, cwd=work, text=True,
+                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+ask(p, {"op": "step", "frames": 1})
+if [pid for pid in ours() if pid != p.pid]:
+    sys.exit("FAIL services started although the settings name a server")
+ask(p, {"op": "quit"})
+p.wait(timeout=10)
+# Without its services (and no settings), the form says there is no server instead of a network error.
+os.rename(os.path.join(root, "usr/bin/cooravel-services"), os.path.join(work, "services-aside"))
+env["HOME"] = os.path.join(work, "home2")
+p = start()
+ask(p, {"op": "step", "seconds": 3.2})
+ask(p, {"op": "text", "text": "测试"})
+ask(p, {"op": "key", "key": "Tab", "action": "press"})
+ask(p, {"op": "text", "text": "110105199003071239"})
+ask(p, {"op": "key", "key": "Return", "action": "press"})
+shown = ""
+deadline = time.monotonic() + 10
+while time.monotonic() < deadline and shown in ("", "正在验证，请稍候…"):
+    ask(p, {"op": "step", "frames": 2})
+    time.sleep(0.005)
+    def find(o):
+        if o.get("path") == "IDVerificantion/Screen/Form/ErrorTxt":
+            return o.get("text", "") if o.get("visible") else ""
+        return next((t for t in map(find, o.get("children", [])) if t is not None), None)
+    shown = next((t for t in map(find, ask(p, {"op": "tree"})["objects"]) if t is not None), "")
+if shown != "未设置服务器，本机服务也未能启动":
+    sys.exit(f"FAIL without its services the form said {shown!r}")
+ask(p, {"op": "quit"})
+p.wait(timeout=10)
 print(f"a new player reached the start screen; nothing left running ({time.monotonic() - began:.1f} s)")
 PY
 echo "ok $(basename "$deb")"
