@@ -129,4 +129,28 @@ TEST(IdentityForm, TextsBreakBetweenWordsNotInsideThem) {
   }
 }
 
+TEST(IdentityForm, EveryCauseOfAFailedCheckFitsTheMessageLine) {
+  engine::ScopedPrefs prefs;
+  GameResources resources;
+  GameStart game(resources, GameStart::ConfigFor("http://127.0.0.1:9"));
+  game.Frames(1);
+  auto target = engine::OffscreenTarget::Create(1080, 1920);
+  ASSERT_NE(target, nullptr);
+  engine::Canvas canvas(*target, {});
+  canvas.SetSpace(engine::Space::Pixels);
+  const engine::ui::Text& label = *game.form()->errorTxt;
+  engine::TextStyle style;
+  style.size = static_cast<float>(label.fontSize);
+  style.wrapWidth = label.GetComponent<engine::ui::RectTransform>()->sizeDelta().x;
+  using engine::NetFailure;
+  for (const NetFailure kind :
+       {NetFailure::NoServer, NetFailure::Refused, NetFailure::Unreachable, NetFailure::TimedOut,
+        NetFailure::Untrusted, NetFailure::Insecure, NetFailure::Dropped, NetFailure::ServerError,
+        NetFailure::BadReply, NetFailure::Other}) {
+    const std::string lines = canvas.TextLines(engine::NetFailureMessage(kind), style);
+    EXPECT_FALSE(lines.empty());
+    EXPECT_EQ(lines.find('\n'), std::string::npos) << lines;
+  }
+}
+
 }  // namespace
