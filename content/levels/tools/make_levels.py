@@ -231,8 +231,8 @@ def block(start, b, kind):
             special = changing != "GCST_None"
             if kind == "Blackberry":
                 # Seeded from the running time, not the clock: no fixed set of layouts to fit,
-                # so a ring with another special keeps to one bomb, which leaves room enough
-                # (see the README).
+                # so a ring with another special keeps to one bomb, which leaves every special
+                # room on any layout (the content test samples 60 running times).
                 if lasers or special:
                     bombs = min(bombs, 1)
             else:
