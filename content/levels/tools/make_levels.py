@@ -225,7 +225,7 @@ def block(start, b, kind):
                 hen = -abs(hen)
             if kind == "Blackberry":
                 colours = 0
-                extra["turnsToRespawn"] = respawn_turns(lerp(2.4, 1.5, t), speed, hen)
+                extra["turnsToRespawn"] = respawn_turns(lerp(3.2, 2.6, t), speed, hen)
             if kind in ("Pistachio",):
                 speed = max(speed, 15)
             special = changing != "GCST_None"
