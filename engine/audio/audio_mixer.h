@@ -122,6 +122,8 @@ class AudioMixer {
   // A backend claims the consumer side while it lives; a second claim fails.
   bool AttachConsumer();
   void DetachConsumer();
+  // The gain the master limiter put on the last frame mixed (1 with the limiter off): consumer side.
+  float LimiterGain() const { return limiterOn_ ? limiter_.gain() : 1.0f; }
 
  private:
   enum class CommandType : uint8_t { Play, Stop, Params };
@@ -163,7 +165,12 @@ class AudioMixer {
     float pitch = 1.0f;
     float pitchTarget = 1.0f;
     float volume = 1.0f;
-    float gain = 0.0f;  // applied gain, ramped toward volume x group gain
+    float gain = 0.0f;         // applied gain, ramped toward volume x stack x group gain
+    float rampTarget = -1.0f;  // the gain the ramp is heading for, and its step a frame to get there
+    float rampStep = 0.0f;
+    float stack = 1.0f;  // below one for copies started together, which would otherwise add in phase
+    bool fresh = false;  // started since the last mix: it has not made a sound yet
+    bool stacked = false;
     bool loop = false;
     bool stopping = false;
     bool reportPending = false;  // ended, but the reply queue was full
@@ -185,6 +192,7 @@ class AudioMixer {
   bool SendParams(uint32_t slot);
   void PublishGains();
   void ApplyCommands();
+  void StackFreshCopies();
   void Finish(int slot);
   void ReportPending();
   // Shared by Render and Skip: the voice mixes into `out` when it is not null.
