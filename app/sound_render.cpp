@@ -6,6 +6,8 @@
 #include "content/sounds/mix_render.h"
 #include "content/sounds/sound_bank.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -33,9 +35,18 @@ int Write(const content::Render& render, const std::string& path, bool asFloat) 
   std::string error;
   if (!content::WriteWav(path, render.stereo, asFloat, error)) return Fail(error);
   const double seconds = static_cast<double>(render.stereo.size() / 2) / 48000.0;
-  std::printf("%s: %.2f s, %.1f LUFS momentary, %.1f LUFS integrated, %.2f dBTP\n", path.c_str(), seconds,
-              content::MomentaryLoudness(render.stereo, 2, false),
-              content::IntegratedLoudness(render.stereo, 2), content::TruePeakDb(render.stereo, 2));
+  float least = 1.0f;
+  int heldDown = 0;  // milliseconds the limiter took more than 1 dB off
+  for (float g : render.limiterGain) {
+    least = std::min(least, g);
+    heldDown += g < 0.891f;
+  }
+  std::printf(
+      "%s: %.2f s, %.1f LUFS momentary, %.1f LUFS integrated, %.2f dBTP; the limiter took %.1f dB "
+      "off at most, over 1 dB for %d ms\n",
+      path.c_str(), seconds, content::MomentaryLoudness(render.stereo, 2, false),
+      content::IntegratedLoudness(render.stereo, 2), content::TruePeakDb(render.stereo, 2),
+      std::max(0.0, -20.0 * std::log10(least)), heldDown);
   return 0;
 }
 

@@ -29,6 +29,29 @@ class SincResampler {
     const float scale = pitch > 1.0f ? pitch : 1.0f;
     const auto center = static_cast<int64_t>(std::floor(position));
     const auto frac = static_cast<float>(position - static_cast<double>(center));
+    if (scale == 1.0f && center - kHalfWidth + 1 >= 0 && center + kHalfWidth < length) {
+      // At pitch one and below every tap shares one fraction: two rows of the phase table,
+      // blended, and one straight run of samples (the common case, and the one worth its speed).
+      const float at = frac * kPhases;
+      const auto row = static_cast<int>(at);
+      const float blend = at - static_cast<float>(row);
+      const float* a = phases_[static_cast<std::size_t>(row)].data();
+      const float* b = phases_[static_cast<std::size_t>(row) + 1].data();
+      const float* x = data + kChannels * (center - kHalfWidth + 1);
+      float sumL = 0.0f, sumR = 0.0f;
+      for (int k = 0; k < kTaps; ++k) {
+        const float w = a[k] + blend * (b[k] - a[k]);
+        if constexpr (kChannels == 2) {
+          sumL += w * x[2 * k];
+          sumR += w * x[2 * k + 1];
+        } else {
+          sumL += w * x[k];
+        }
+      }
+      left = sumL;
+      right = kChannels == 2 ? sumR : sumL;
+      return;
+    }
     const auto span = static_cast<int64_t>(std::ceil(static_cast<float>(kHalfWidth) * scale));
     const int64_t first = center - span + 1, last = center + span;
     const float step = static_cast<float>(kResolution) / scale;
@@ -65,8 +88,12 @@ class SincResampler {
 
  private:
   static constexpr float kTableEnd = static_cast<float>(kHalfWidth * kResolution);
+  static constexpr int kTaps = 2 * kHalfWidth;
+  static constexpr int kPhases = 256;
   SincResampler();
   std::array<float, kHalfWidth * kResolution + 2> table_{};
+  // Row p: the taps for a position p / kPhases past a frame, each row summing to one.
+  std::array<std::array<float, kTaps>, kPhases + 1> phases_{};
 };
 
 }  // namespace engine
