@@ -49,6 +49,19 @@ BENCHMARK_CAPTURE(BM_RenderBuffer, AtPitchOne, 1.0f)->Arg(1)->Arg(16)->Arg(engin
 BENCHMARK_CAPTURE(BM_RenderBuffer, AtPitch08, 0.8f)->Arg(1)->Arg(16)->Arg(engine::AudioMixer::kMaxVoices);
 BENCHMARK_CAPTURE(BM_RenderBuffer, AtPitch3, 3.0f)->Arg(1)->Arg(16)->Arg(engine::AudioMixer::kMaxVoices);
 
+// What a fire run asks: the music at pitch 3 under 16 effects at their own pitch.
+void BM_FireRunBuffer(benchmark::State& state) {
+  engine::AudioMixer mixer;
+  (void)mixer.Play(Tone(2), "Music", {.pitch = 3.0f, .loop = true});
+  StartVoices(state, mixer, 16, 1.0f);
+  std::vector<float> buffer(2 * 512);
+  for (auto _ : state) {
+    mixer.Render(buffer.data(), 512);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+}
+BENCHMARK(BM_FireRunBuffer);
+
 void BM_Limiter(benchmark::State& state) {
   engine::Limiter limiter;
   std::vector<float> buffer(2 * 512);

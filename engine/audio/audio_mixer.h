@@ -63,7 +63,9 @@ class AudioMixer {
   // Groups only turn down: a boost above unity would drive the music into the limiter.
   static constexpr float kMaxDb = 0.0f;
   // At most this many voices of one clip at once; another start takes over the oldest, so a
-  // burst of pecks stays one peck loud instead of piling up.
+  // burst of pecks stays a few pecks loud instead of piling up. Copies started in one buffer
+  // (the same wave, in phase) are set to add by power and to at most twice the loudest (+6 dB);
+  // a copy taken over before it has sounded ends unheard.
   static constexpr int kMaxCopiesOfAClip = 4;
   // The master bus's look-ahead: everything comes out this many frames after it is mixed.
   static constexpr int kLatencyFrames = Limiter::kLatencyFrames;
@@ -114,7 +116,8 @@ class AudioMixer {
 
   // --- Consumer side: exactly one backend (or a test) at a time ---
   // Applies queued commands, then mixes `frames` frames of interleaved stereo through the
-  // master limiter, so no sample reaches full scale.
+  // master limiter, so the wave stays under -1 dBTP between the samples as well as on them.
+  // Voices at a pitch other than one are read band-limited (SincResampler). Never allocates.
   void Render(float* interleavedStereo, int frames);
   // Applies queued commands and moves every voice on by `frames` frames without
   // mixing, so one-shots end on time with no sound device.
