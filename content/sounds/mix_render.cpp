@@ -3,9 +3,9 @@
 #include "engine/audio/audio_mixer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 
 namespace content {
@@ -29,9 +29,12 @@ std::vector<std::string_view> Words(std::string_view line) {
   return words;
 }
 
+// strtod rather than from_chars: the web build's library has no floating-point from_chars.
 bool Number(std::string_view word, double& value) {
-  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  return ec == std::errc{} && end == word.data() + word.size() && std::isfinite(value);
+  const std::string text(word);
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return !text.empty() && end == text.c_str() + text.size() && std::isfinite(value);
 }
 
 }  // namespace

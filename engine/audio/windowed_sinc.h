@@ -3,6 +3,7 @@
 // resampler's kernel and the true-peak detector's interpolator.
 
 #include <cmath>
+#include <numbers>
 
 namespace engine {
 
@@ -25,7 +26,7 @@ inline double KaiserSinc(double t, double halfWidth, double beta) {
   const double r = t / halfWidth;
   const double window = BesselI0(beta * std::sqrt(1.0 - r * r)) / BesselI0(beta);
   if (std::abs(t) < 1e-12) return window;
-  const double x = M_PI * t;
+  const double x = std::numbers::pi * t;
   return window * std::sin(x) / x;
 }
 
