@@ -4,6 +4,7 @@
 
 #include "content/sounds/sound_bank.h"
 #include "engine/audio/limiter.h"
+#include "engine/audio/true_peak.h"
 #include "engine/core/log.h"
 
 #include <gtest/gtest.h>
@@ -453,6 +454,27 @@ TEST(Limiter, HoldsPeaksUnderTheCeilingWithAGainThatMovesSmoothly) {
   // A fall of the whole way spreads over the look-ahead; the release is slower still.
   EXPECT_LE(largestStep, 1.0f / Limiter::kLookahead + 1e-5f);
   EXPECT_NEAR(lastGain, 1.0f, 1e-3f) << "back to unity once the loud part has passed";
+}
+
+TEST(Limiter, HoldsTheWaveBetweenTheSamplesUnderTheCeiling) {
+  // A sine at a quarter of the rate, phase 45 degrees, twice the ceiling at its crest: its samples
+  // sit 3 dB under the crest, so a limiter that watched only them would let the wave through 3 dB
+  // over the ceiling.
+  Limiter limiter;
+  std::vector<float> out;
+  constexpr int kFrames = kAudioSampleRate / 4, kFade = 480;
+  for (int i = 0; i < kFrames + 2 * Limiter::kLatencyFrames; ++i) {
+    // Faded in and out, and followed by silence until the limiter has let it all out: a wave cut
+    // off mid-cycle would ring between the samples by itself.
+    const float fade = std::clamp(static_cast<float>(std::min(i, kFrames - i)) / kFade, 0.0f, 1.0f);
+    const auto s = static_cast<float>(2.0 * Limiter::kCeiling * fade * std::sin(M_PI / 2 * i + M_PI / 4));
+    float frame[2] = {s, -s};
+    limiter.Process(frame, 1);
+    out.push_back(frame[0]);
+    out.push_back(frame[1]);
+  }
+  EXPECT_LE(TruePeak(out, 2), Limiter::kCeiling);
+  EXPECT_GT(TruePeak(out, 2), 0.95f * Limiter::kCeiling) << "held at the ceiling, not far under it";
 }
 
 }  // namespace
