@@ -285,9 +285,10 @@ int main(int argc, char** argv) {
     const std::vector<int> levels = ParseLevelList(options.autoplay, error);
     if (levels.empty()) return Fail(error);
     if (options.fixedDt <= 0) engine.SetFixedDeltaTime(1.0 / 60);
-    Autoplay bot(engine);
+    const PlayerSkill player = *FindPlayerSkill(options.player);
+    Autoplay bot(engine, player, options.seed.value_or(0));
     const auto results = bot.Run(levels);
-    if (!WriteReport(Autoplay::Report(results), options.reportFile))
+    if (!WriteReport(Autoplay::Report(results, &player), options.reportFile))
       return Fail("cannot write the report " + options.reportFile);
     for (const auto& r : results) {
       if (!r.won) return 1;
