@@ -2,9 +2,8 @@
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "frame/dialogs.h"
 #include "frame/saved_state.h"
-#include "level/gameplay.h"
-#include "menus/dialogs.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ void GameSettings::Refresh() {
        "声音 开");
   Show(musicImage.get(), musicText.get(), IsOn(saved::musicOn), musicOnSprite, musicOffSprite, "音乐 关",
        "音乐 开");
-  if (Gameplay* gameplay = Gameplay::Instance()) gameplay->UpdateSoundSettings();
+  if (soundChanged) soundChanged();
 }
 
 void GameSettings::SoundsClicked() {
@@ -59,7 +58,7 @@ void GameSettings::MusicClicked() {
 
 void GameSettings::CloseSettings() {
   PlayClick();
-  if (Gameplay* gameplay = Gameplay::Instance()) gameplay->CloseSettings();
+  if (closed) closed();
 }
 
 void GameSettings::ResetProgress() {

@@ -7,7 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "menus/dialogs.h"
+#include "frame/dialogs.h"
 
 #include <optional>
 #include <string>
