@@ -87,16 +87,21 @@ bool FinalScreenInfinite::ButtonsReady() const { return !buttons || buttons->blo
 
 engine::Sequence FinalScreenInfinite::GuardButtons() {
   // Presses pass through to the panel until the end: a press begun meanwhile clicks nothing.
+  // The skins button's bird is a skeleton, which the group's alpha does not reach: it fades alike.
+  auto fade = [this](float alpha) {
+    buttons->alpha = alpha;
+    if (birdButton) birdButton->color.a = alpha;
+  };
   float elapsed = 0;
   while (elapsed < kTapGuardSeconds) {
     if (!buttons) co_return;
     buttons->blocksRaycasts = false;
-    buttons->alpha = elapsed / kTapGuardSeconds;
+    fade(elapsed / kTapGuardSeconds);
     co_await engine::NextFrame();
     elapsed += engine::Time::deltaTime();
   }
   if (!buttons) co_return;
-  buttons->alpha = 1;
+  fade(1);
   buttons->blocksRaycasts = true;
 }
 
