@@ -1,5 +1,6 @@
 #include "level_run_fixture.h"
 
+#include "frame/dialogs.h"
 #include "frame/game_settings.h"
 #include "frame/main_manager.h"
 #include "frame/saved_state.h"
@@ -87,6 +88,14 @@ TEST_F(SavedKeys, OnlyTheListedWritersReachTheDisk) {
   std::filesystem::remove_all(dir, ec);
 }
 
+// Answers every question with its action at once.
+struct TakesTheAction : Dialogs {
+  void Show(Request request) override {
+    if (request.onAction) request.onAction();
+  }
+  bool IsShowing() const override { return false; }
+};
+
 // Every write survives a kill; only the moments a player would hate to lose also sync the
 // disk (one sync each), so a power cut costs at most the level being played.
 TEST_F(SavedKeys, OnlyTheMomentsAPlayerWouldHateToLoseSyncTheDisk) {
@@ -131,7 +140,15 @@ TEST_F(SavedKeys, OnlyTheMomentsAPlayerWouldHateToLoseSyncTheDisk) {
          ASSERT_TRUE(Gameplay::Instance()->finalScreen->isFailScreen);
        },
        true},
-      {"the progress reset", [&] { settings()->ResetProgress(); }, true},
+      {"the progress reset (its question answered yes)",
+       [&] {
+         TakesTheAction yes;
+         Dialogs* before = Dialogs::Current();
+         Dialogs::Install(&yes);
+         settings()->ResetProgress();
+         Dialogs::Install(before);
+       },
+       true},
   };
   for (const Moment& m : moments) {
     SCOPED_TRACE(m.what);
