@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace engine {
 namespace {
 
@@ -199,9 +201,28 @@ WindowPlace SdlPlatform::Place() const {
   return place;
 }
 
+// Every 600 frames (ten seconds at 60 fps) an info line says what the canvas sent to the
+// renderer a frame, so a run with --verbose shows the draw calls of a window as it plays.
+void SdlPlatform::ReportSent() {
+  constexpr uint64_t kEvery = 600;
+  const FrameStats& stats = canvas_->LastFrameStats();
+  ++framesDrawn_;
+  ++sent_.frames;
+  sent_.calls += stats.batches;
+  sent_.vertices += stats.vertices;
+  sent_.triangles += stats.triangles;
+  if (sent_.frames < kEvery) return;
+  const auto mean = [&](uint64_t total) { return std::to_string((total + sent_.frames / 2) / sent_.frames); };
+  Log::Info("render: frames " + std::to_string(framesDrawn_ - sent_.frames + 1) + "-" +
+            std::to_string(framesDrawn_) + ": " + mean(sent_.calls) + " draw calls, " + mean(sent_.vertices) +
+            " vertices, " + mean(sent_.triangles) + " triangles a frame");
+  sent_ = {};
+}
+
 void SdlPlatform::EndFrame(Engine& engine) {
   renderer_->Render(engine);
   window_->Present();
+  ReportSent();
 #if defined(__EMSCRIPTEN__)
   // The browser calls each frame at its display rate; a wait here would only hold up the tab.
   return;

@@ -35,6 +35,7 @@ class SdlPlatform final : public Platform {
   SdlPlatform() = default;
   bool HandleDesktopKey(int sym, int mod, bool repeat, InputState& input);
   void ToggleFullScreen();
+  void ReportSent();
   bool FullScreen() const;
   void KeepWindowedPlace();
   PlayArea Area() const;
@@ -46,6 +47,12 @@ class SdlPlatform final : public Platform {
   std::unique_ptr<Canvas> canvas_;
   std::unique_ptr<SceneRenderer> renderer_;
   uint64_t lastFrameTicks_ = 0;
+  // What the canvas sent, summed over the frames since the last report (info log).
+  struct Sent {
+    uint64_t frames = 0, calls = 0, vertices = 0, triangles = 0;
+  };
+  Sent sent_;
+  uint64_t framesDrawn_ = 0;
   WindowPlace windowed_;  // the window's last size and place when not full screen
   float maxAspect_ = 0;   // of the canvas: the engine's screen is its play area
 };

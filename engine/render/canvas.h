@@ -9,6 +9,7 @@
 #include "engine/render/ortho_camera.h"
 #include "engine/render/play_area.h"
 #include "engine/render/rgba_image.h"
+#include "engine/render/sprite_library.h"
 #include "engine/render/text_style.h"
 #include "engine/render/triangulator.h"
 
@@ -28,6 +29,7 @@ namespace engine {
 class DrawList;
 class PictureCache;
 class RenderTarget;
+class SpritePictures;
 class TextCache;
 
 #if defined(__EMSCRIPTEN__)
@@ -96,6 +98,20 @@ struct CanvasDef {
   // this aspect, bars of `barColor` either side (see play_area.h); 0 draws on all of it.
   float maxAspect = 0;
   Color barColor = Color::black();
+  // Sprites (DrawSprite) and other pictured drawings are drawn once into textures at the
+  // size they are shown and then drawn from there as quads; off, they are drawn as shapes
+  // every frame.
+  bool pictures = true;
+  // Texels of new pictures a frame at most (what is left out is drawn as shapes that
+  // frame and made in a later one).
+  long long pictureBudgetPixels = 3'000'000;
+};
+
+// A drawing the canvas may keep as a picture: `draw(context, canvas, tint)` draws it in the
+// current units, its colours multiplied by `tint`.
+struct PictureDraw {
+  void (*draw)(void* context, Canvas& canvas, Color tint) = nullptr;
+  void* context = nullptr;
 };
 
 struct FrameStats {
@@ -104,6 +120,9 @@ struct FrameStats {
   std::size_t triangles = 0;
   std::size_t vertices = 0;
   int failedCalls = 0;
+  std::size_t pictured = 0;    // drawings sent as a quad of a picture
+  std::size_t asShapes = 0;    // drawings that could have been pictures, drawn as shapes
+  std::size_t picturesMade = 0;
 };
 
 class Canvas {
@@ -180,6 +199,17 @@ class Canvas {
   // An empty picture draws nothing.
   void DrawPicture(const RgbaImage& picture, std::uint64_t version, const Rect& rect, Color tint);
 
+  // ---- Sprites --------------------------------------------------------------------
+  // Draws the named sprite (see SpriteLibrary) in the current units: from its picture when
+  // it has one at this stretch, else made now if the frame's budget allows, else as
+  // shapes. A moving sprite is always drawn as shapes.
+  void DrawSprite(std::string_view name, const SpriteArgs& args);
+  // Any drawing kept as a picture the same way, found again by `source` (what draws it,
+  // e.g. a rig attachment) and `half`, the box it draws in: both must stand for the same
+  // drawing for as long as `source` lives (`tag` may add a fingerprint of what it draws).
+  // Its colours are multiplied by `tint`.
+  void DrawPictured(const void* source, Vector2 half, Color tint, PictureDraw draw, std::uint32_t tag = 0);
+
   // ---- Text ---------------------------------------------------------------------------
   void DrawText(std::string_view utf8, Vector2 anchor, const TextStyle& style);
   // Size of the text's box in current units; zero when nothing would be drawn.
@@ -189,6 +219,8 @@ class Canvas {
   const FrameStats& LastFrameStats() const { return stats_; }
   const DrawList& Frame() const { return *list_; }
   const TextCache& Text() const { return *text_; }
+  // Null when pictures are off or the target has no renderer.
+  const SpritePictures* Pictures() const { return sprites_.get(); }
 
  private:
   struct Placed;
@@ -199,6 +231,7 @@ class Canvas {
   void BeginItem(SDL_Texture* texture, bool opaque);
   void EndItem();
   int Vertex(Vector2 local, Color color, Vector2 uv = {});
+  int PixelVertex(Vector2 pixels, Color color, Vector2 uv);
   void Triangle(int a, int b, int c);
   int Segments(float radius, float sweepRadians) const;
   void ArcPoints(Vector2 center, Vector2 radii, float startRadians, float sweepRadians, int segments,
@@ -206,12 +239,21 @@ class Canvas {
   HalfPlane PlaneThrough(Vector2 p, Vector2 q, Vector2 inside) const;
   bool PlaceText(std::string_view utf8, const TextStyle& style, Placed& placed);
   void TexturedQuad(SDL_Texture* texture, Vector2 topLeft, Vector2 size, Color color);
+  // The picture's quad, or false when there is none to draw from.
+  bool DrawFromPicture(const void* source, Vector2 half, Color tint, PictureDraw draw, std::uint32_t tag);
+  void PictureQuad(const void* picture, Color tint);
 
   RenderTarget& target_;
   CanvasDef def_;
   std::unique_ptr<DrawList> list_;
   std::unique_ptr<TextCache> text_;
   std::unique_ptr<PictureCache> pictures_;
+  std::unique_ptr<SpritePictures> sprites_;
+  // While a picture is made, the view is the picture's own (pixels, y down) and the frame's
+  // clips, fills and opacity are set aside.
+  bool capturing_ = false;
+  Affine2 captureView_;
+  std::size_t drawnAsPicture_ = 0, drawnAsShapes_ = 0, madeBefore_ = 0;
   Triangulator triangulator_;
 
   int width_ = 0, height_ = 0;

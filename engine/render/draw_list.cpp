@@ -52,6 +52,32 @@ void DrawList::Reset() {
   batches_.clear();
 }
 
+DrawList::Mark DrawList::MarkNow() const {
+  return {vertices_.size(), indices_.size(), items_.size(), items_.empty() ? Item{} : items_.back()};
+}
+
+void DrawList::Rollback(const Mark& mark) {
+  vertices_.resize(mark.vertices);
+  indices_.resize(mark.indices);
+  items_.resize(mark.items);
+  if (!items_.empty()) items_.back() = mark.last;
+}
+
+void DrawList::RunsSince(const Mark& mark, std::vector<Run>& out) const {
+  out.clear();
+  for (std::size_t i = mark.items > 0 ? mark.items - 1 : 0; i < items_.size(); ++i) {
+    const std::size_t begin = std::max<std::size_t>(items_[i].firstIndex, mark.indices);
+    const std::size_t end = ItemEnd(i);
+    if (end <= begin) continue;
+    if (!out.empty() && out.back().texture == items_[i].texture && out.back().blend == items_[i].blend &&
+        out.back().firstIndex + out.back().indexCount == begin) {
+      out.back().indexCount += end - begin;
+    } else {
+      out.push_back({items_[i].texture, items_[i].blend, begin, end - begin});
+    }
+  }
+}
+
 void DrawList::Begin(int layer, int order, SDL_Texture* texture, bool blend) {
   blend = blend || texture != nullptr;
   if (!items_.empty()) {

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -31,7 +32,25 @@ class DrawList {
     bool blend = true;  // false: every texel is opaque, so blending can be skipped
   };
 
+  // How far the list had grown, to take back what was added since (a sprite drawn
+  // into a picture instead of the frame).
+  struct Mark {
+    std::size_t vertices = 0, indices = 0, items = 0;
+    Item last;  // the last item as it was: a following Begin may have reused it
+  };
+  // A stretch of triangles since a mark that share a blend mode and texture.
+  struct Run {
+    SDL_Texture* texture = nullptr;
+    bool blend = true;
+    std::size_t firstIndex = 0, indexCount = 0;
+  };
+
   void Reset();
+  Mark MarkNow() const;
+  void Rollback(const Mark& mark);
+  // The runs of triangles added since `mark`, in submission order, into `out`.
+  void RunsSince(const Mark& mark, std::vector<Run>& out) const;
+  std::span<const int> Indices() const { return indices_; }
 
   // Following triangles belong to (layer, order) and sample `texture` (none: plain
   // colour). Consecutive calls with the same key extend one item. Opaque plain colour
