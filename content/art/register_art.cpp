@@ -63,10 +63,10 @@ const Catalogue& All() {
 // MovingArt.ExactlyThePicturesThatChangeWithTimeAreSaidToMove keeps this list true.
 bool Moving(std::string_view name) {
   static constexpr std::string_view kMoving[] = {
-      kDurianTimeBomb, kFxColorSwitch, kFxExplosion, kFxFlame,     kFxFog,    kFxLaserBurst, kFxSpace,
-      kFxSparkle,      kInsectBad,     kInsectGood,  kSeedBomb,    kSeedBombArmed, kSeedColor, kSeedFire,
-      kSeedLaser,      kTutorArrow,    kSeedUfo,     kSeedWorm,    kSeedWormGold,  kPanelWin,  kStarGlow,
-      kTapHand};
+      kDurianTimeBomb, kFxColorSwitch, kFxExplosion, kFxFlame,    kFxFog,    kFxLaserBurst,
+      kFxSpace,        kFxSparkle,     kInsectBad,   kInsectGood, kSeedBomb, kSeedBombArmed,
+      kSeedColor,      kSeedFire,      kSeedLaser,   kTutorArrow, kSeedUfo,  kSeedWorm,
+      kSeedWormGold,   kPanelWin,      kStarGlow,    kTapHand};
   for (std::string_view moving : kMoving) {
     if (name == moving) return true;
   }

@@ -50,6 +50,7 @@ class SdlPlatform final : public Platform {
   // What the canvas sent, summed over the frames since the last report (info log).
   struct Sent {
     uint64_t frames = 0, calls = 0, vertices = 0, triangles = 0;
+    double filled = 0;
   };
   Sent sent_;
   uint64_t framesDrawn_ = 0;

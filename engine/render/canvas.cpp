@@ -49,7 +49,12 @@ Canvas::Canvas(RenderTarget& target, const CanvasDef& def)
       text_(std::make_unique<TextCache>(target.Renderer(), def.fontPath, def.fontFace,
                                         TextCache::Limits{def.textCacheEntries, def.textCacheBytes})),
       pictures_(std::make_unique<PictureCache>(target.Renderer())) {
-  if (def_.pictures && target.Renderer() != nullptr) {
+  SDL_RendererInfo info{};
+  softwareRenderer_ = target.Renderer() != nullptr && SDL_GetRendererInfo(target.Renderer(), &info) == 0 &&
+                      std::string_view(info.name) == "software";
+  // SDL's software renderer (2.26) crashes on some textured triangles that are not a plain
+  // rectangle (a turned picture, or one cut by a clip), so off-screen targets keep to shapes.
+  if (def_.pictures && target.Renderer() != nullptr && (!softwareRenderer_ || def_.picturesOnSoftware)) {
     SpritePictures::Limits limits;
     limits.budgetPixels = def_.pictureBudgetPixels;
     sprites_ = std::make_unique<SpritePictures>(target.Renderer(), limits);
@@ -88,6 +93,8 @@ void Canvas::BeginFrame(Color clearColor) {
   drawnAsPicture_ = drawnAsShapes_ = 0;
   madeBefore_ = sprites_ ? sprites_->MadeCount() : 0;
   if (sprites_) sprites_->BeginFrame(SpriteLibrary::Generation());
+  plainUv_ = {};
+  whitePage_ = sprites_ && !softwareRenderer_ ? sprites_->WhitePage(plainUv_) : nullptr;
 }
 
 void Canvas::EndFrame() {
@@ -101,6 +108,7 @@ void Canvas::EndFrame() {
   stats_.batches = list_->Batches().size();
   stats_.triangles = list_->TriangleCount();
   stats_.vertices = list_->Vertices().size();
+  stats_.filledPixels = list_->FilledArea();
   stats_.pictured = drawnAsPicture_;
   stats_.asShapes = drawnAsShapes_;
   stats_.picturesMade = sprites_ ? sprites_->MadeCount() - madeBefore_ : 0;
@@ -315,8 +323,15 @@ void Canvas::UpdateRegions() {
 
 // ---- Emission -----------------------------------------------------------------------
 
-void Canvas::BeginItem(SDL_Texture* texture, bool opaque) {
-  list_->Begin(layer_, order_, texture, !opaque || opacity_ < 1.0f);
+void Canvas::BeginItem(SDL_Texture* texture, bool opaque, std::int8_t filter) {
+  if (texture == nullptr && whitePage_ != nullptr) {
+    // Plain shapes on a GL target sample the picture page's white texels, so they join the
+    // pictures' draw calls instead of splitting them (blending costs such a target little).
+    texture = whitePage_;
+    opaque = false;
+    filter = DrawList::kAny;
+  }
+  list_->Begin(layer_, order_, texture, !opaque || opacity_ < 1.0f, filter);
   mark_ = list_->IndexMark();
 }
 
@@ -328,6 +343,8 @@ void Canvas::EndItem() {
                      std::span<const ClipRegion>(regions_.data(), static_cast<std::size_t>(regionCount_)));
   }
 }
+
+int Canvas::Vertex(Vector2 local, Color color) { return Vertex(local, color, plainUv_); }
 
 int Canvas::Vertex(Vector2 local, Color color, Vector2 uv) {
   const Vector2 p = matrix_.Apply(local);
@@ -691,8 +708,7 @@ bool Canvas::DrawFromPicture(const void* source, Vector2 half, Color tint, Pictu
   const SpritePictures::Key key{source, half.x, half.y, tag};
   const SpritePictures::Picture* picture = sprites_->Find(key, sx, sy);
   if (picture == nullptr) {
-    const double estimate =
-        (2.0 * std::fabs(half.x) * sx + 4.0) * (2.0 * std::fabs(half.y) * sy + 4.0);
+    const double estimate = (2.0 * std::fabs(half.x) * sx + 4.0) * (2.0 * std::fabs(half.y) * sy + 4.0);
     if (!sprites_->Spend(estimate)) return false;
     // Draw it into the list in the picture's own pixels, y down, the box's centre at the
     // same fraction of a pixel as on the target when the box is upright, so a picture that
@@ -708,6 +724,10 @@ bool Canvas::DrawFromPicture(const void* source, Vector2 half, Color tint, Pictu
     const auto savedFillRegions = fillRegions_;
     const int savedFillCount = fillRegionCount_;
     const float savedOpacity = opacity_;
+    SDL_Texture* const savedWhite = whitePage_;
+    const Vector2 savedUv = plainUv_;
+    whitePage_ = nullptr;  // the maker draws plain shapes as they are
+    plainUv_ = {};
     capturing_ = true;
     captureView_ = {sx, 0, 0, -sy, centre.x, centre.y};
     model_.assign(1, Affine2::Identity());
@@ -722,7 +742,8 @@ bool Canvas::DrawFromPicture(const void* source, Vector2 half, Color tint, Pictu
     draw.draw(draw.context, *this, Color::white());
     std::vector<DrawList::Run> runs;
     list_->RunsSince(mark, runs);
-    const bool plain = std::none_of(runs.begin(), runs.end(), [](const DrawList::Run& r) { return r.texture; });
+    const bool plain =
+        std::none_of(runs.begin(), runs.end(), [](const DrawList::Run& r) { return r.texture; });
     picture = plain ? sprites_->Make(key, sx, sy, centre, *list_, mark) : sprites_->MarkShapes(key, sx, sy);
     list_->Rollback(mark);
     capturing_ = false;
@@ -734,6 +755,8 @@ bool Canvas::DrawFromPicture(const void* source, Vector2 half, Color tint, Pictu
     fillRegions_ = savedFillRegions;
     fillRegionCount_ = savedFillCount;
     opacity_ = savedOpacity;
+    whitePage_ = savedWhite;
+    plainUv_ = savedUv;
     UpdateMatrix();
     UpdateRegions();
     if (picture == nullptr) return false;
@@ -750,24 +773,31 @@ void Canvas::PictureQuad(const void* p, Color tint) {
   if (slot.texture == nullptr || tint.a <= 0.001f) return;
   // Texel (u, v) of the picture is the point ((u - origin.x) / sx, -(v - origin.y) / sy)
   // of the box's units.
+  // Upright and at the stretch it was made at: land texels on pixels, as sharp as shapes,
+  // and sample them as they are (much cheaper than filtering on a software GL); an opaque
+  // picture drawn so needs no blending either, and leaves out its transparent border.
+  const float sx = std::hypot(matrix_.a, matrix_.b), sy = std::hypot(matrix_.c, matrix_.d);
+  const bool exact = std::fabs(matrix_.b) < 1e-6f && std::fabs(matrix_.c) < 1e-6f && matrix_.a > 0 &&
+                     matrix_.d < 0 && std::fabs(sx - picture.scaleX) < 1e-3f * sx &&
+                     std::fabs(sy - picture.scaleY) < 1e-3f * sy;
+  const bool solid = exact && picture.opaque && tint.a >= 1 && opacity_ >= 1;
+  const float inset = solid ? static_cast<float>(SpritePictures::kBorder) : 0.0f;
   const float w = static_cast<float>(slot.width), h = static_cast<float>(slot.height);
   const auto local = [&](float u, float v) {
     return Vector2{(u - picture.origin.x) / picture.scaleX, -(v - picture.origin.y) / picture.scaleY};
   };
-  Vector2 corners[4] = {matrix_.Apply(local(0, 0)), matrix_.Apply(local(w, 0)), matrix_.Apply(local(w, h)),
-                        matrix_.Apply(local(0, h))};
-  // Upright and at the stretch it was made at: land texels on pixels, as sharp as shapes.
-  const float sx = std::hypot(matrix_.a, matrix_.b), sy = std::hypot(matrix_.c, matrix_.d);
-  if (std::fabs(matrix_.b) < 1e-6f && std::fabs(matrix_.c) < 1e-6f && matrix_.a > 0 && matrix_.d < 0 &&
-      std::fabs(sx - picture.scaleX) < 1e-3f * sx && std::fabs(sy - picture.scaleY) < 1e-3f * sy) {
+  Vector2 corners[4] = {matrix_.Apply(local(inset, inset)), matrix_.Apply(local(w - inset, inset)),
+                        matrix_.Apply(local(w - inset, h - inset)), matrix_.Apply(local(inset, h - inset))};
+  if (exact) {
     const Vector2 snap{std::round(corners[0].x) - corners[0].x, std::round(corners[0].y) - corners[0].y};
     for (Vector2& c : corners) c += snap;
   }
   const float pw = static_cast<float>(slot.pageWidth), ph = static_cast<float>(slot.pageHeight);
-  const float u0 = static_cast<float>(slot.x) / pw, v0 = static_cast<float>(slot.y) / ph;
-  const float u1 = static_cast<float>(slot.x + slot.width) / pw, v1 = static_cast<float>(slot.y + slot.height) / ph;
+  const float u0 = (static_cast<float>(slot.x) + inset) / pw, v0 = (static_cast<float>(slot.y) + inset) / ph;
+  const float u1 = (static_cast<float>(slot.x + slot.width) - inset) / pw;
+  const float v1 = (static_cast<float>(slot.y + slot.height) - inset) / ph;
   const Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-  BeginItem(slot.texture, false);
+  BeginItem(slot.texture, solid, exact ? DrawList::kNearest : DrawList::kLinear);
   int v[4];
   for (int i = 0; i < 4; ++i) v[i] = PixelVertex(corners[i], tint, uv[i]);
   Triangle(v[0], v[1], v[2]);

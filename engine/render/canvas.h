@@ -105,6 +105,9 @@ struct CanvasDef {
   // Texels of new pictures a frame at most (what is left out is drawn as shapes that
   // frame and made in a later one).
   long long pictureBudgetPixels = 3'000'000;
+  // Pictures on SDL's software renderer too (off by default: it crashes on some turned or
+  // cut textured triangles); upright pictures are safe there, which tests rely on.
+  bool picturesOnSoftware = false;
 };
 
 // A drawing the canvas may keep as a picture: `draw(context, canvas, tint)` draws it in the
@@ -120,9 +123,10 @@ struct FrameStats {
   std::size_t triangles = 0;
   std::size_t vertices = 0;
   int failedCalls = 0;
-  std::size_t pictured = 0;    // drawings sent as a quad of a picture
-  std::size_t asShapes = 0;    // drawings that could have been pictures, drawn as shapes
+  std::size_t pictured = 0;  // drawings sent as a quad of a picture
+  std::size_t asShapes = 0;  // drawings that could have been pictures, drawn as shapes
   std::size_t picturesMade = 0;
+  double filledPixels = 0;  // area of every triangle sent, overlaps counted again
 };
 
 class Canvas {
@@ -228,9 +232,10 @@ class Canvas {
   void UpdateMatrix();
   void UpdateRegions();
   // `opaque`: every colour of the item has full alpha (before the canvas opacity).
-  void BeginItem(SDL_Texture* texture, bool opaque);
+  void BeginItem(SDL_Texture* texture, bool opaque, std::int8_t filter = -1);
   void EndItem();
-  int Vertex(Vector2 local, Color color, Vector2 uv = {});
+  int Vertex(Vector2 local, Color color);  // of a plain shape
+  int Vertex(Vector2 local, Color color, Vector2 uv);
   int PixelVertex(Vector2 pixels, Color color, Vector2 uv);
   void Triangle(int a, int b, int c);
   int Segments(float radius, float sweepRadians) const;
@@ -251,6 +256,9 @@ class Canvas {
   std::unique_ptr<SpritePictures> sprites_;
   // While a picture is made, the view is the picture's own (pixels, y down) and the frame's
   // clips, fills and opacity are set aside.
+  bool softwareRenderer_ = false;     // SDL's own, off screen
+  SDL_Texture* whitePage_ = nullptr;  // where plain shapes take their texels from, if anywhere
+  Vector2 plainUv_;
   bool capturing_ = false;
   Affine2 captureView_;
   std::size_t drawnAsPicture_ = 0, drawnAsShapes_ = 0, madeBefore_ = 0;

@@ -77,6 +77,44 @@ bool PictureAtlas::Upload(const Slot& slot, const RgbaImage& image) {
   return true;
 }
 
+namespace {
+constexpr int kWhite = 4;  // texels a side of the white corner
+}  // namespace
+
+PictureAtlas::Page* PictureAtlas::NewSharedPage() {
+  SDL_Texture* texture = MakeTexture(limits_.pageSize, limits_.pageSize);
+  if (texture == nullptr) return nullptr;
+  Page& page = pages_.emplace_back();
+  page.texture = texture;
+  page.width = page.height = limits_.pageSize;
+  return &page;
+}
+
+SDL_Texture* PictureAtlas::WhitePage(Vector2& uv) {
+  Page* first = nullptr;
+  for (Page& page : pages_) {
+    if (!page.own) {
+      first = &page;
+      break;
+    }
+  }
+  if (first == nullptr && (first = NewSharedPage()) == nullptr) return nullptr;
+  if (!first->white) {
+    // A page is only ever started over as a whole, so the corner stays until then.
+    const std::optional<Slot> slot = Place(*first, kWhite, kWhite);
+    if (!slot) return nullptr;
+    RgbaImage white;
+    white.width = white.height = kWhite;
+    white.pixels.assign(white.ByteSize(), 255);
+    if (!Upload(*slot, white)) return nullptr;
+    first->white = true;
+    first->whiteUv = {(static_cast<float>(slot->x) + kWhite * 0.5f) / static_cast<float>(first->width),
+                      (static_cast<float>(slot->y) + kWhite * 0.5f) / static_cast<float>(first->height)};
+  }
+  uv = first->whiteUv;
+  return first->texture;
+}
+
 std::optional<PictureAtlas::Slot> PictureAtlas::Add(const RgbaImage& image) {
   if (image.Empty() || image.pixels.size() != image.ByteSize()) return std::nullopt;
   const int side = limits_.pageSize;
@@ -101,12 +139,9 @@ std::optional<PictureAtlas::Slot> PictureAtlas::Add(const RgbaImage& image) {
   }
   if (!slot) {
     if (static_cast<int>(pages_.size()) >= limits_.maxPages) return std::nullopt;
-    SDL_Texture* texture = MakeTexture(side, side);
-    if (texture == nullptr) return std::nullopt;
-    Page& page = pages_.emplace_back();
-    page.texture = texture;
-    page.width = page.height = side;
-    slot = Place(page, image.width, image.height);
+    Page* page = NewSharedPage();
+    if (page == nullptr) return std::nullopt;
+    slot = Place(*page, image.width, image.height);
     if (!slot) return std::nullopt;
   }
   if (!Upload(*slot, image)) return std::nullopt;
@@ -123,6 +158,7 @@ void PictureAtlas::Clear() {
     page.shelves.clear();
     page.shelvesBottom = 0;
     page.texelsUsed = 0;
+    page.white = false;
   }
 }
 

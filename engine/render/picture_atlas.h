@@ -6,6 +6,7 @@
 // page of its own. Slots are not freed one by one: when the pages are full, Clear starts
 // them over. Internal to the renderer.
 
+#include "engine/core/math.h"
 #include "engine/render/rgba_image.h"
 
 #include <cstddef>
@@ -43,6 +44,10 @@ class PictureAtlas {
   void Clear();
 
   std::size_t PageCount() const { return pages_.size(); }
+  // The first shared page, made if need be, with a few opaque white texels at `uv`: plain
+  // shapes drawn from there share a draw call with the pictures of that page. Null when
+  // the renderer refuses.
+  SDL_Texture* WhitePage(Vector2& uv);
   const Limits& limits() const { return limits_; }
   // Texels in use over texels of all pages (how full the atlas is).
   double Occupancy() const;
@@ -58,8 +63,11 @@ class PictureAtlas {
     int shelvesBottom = 0;  // first free row under the shelves
     std::vector<Shelf> shelves;
     long long texelsUsed = 0;
+    bool white = false;  // holds the white texels
+    Vector2 whiteUv;
   };
   SDL_Texture* MakeTexture(int width, int height);
+  Page* NewSharedPage();
   std::optional<Slot> Place(Page& page, int width, int height);
   bool Upload(const Slot& slot, const RgbaImage& image);
 

@@ -22,7 +22,8 @@ void Unpremultiply(RgbaImage& image) {
   for (std::size_t i = 0; i < n; i += 4) {
     const unsigned a = p[i + 3];
     if (a == 0 || a == 255) continue;
-    for (int k = 0; k < 3; ++k) p[i + k] = static_cast<std::uint8_t>(std::min(255u, (p[i + k] * 255u + a / 2) / a));
+    for (int k = 0; k < 3; ++k)
+      p[i + k] = static_cast<std::uint8_t>(std::min(255u, (p[i + k] * 255u + a / 2) / a));
   }
 }
 
@@ -86,7 +87,8 @@ const SpritePictures::Picture* SpritePictures::Find(const Key& key, float scaleX
   Picture* best = nullptr;
   float bestOff = std::numeric_limits<float>::max();
   for (Picture& p : it->second) {
-    const float off = std::max(std::fabs(std::log(scaleX / p.scaleX)), std::fabs(std::log(scaleY / p.scaleY)));
+    const float off =
+        std::max(std::fabs(std::log(scaleX / p.scaleX)), std::fabs(std::log(scaleY / p.scaleY)));
     if (off < bestOff) {
       bestOff = off;
       best = &p;
@@ -127,8 +129,9 @@ bool SpritePictures::EnsureMaker(int width, int height) {
   return maker_ != nullptr;
 }
 
-const SpritePictures::Picture* SpritePictures::Make(const Key& key, float scaleX, float scaleY, Vector2 centre,
-                                                    const DrawList& list, const DrawList::Mark& mark) {
+const SpritePictures::Picture* SpritePictures::Make(const Key& key, float scaleX, float scaleY,
+                                                    Vector2 centre, const DrawList& list,
+                                                    const DrawList::Mark& mark) {
   list.RunsSince(mark, runs_);
   const auto all = list.Vertices();
   const auto indices = list.Indices();
@@ -154,9 +157,13 @@ const SpritePictures::Picture* SpritePictures::Make(const Key& key, float scaleX
       maxY - minY > static_cast<float>(limits_.maxSide - 2 * kBorder)) {
     return MarkShapes(key, scaleX, scaleY);
   }
-  const int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
-  const int width = static_cast<int>(std::ceil(maxX)) - x0 + 2 * kBorder;
-  const int height = static_cast<int>(std::ceil(maxY)) - y0 + 2 * kBorder;
+  // A pixel is drawn when its centre is inside a triangle, so an edge a hair past a pixel
+  // boundary adds no column.
+  constexpr float kCentre = 0.49f;
+  const int x0 = static_cast<int>(std::floor(minX + kCentre)),
+            y0 = static_cast<int>(std::floor(minY + kCentre));
+  const int width = std::max(1, static_cast<int>(std::ceil(maxX - kCentre)) - x0) + 2 * kBorder;
+  const int height = std::max(1, static_cast<int>(std::ceil(maxY - kCentre)) - y0) + 2 * kBorder;
   if (!EnsureMaker(width, height)) return nullptr;
   const float shiftX = static_cast<float>(kBorder - x0), shiftY = static_cast<float>(kBorder - y0);
 
@@ -187,6 +194,15 @@ const SpritePictures::Picture* SpritePictures::Make(const Key& key, float scaleX
     Log::Warning(std::string("render: cannot read a picture back: ") + SDL_GetError());
     return MarkShapes(key, scaleX, scaleY);
   }
+  // Opaque enough to be drawn without blending: a stray uncovered texel on an edge then
+  // shows its neighbour's colour, which no one can tell apart.
+  long long seeThrough = 0;
+  for (int y = kBorder; y < height - kBorder; ++y) {
+    const std::uint8_t* row = &image_.pixels[(static_cast<std::size_t>(y) * width + kBorder) * 4];
+    for (int x = 0; x < width - 2 * kBorder; ++x) seeThrough += row[x * 4 + 3] != 255;
+  }
+  const bool opaque =
+      seeThrough * 500 <= static_cast<long long>(width - 2 * kBorder) * (height - 2 * kBorder);
   Unpremultiply(image_);
   Dilate(image_, dilated_);
   const std::optional<PictureAtlas::Slot> slot = atlas_.Add(image_);
@@ -197,6 +213,7 @@ const SpritePictures::Picture* SpritePictures::Make(const Key& key, float scaleX
   ++made_;
   Picture& p = Add(key, scaleX, scaleY);
   p.slot = *slot;
+  p.opaque = opaque;
   p.origin = {centre.x + shiftX, centre.y + shiftY};
   return &p;
 }

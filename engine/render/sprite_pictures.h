@@ -39,10 +39,11 @@ class SpritePictures {
     bool operator==(const Key&) const = default;
   };
   struct Picture {
-    PictureAtlas::Slot slot;  // empty: the drawing leaves nothing at this stretch
+    PictureAtlas::Slot slot;       // empty: the drawing leaves nothing at this stretch
     float scaleX = 1, scaleY = 1;  // target pixels per unit along the box's axes when made
     Vector2 origin;                // texel position of the box's centre
     bool shapes = false;           // too large or not a plain drawing: draw it as shapes
+    bool opaque = false;           // every texel inside the border is opaque
     std::uint64_t lastFrame = 0;
   };
   // Every picture's texels have one transparent texel round them.
@@ -70,6 +71,8 @@ class SpritePictures {
   // pages ran full last frame (never mid-frame: quads already sent point into the pages).
   void BeginFrame(std::uint64_t artGeneration);
   void EndFrame();
+  // See PictureAtlas::WhitePage.
+  SDL_Texture* WhitePage(Vector2& uv) { return atlas_.WhitePage(uv); }
 
   std::size_t size() const;
   std::size_t MadeCount() const { return made_; }  // pictures made so far

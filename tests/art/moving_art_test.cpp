@@ -58,7 +58,8 @@ TEST(MovingArt, ExactlyThePicturesThatChangeWithTimeAreSaidToMove) {
   }
   EXPECT_FALSE(changing.empty());
   for (const std::string& name : changing) EXPECT_TRUE(said.count(name)) << name << " changes with time";
-  for (const std::string& name : said) EXPECT_TRUE(changing.count(name)) << name << " does not change with time";
+  for (const std::string& name : said)
+    EXPECT_TRUE(changing.count(name)) << name << " does not change with time";
 }
 
 }  // namespace
