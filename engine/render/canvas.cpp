@@ -52,9 +52,7 @@ Canvas::Canvas(RenderTarget& target, const CanvasDef& def)
   SDL_RendererInfo info{};
   softwareRenderer_ = target.Renderer() != nullptr && SDL_GetRendererInfo(target.Renderer(), &info) == 0 &&
                       std::string_view(info.name) == "software";
-  // SDL's software renderer (2.26) crashes on some textured triangles that are not a plain
-  // rectangle (a turned picture, or one cut by a clip), so off-screen targets keep to shapes.
-  if (def_.pictures && target.Renderer() != nullptr && (!softwareRenderer_ || def_.picturesOnSoftware)) {
+  if (def_.pictures && target.Renderer() != nullptr) {
     SpritePictures::Limits limits;
     limits.budgetPixels = def_.pictureBudgetPixels;
     sprites_ = std::make_unique<SpritePictures>(target.Renderer(), limits);
@@ -703,6 +701,12 @@ bool Canvas::DrawFromPicture(const void* source, Vector2 half, Color tint, Pictu
   const float sx = std::hypot(matrix_.a, matrix_.b), sy = std::hypot(matrix_.c, matrix_.d);
   if (!(sx > 1e-4f) || !(sy > 1e-4f) || !std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(half.x) ||
       !std::isfinite(half.y)) {
+    return false;
+  }
+  // SDL's software renderer (2.26) can crash on a textured triangle that is not half of an
+  // upright rectangle: there a turned or clipped picture is drawn as shapes.
+  if (softwareRenderer_ && (std::fabs(matrix_.b) > 1e-6f || std::fabs(matrix_.c) > 1e-6f || matrix_.a <= 0 ||
+                            matrix_.d >= 0 || regionCount_ > 0)) {
     return false;
   }
   const SpritePictures::Key key{source, half.x, half.y, tag};

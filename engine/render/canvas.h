@@ -105,9 +105,6 @@ struct CanvasDef {
   // Texels of new pictures a frame at most (what is left out is drawn as shapes that
   // frame and made in a later one).
   long long pictureBudgetPixels = 3'000'000;
-  // Pictures on SDL's software renderer too (off by default: it crashes on some turned or
-  // cut textured triangles); upright pictures are safe there, which tests rely on.
-  bool picturesOnSoftware = false;
 };
 
 // A drawing the canvas may keep as a picture: `draw(context, canvas, tint)` draws it in the

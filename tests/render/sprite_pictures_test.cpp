@@ -87,7 +87,6 @@ class SpritePicturesTest : public ::testing::Test {
 
   static CanvasDef Def(long long budget) {
     CanvasDef def;
-    def.picturesOnSoftware = true;
     def.pictureBudgetPixels = budget;
     return def;
   }
