@@ -176,6 +176,7 @@ const std::vector<KeyRule>& Rules() {
       {"host_delay_s", ReadHostDelay},
       {"request_switches", Flag(&Config::requestSwitches)},
       {"quit_on_back", Flag(&Config::quitOnBack)},
+      {"pictures", Flag(&Config::pictures)},
   };
   return rules;
 }

@@ -23,6 +23,7 @@ struct Config {
   double hostDelay = 2.0;        // simulated host: seconds before it answers; < 0: on orders only
   bool requestSwitches = false;  // ask the switch-state service once at start
   bool quitOnBack = false;       // the back key quits the game from every screen
+  bool pictures = true;          // art drawn once into textures and reused (off: shapes every frame)
 };
 
 struct ConfigResult {

@@ -33,6 +33,16 @@ std::string& DefaultFontSlot() {
 }  // namespace
 
 void SetDefaultFontPath(std::string path) { DefaultFontSlot() = std::move(path); }
+
+namespace {
+bool& PicturesSlot() {
+  static bool on = true;
+  return on;
+}
+}  // namespace
+
+void SetPicturesByDefault(bool on) { PicturesSlot() = on; }
+bool PicturesByDefault() { return PicturesSlot(); }
 const std::string& DefaultFontPath() { return DefaultFontSlot(); }
 
 // A text box laid out in current units.

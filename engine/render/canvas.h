@@ -42,6 +42,10 @@ inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/wqy/w
 // its settings, so windows, screenshots and pictures all draw text in the font the player chose.
 void SetDefaultFontPath(std::string path);
 const std::string& DefaultFontPath();
+// Whether canvases keep art as pictures (CanvasDef::pictures) unless their definition says
+// otherwise: set once at start from the settings.
+void SetPicturesByDefault(bool on);
+bool PicturesByDefault();
 
 // What the coordinates of a draw call mean. Every space has y pointing up and angles
 // counter-clockwise, so a rotation reads the same in the world and on screen.
@@ -101,7 +105,7 @@ struct CanvasDef {
   // Sprites (DrawSprite) and other pictured drawings are drawn once into textures at the
   // size they are shown and then drawn from there as quads; off, they are drawn as shapes
   // every frame.
-  bool pictures = true;
+  bool pictures = PicturesByDefault();
   // Texels of new pictures a frame at most (what is left out is drawn as shapes that
   // frame and made in a later one).
   long long pictureBudgetPixels = 3'000'000;
