@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -71,9 +73,14 @@ std::size_t SpritePictures::KeyHash::operator()(const Key& k) const {
 SpritePictures::SpritePictures(SDL_Renderer* renderer, const Limits& limits)
     : renderer_(renderer), limits_(limits), atlas_(renderer, limits.atlas) {
   limits_.maxSide = std::clamp(limits_.maxSide, 8, atlas_.limits().pageSize);
+  SDL_RendererInfo info{};
+  drawOnTarget_ = renderer_ != nullptr && SDL_RenderTargetSupported(renderer_) == SDL_TRUE &&
+                  SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) != "software";
 }
 
-SpritePictures::~SpritePictures() = default;
+SpritePictures::~SpritePictures() {
+  if (makerTexture_ != nullptr) SDL_DestroyTexture(makerTexture_);
+}
 
 std::size_t SpritePictures::size() const {
   std::size_t n = 0;
@@ -120,13 +127,25 @@ const SpritePictures::Picture* SpritePictures::MarkShapes(const Key& key, float 
 }
 
 bool SpritePictures::EnsureMaker(int width, int height) {
-  if (maker_ && maker_->Width() >= width && maker_->Height() >= height) return true;
-  int w = maker_ ? maker_->Width() : 256, h = maker_ ? maker_->Height() : 256;
+  if (makerWidth_ >= width && makerHeight_ >= height && (maker_ || makerTexture_)) return true;
+  int w = std::max(makerWidth_, 256), h = std::max(makerHeight_, 256);
   while (w < width) w *= 2;
   while (h < height) h *= 2;
   maker_.reset();
-  maker_ = OffscreenTarget::Create(w, h);
-  return maker_ != nullptr;
+  if (makerTexture_ != nullptr) SDL_DestroyTexture(makerTexture_);
+  makerTexture_ = nullptr;
+  makerWidth_ = makerHeight_ = 0;
+  if (drawOnTarget_) {
+    makerTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (makerTexture_ == nullptr) drawOnTarget_ = false;  // the software surface from now on
+  }
+  if (makerTexture_ == nullptr) {
+    maker_ = OffscreenTarget::Create(w, h);
+    if (!maker_) return false;
+  }
+  makerWidth_ = w;
+  makerHeight_ = h;
+  return true;
 }
 
 const SpritePictures::Picture* SpritePictures::Make(const Key& key, float scaleX, float scaleY,
@@ -174,7 +193,12 @@ const SpritePictures::Picture* SpritePictures::Make(const Key& key, float scaleX
     v.position.x += shiftX;
     v.position.y += shiftY;
   }
-  SDL_Renderer* r = maker_->Renderer();
+  SDL_Renderer* r = makerTexture_ != nullptr ? renderer_ : maker_->Renderer();
+  SDL_Texture* const frameTarget = makerTexture_ != nullptr ? SDL_GetRenderTarget(r) : nullptr;
+  if (makerTexture_ != nullptr && SDL_SetRenderTarget(r, makerTexture_) != 0) {
+    Log::Warning(std::string("render: cannot draw a picture into a texture: ") + SDL_GetError());
+    return MarkShapes(key, scaleX, scaleY);
+  }
   const SDL_Rect rect{0, 0, width, height};
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
@@ -190,7 +214,10 @@ const SpritePictures::Picture* SpritePictures::Make(const Key& key, float scaleX
   image_.width = width;
   image_.height = height;
   image_.pixels.resize(image_.ByteSize());
-  if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGBA32, image_.pixels.data(), width * 4) != 0) {
+  const bool read =
+      SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGBA32, image_.pixels.data(), width * 4) == 0;
+  if (makerTexture_ != nullptr) SDL_SetRenderTarget(r, frameTarget);
+  if (!read) {
     Log::Warning(std::string("render: cannot read a picture back: ") + SDL_GetError());
     return MarkShapes(key, scaleX, scaleY);
   }
@@ -203,8 +230,13 @@ const SpritePictures::Picture* SpritePictures::Make(const Key& key, float scaleX
   }
   const bool opaque =
       seeThrough * 500 <= static_cast<long long>(width - 2 * kBorder) * (height - 2 * kBorder);
-  Unpremultiply(image_);
-  Dilate(image_, dilated_);
+  // An opaque picture is drawn texel for texel or turned with its own edge texels
+  // filtered into the transparent border: nothing to divide out or spread worth the time
+  // (a screen's background is two million texels).
+  if (!opaque) {
+    Unpremultiply(image_);
+    Dilate(image_, dilated_);
+  }
   const std::optional<PictureAtlas::Slot> slot = atlas_.Add(image_);
   if (!slot) {
     wipe_ = true;  // the pages are full: start them over next frame

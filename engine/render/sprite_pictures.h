@@ -90,7 +90,13 @@ class SpritePictures {
   SDL_Renderer* renderer_;
   Limits limits_;
   PictureAtlas atlas_;
+  // Where pictures are drawn before they are read back: a texture of the target's own
+  // renderer where it can draw into one (a GL target rasterises far faster than SDL's
+  // software renderer), else an off-screen software surface.
   std::unique_ptr<OffscreenTarget> maker_;
+  SDL_Texture* makerTexture_ = nullptr;
+  int makerWidth_ = 0, makerHeight_ = 0;
+  bool drawOnTarget_ = false;
   std::unordered_map<Key, std::vector<Picture>, KeyHash> pictures_;
   std::uint64_t frame_ = 1;
   std::uint64_t generation_ = 0;
