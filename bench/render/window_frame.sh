@@ -5,7 +5,8 @@
 # info line every 600 frames with the draw calls and vertices it sent; at each line this script reads the
 # CPU time of the main thread and of the whole process from /proc, and prints per 600 frames: the wall time,
 # the frame rate, main-thread and process CPU in ms a frame, and the game's own line. The first report
-# (start-up, landing) is printed but is not steady.
+# (start-up, landing) is printed but is not steady. GAME_ARGS adds arguments, e.g. GAME_ARGS="--config F"
+# with F holding {"pictures": false} measures the frame drawn as shapes.
 set -euo pipefail
 game=${1:-build/release/app/cooravel}
 level=${2:-19}
@@ -15,7 +16,7 @@ home=$(mktemp -d)
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "$1"; }
 export HOME=$home SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-opengl}
-coproc GAME { exec "$game" --size 1080x1920 --level "$level" --frames 100000000 --data-dir "$data" --verbose 2>&1; }
+coproc GAME { exec "$game" ${GAME_ARGS:-} --size 1080x1920 --level "$level" --frames 100000000 --data-dir "$data" --verbose 2>&1; }
 pid=$GAME_PID
 last_wall="" last_main="" last_all="" n=0
 while IFS= read -r line <&"${GAME[0]}"; do
