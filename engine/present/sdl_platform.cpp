@@ -46,7 +46,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(Engine& engine, const WindowDef
   auto platform = std::unique_ptr<SdlPlatform>(new SdlPlatform());
   platform->window_ = WindowTarget::Create(window);
   if (!platform->window_) return nullptr;
-  platform->canvas_ = std::make_unique<Canvas>(*platform->window_, canvas);
+  CanvasDef def = canvas;
+  def.firstFrameAsShapes = true;  // the window shows its first frame as soon as it did before pictures
+  platform->canvas_ = std::make_unique<Canvas>(*platform->window_, def);
   platform->renderer_ = std::make_unique<SceneRenderer>(*platform->canvas_);
   platform->maxAspect_ = canvas.maxAspect;
   platform->FitScreen(engine);

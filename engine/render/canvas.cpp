@@ -100,7 +100,9 @@ void Canvas::BeginFrame(Color clearColor) {
   UpdateRegions();
   drawnAsPicture_ = drawnAsShapes_ = 0;
   madeBefore_ = sprites_ ? sprites_->MadeCount() : 0;
-  if (sprites_) sprites_->BeginFrame(SpriteLibrary::Generation());
+  if (sprites_)
+    sprites_->BeginFrame(SpriteLibrary::Generation(), framesBegun_ == 0 && def_.firstFrameAsShapes);
+  ++framesBegun_;
   plainUv_ = {};
   whitePage_ = sprites_ && !softwareRenderer_ ? sprites_->WhitePage(plainUv_) : nullptr;
 }

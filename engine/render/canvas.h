@@ -108,7 +108,10 @@ struct CanvasDef {
   bool pictures = PicturesByDefault();
   // Texels of new pictures a frame at most (what is left out is drawn as shapes that
   // frame and made in a later one).
-  long long pictureBudgetPixels = 3'000'000;
+  long long pictureBudgetPixels = 1'500'000;
+  // The first frame makes no picture (all shapes, as fast as without pictures): a window
+  // opens as soon as it did, and its pictures are made over the frames that follow.
+  bool firstFrameAsShapes = false;
 };
 
 // A drawing the canvas may keep as a picture: `draw(context, canvas, tint)` draws it in the
@@ -263,6 +266,7 @@ class Canvas {
   bool capturing_ = false;
   Affine2 captureView_;
   std::size_t drawnAsPicture_ = 0, drawnAsShapes_ = 0, madeBefore_ = 0;
+  std::uint64_t framesBegun_ = 0;
   Triangulator triangulator_;
 
   int width_ = 0, height_ = 0;

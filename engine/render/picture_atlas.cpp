@@ -98,7 +98,7 @@ SDL_Texture* PictureAtlas::WhitePage(Vector2& uv) {
       break;
     }
   }
-  if (first == nullptr && (first = NewSharedPage()) == nullptr) return nullptr;
+  if (first == nullptr) return nullptr;  // no page yet: nothing to share a draw call with
   if (!first->white) {
     // A page is only ever started over as a whole, so the corner stays until then.
     const std::optional<Slot> slot = Place(*first, kWhite, kWhite);

@@ -44,9 +44,9 @@ class PictureAtlas {
   void Clear();
 
   std::size_t PageCount() const { return pages_.size(); }
-  // The first shared page, made if need be, with a few opaque white texels at `uv`: plain
+  // The first shared page with a few opaque white texels at `uv` (added if need be): plain
   // shapes drawn from there share a draw call with the pictures of that page. Null when
-  // the renderer refuses.
+  // there is no shared page yet or the renderer refuses.
   SDL_Texture* WhitePage(Vector2& uv);
   const Limits& limits() const { return limits_; }
   // Texels in use over texels of all pages (how full the atlas is).

@@ -256,10 +256,10 @@ void SpritePictures::Wipe() {
   wipe_ = false;
 }
 
-void SpritePictures::BeginFrame(std::uint64_t artGeneration) {
+void SpritePictures::BeginFrame(std::uint64_t artGeneration, bool noMaking) {
   if (artGeneration != generation_ || wipe_) Wipe();
   generation_ = artGeneration;
-  budgetLeft_ = static_cast<double>(limits_.budgetPixels);
+  budgetLeft_ = noMaking ? 0.0 : static_cast<double>(limits_.budgetPixels);
 }
 
 void SpritePictures::EndFrame() {

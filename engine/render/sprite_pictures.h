@@ -69,7 +69,8 @@ class SpritePictures {
 
   // Starts a frame: a fresh budget; everything is forgotten if the art changed or the
   // pages ran full last frame (never mid-frame: quads already sent point into the pages).
-  void BeginFrame(std::uint64_t artGeneration);
+  // `noMaking`: this frame makes nothing (its budget is zero).
+  void BeginFrame(std::uint64_t artGeneration, bool noMaking = false);
   void EndFrame();
   // See PictureAtlas::WhitePage.
   SDL_Texture* WhitePage(Vector2& uv) { return atlas_.WhitePage(uv); }

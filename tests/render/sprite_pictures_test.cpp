@@ -143,5 +143,20 @@ TEST_F(SpritePicturesTest, APictureTheBudgetLeavesOutIsDrawnAsShapesNeverAsAHole
   EXPECT_EQ(middle, a.At(64, 64));
 }
 
+TEST_F(SpritePicturesTest, AWindowsFirstFrameIsShapesAndItsPicturesComeNext) {
+  auto target = OffscreenTarget::Create(128, 128);
+  ASSERT_NE(target, nullptr);
+  CanvasDef def = Def(1'000'000);
+  def.firstFrameAsShapes = true;
+  Canvas canvas(*target, def);
+  Frame(canvas, 1.0f);
+  EXPECT_EQ(canvas.LastFrameStats().pictured, 0u);
+  EXPECT_EQ(canvas.LastFrameStats().asShapes, 1u);
+  EXPECT_EQ(canvas.LastFrameStats().picturesMade, 0u);
+  Frame(canvas, 1.0f);
+  EXPECT_EQ(canvas.LastFrameStats().pictured, 1u);
+  EXPECT_EQ(canvas.LastFrameStats().picturesMade, 1u);
+}
+
 }  // namespace
 }  // namespace engine

@@ -184,13 +184,19 @@ TEST_F(FireRunWindow, TheTrailGhostsShowTheBirdAndNoBoxAroundIt) {
 
 // The GL window draws a level frame from pictures as it draws it from shapes, within the
 // measure the README screenshots are held to (mean per channel and worst 16x16 block, of
-// 255); the second frame makes no picture again.
+// 255); once made, a frame makes no picture again.
 TEST_F(FireRunWindow, ALevelFrameFromPicturesLooksAsItsShapes) {
   TestRingConfig config;
   config.seeds = {{ST::Good, {0, 0}}, {ST::Bad, {2, 2}}, {ST::Good, {4, 3}}, {ST::Good, {6, 3}}};
   StartLevel(config);
   Frames(4);
+  // The window's first frame is shapes; its pictures are made within a budget a frame.
   Shown();
+  EXPECT_EQ(platform_->canvas().LastFrameStats().pictured, 0u);
+  int frames = 1;
+  for (; frames < 10 && (frames < 2 || platform_->canvas().LastFrameStats().picturesMade > 0); ++frames)
+    Shown();
+  EXPECT_LE(frames, 5) << "the pictures took too many frames to make";
   const engine::RgbaImage pictured = Shown();
   const engine::FrameStats stats = platform_->canvas().LastFrameStats();
   EXPECT_GT(stats.pictured, 5u);
