@@ -65,6 +65,13 @@ Canvas::Canvas(RenderTarget& target, const CanvasDef& def)
   if (def_.pictures && target.Renderer() != nullptr) {
     SpritePictures::Limits limits;
     limits.budgetPixels = def_.pictureBudgetPixels;
+    if (softwareRenderer_) {
+      // An off-screen surface keeps its size: pages no larger than it needs (a trail
+      // picture's canvas would otherwise hold 16 MB of page for a 192x192 picture).
+      int side = 256;
+      while (side < std::max(target.Width(), target.Height()) && side < limits.atlas.pageSize) side *= 2;
+      limits.atlas.pageSize = side;
+    }
     sprites_ = std::make_unique<SpritePictures>(target.Renderer(), limits);
   }
   def_.curveTolerancePx = std::max(def_.curveTolerancePx, 0.01f);
