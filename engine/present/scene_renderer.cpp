@@ -259,8 +259,10 @@ void SceneRenderer::DrawWorld(const Engine& engine) {
           if (ps->sprite.empty()) {
             canvas_.FillCircle(p.position.xy(), size * 0.5f, color);
           } else {
-            canvas_.PushTransform(Affine2::TRS(p.position.xy(), p.rotation, {1, 1}));
-            canvas_.DrawSprite(ps->sprite, {{size * 0.5f, size * 0.5f}, color, now});
+            // The size goes into the transform, so a particle's picture is the same at every
+            // size it passes through (the art draws in its box).
+            canvas_.PushTransform(Affine2::TRS(p.position.xy(), p.rotation, {size * 0.5f, size * 0.5f}));
+            canvas_.DrawSprite(ps->sprite, {{1, 1}, color, now}, /*anySize=*/true);
             canvas_.PopTransform();
           }
         }

@@ -681,7 +681,7 @@ void Canvas::DrawPicture(const RgbaImage& picture, std::uint64_t version, const 
 
 // ---- Sprites ------------------------------------------------------------------------
 
-void Canvas::DrawSprite(std::string_view name, const SpriteArgs& args) {
+void Canvas::DrawSprite(std::string_view name, const SpriteArgs& args, bool anySize) {
   const SpriteEntry* entry = SpriteLibrary::Find(name);
   if (entry == nullptr) {
     SpriteLibrary::DrawMissing(name, *this, args);
@@ -702,22 +702,29 @@ void Canvas::DrawSprite(std::string_view name, const SpriteArgs& args) {
                   a.tint = tint;
                   ctx.entry->draw(canvas, a);
                 },
-                &context});
+                &context},
+               0, anySize);
 }
 
-void Canvas::DrawPictured(const void* source, Vector2 half, Color tint, PictureDraw draw, std::uint32_t tag) {
+void Canvas::DrawPictured(const void* source, Vector2 half, Color tint, PictureDraw draw, std::uint32_t tag,
+                          bool anySize) {
   if (draw.draw == nullptr) return;
-  if (sprites_ == nullptr || capturing_ || !DrawFromPicture(source, half, tint, draw, tag)) {
+  if (sprites_ == nullptr || capturing_ || !DrawFromPicture(source, half, tint, draw, tag, anySize)) {
     if (sprites_ != nullptr && !capturing_) ++drawnAsShapes_;
     draw.draw(draw.context, *this, tint);
   }
 }
 
 bool Canvas::DrawFromPicture(const void* source, Vector2 half, Color tint, PictureDraw draw,
-                             std::uint32_t tag) {
+                             std::uint32_t tag, bool anySize) {
   if (fillEmpty_) return true;  // nothing of it would show
   // The stretch of the box's axes on the target; the rest (turn, mirror, shear) is the quad's.
-  const float sx = std::hypot(matrix_.a, matrix_.b), sy = std::hypot(matrix_.c, matrix_.d);
+  float sx = std::hypot(matrix_.a, matrix_.b), sy = std::hypot(matrix_.c, matrix_.d);
+  if (anySize && sx > 1e-4f && sy > 1e-4f && std::isfinite(sx) && std::isfinite(sy)) {
+    // Half an octave up or down from the stretch shown: a little soft or a little sharp.
+    sx = std::exp2(std::round(std::log2(sx) * 2.0f) * 0.5f);
+    sy = std::exp2(std::round(std::log2(sy) * 2.0f) * 0.5f);
+  }
   if (!(sx > 1e-4f) || !(sy > 1e-4f) || !std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(half.x) ||
       !std::isfinite(half.y)) {
     return false;

@@ -210,13 +210,16 @@ class Canvas {
   // ---- Sprites --------------------------------------------------------------------
   // Draws the named sprite (see SpriteLibrary) in the current units: from its picture when
   // it has one at this stretch, else made now if the frame's budget allows, else as
-  // shapes. A moving sprite is always drawn as shapes.
-  void DrawSprite(std::string_view name, const SpriteArgs& args);
+  // shapes. A moving sprite is always drawn as shapes. `anySize`: the sprite is shown at
+  // ever other sizes (a shrinking particle): its pictures are made at stretches half an
+  // octave apart and drawn scaled, rather than one every 5 %.
+  void DrawSprite(std::string_view name, const SpriteArgs& args, bool anySize = false);
   // Any drawing kept as a picture the same way, found again by `source` (what draws it,
   // e.g. a rig attachment) and `half`, the box it draws in: both must stand for the same
   // drawing for as long as `source` lives (`tag` may add a fingerprint of what it draws).
   // Its colours are multiplied by `tint`.
-  void DrawPictured(const void* source, Vector2 half, Color tint, PictureDraw draw, std::uint32_t tag = 0);
+  void DrawPictured(const void* source, Vector2 half, Color tint, PictureDraw draw, std::uint32_t tag = 0,
+                    bool anySize = false);
 
   // ---- Text ---------------------------------------------------------------------------
   void DrawText(std::string_view utf8, Vector2 anchor, const TextStyle& style);
@@ -249,7 +252,8 @@ class Canvas {
   bool PlaceText(std::string_view utf8, const TextStyle& style, Placed& placed);
   void TexturedQuad(SDL_Texture* texture, Vector2 topLeft, Vector2 size, Color color);
   // The picture's quad, or false when there is none to draw from.
-  bool DrawFromPicture(const void* source, Vector2 half, Color tint, PictureDraw draw, std::uint32_t tag);
+  bool DrawFromPicture(const void* source, Vector2 half, Color tint, PictureDraw draw, std::uint32_t tag,
+                       bool anySize);
   void PictureQuad(const void* picture, Color tint);
 
   RenderTarget& target_;

@@ -143,6 +143,24 @@ TEST_F(SpritePicturesTest, APictureTheBudgetLeavesOutIsDrawnAsShapesNeverAsAHole
   EXPECT_EQ(middle, a.At(64, 64));
 }
 
+TEST_F(SpritePicturesTest, ASpriteOfAnySizeIsMadeOncePerHalfOctave) {
+  auto target = OffscreenTarget::Create(128, 128);
+  ASSERT_NE(target, nullptr);
+  Canvas canvas(*target, Def(1'000'000));
+  // A particle shrinking from 1 to 0.72 of its size crosses at most one boundary between
+  // half octaves: two pictures serve it all, where a picture per 5 % would be seven.
+  for (float scale = 1.0f; scale > 0.72f; scale -= 0.04f) {
+    canvas.BeginFrame();
+    canvas.SetSpace(Space::Pixels);
+    canvas.PushTransform(Affine2::TRS({64, 64}, 0, {40 * scale, 40 * scale}));
+    canvas.DrawSprite("test.ball", {{1, 1}, Color::white(), 0}, /*anySize=*/true);
+    canvas.PopTransform();
+    canvas.EndFrame();
+    EXPECT_EQ(canvas.LastFrameStats().pictured, 1u) << scale;
+  }
+  EXPECT_EQ(canvas.Pictures()->MadeCount(), 2u);
+}
+
 TEST_F(SpritePicturesTest, AWindowsFirstFrameIsShapesAndItsPicturesComeNext) {
   auto target = OffscreenTarget::Create(128, 128);
   ASSERT_NE(target, nullptr);
