@@ -214,13 +214,16 @@ void SdlPlatform::ReportSent() {
   sent_.vertices += stats.vertices;
   sent_.triangles += stats.triangles;
   sent_.filled += stats.filledPixels;
+  sent_.made += stats.picturesMade;
+  sent_.shapes += stats.asShapes;
   if (sent_.frames < kEvery) return;
   const auto mean = [&](uint64_t total) { return std::to_string((total + sent_.frames / 2) / sent_.frames); };
   Log::Info("render: frames " + std::to_string(framesDrawn_ - sent_.frames + 1) + "-" +
             std::to_string(framesDrawn_) + ": " + mean(sent_.calls) + " draw calls, " + mean(sent_.vertices) +
             " vertices, " + mean(sent_.triangles) + " triangles, " +
             std::to_string(static_cast<long long>(sent_.filled / static_cast<double>(sent_.frames) / 1000)) +
-            "k pixels filled a frame");
+            "k pixels filled a frame; " + std::to_string(sent_.made) + " pictures made, " +
+            std::to_string(sent_.shapes) + " drawings as shapes in all");
   sent_ = {};
 }
 

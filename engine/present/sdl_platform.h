@@ -49,7 +49,7 @@ class SdlPlatform final : public Platform {
   uint64_t lastFrameTicks_ = 0;
   // What the canvas sent, summed over the frames since the last report (info log).
   struct Sent {
-    uint64_t frames = 0, calls = 0, vertices = 0, triangles = 0;
+    uint64_t frames = 0, calls = 0, vertices = 0, triangles = 0, made = 0, shapes = 0;
     double filled = 0;
   };
   Sent sent_;

@@ -720,11 +720,12 @@ bool Canvas::DrawFromPicture(const void* source, Vector2 half, Color tint, Pictu
   if (fillEmpty_) return true;  // nothing of it would show
   // The stretch of the box's axes on the target; the rest (turn, mirror, shear) is the quad's.
   float sx = std::hypot(matrix_.a, matrix_.b), sy = std::hypot(matrix_.c, matrix_.d);
-  if (anySize && sx > 1e-4f && sy > 1e-4f && std::isfinite(sx) && std::isfinite(sy)) {
-    // Half an octave up or down from the stretch shown: a little soft or a little sharp.
+  // Half an octave up or down from the stretch shown: a little soft or a little sharp.
+  const auto onGrid = [&] {
     sx = std::exp2(std::round(std::log2(sx) * 2.0f) * 0.5f);
     sy = std::exp2(std::round(std::log2(sy) * 2.0f) * 0.5f);
-  }
+  };
+  if (anySize && sx > 1e-4f && sy > 1e-4f && std::isfinite(sx) && std::isfinite(sy)) onGrid();
   if (!(sx > 1e-4f) || !(sy > 1e-4f) || !std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(half.x) ||
       !std::isfinite(half.y)) {
     return false;
@@ -737,6 +738,13 @@ bool Canvas::DrawFromPicture(const void* source, Vector2 half, Color tint, Pictu
   }
   const SpritePictures::Key key{source, half.x, half.y, tag};
   const SpritePictures::Picture* picture = sprites_->Find(key, sx, sy);
+  if (picture == nullptr && !anySize && sprites_->Known(key)) {
+    // Shown at another stretch before: it is being stretched (a squash of its bone, a
+    // growing button), so it takes pictures on the half-octave grid from now on instead of
+    // a new one every frame.
+    onGrid();
+    picture = sprites_->Find(key, sx, sy);
+  }
   if (picture == nullptr) {
     const double estimate = (2.0 * std::fabs(half.x) * sx + 4.0) * (2.0 * std::fabs(half.y) * sy + 4.0);
     if (!sprites_->Spend(estimate)) return false;

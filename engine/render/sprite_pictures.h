@@ -29,7 +29,7 @@ class SpritePictures {
     long long budgetPixels = 3'000'000;  // texels made a frame at most
     float scaleTolerance = 0.05f;        // relative stretch a picture is reused within
     int maxSide = 2048;                  // larger pictures are drawn as shapes
-    int keepFrames = 180;                // a picture not drawn for this long is forgotten
+    int keepFrames = 600;                // a picture not drawn for this long is forgotten
   };
   // What drew a picture: an art function or a rig attachment, and the box it drew into.
   struct Key {
@@ -57,6 +57,8 @@ class SpritePictures {
   // The picture of `key` nearest the stretch (within the tolerance), marked as used; null
   // when there is none yet.
   const Picture* Find(const Key& key, float scaleX, float scaleY);
+  // Whether any picture of `key` is kept, at whatever stretch.
+  bool Known(const Key& key) const { return pictures_.count(key) != 0; }
   // Takes `pixels` from this frame's budget; false (and takes nothing) when it is spent.
   bool Spend(double pixels);
   // Makes the picture from the triangles `list` received since `mark` (in picture pixels,

@@ -161,6 +161,20 @@ TEST_F(SpritePicturesTest, ASpriteOfAnySizeIsMadeOncePerHalfOctave) {
   EXPECT_EQ(canvas.Pictures()->MadeCount(), 2u);
 }
 
+TEST_F(SpritePicturesTest, ASpriteBeingStretchedTakesPicturesOnTheHalfOctaveGrid) {
+  auto target = OffscreenTarget::Create(256, 256);
+  ASSERT_NE(target, nullptr);
+  Canvas canvas(*target, Def(10'000'000));
+  Frame(canvas, 1.0f);  // at rest: a picture at its own stretch
+  EXPECT_EQ(canvas.Pictures()->MadeCount(), 1u);
+  // Then a squash from 1 to 3 times over twenty frames: a picture per 5 % would be 22.
+  for (int i = 1; i <= 20; ++i) {
+    Frame(canvas, 1.0f + 0.1f * static_cast<float>(i));
+    EXPECT_EQ(canvas.LastFrameStats().pictured, 1u);
+  }
+  EXPECT_LE(canvas.Pictures()->MadeCount(), 5u);
+}
+
 TEST_F(SpritePicturesTest, AWindowsFirstFrameIsShapesAndItsPicturesComeNext) {
   auto target = OffscreenTarget::Create(128, 128);
   ASSERT_NE(target, nullptr);
