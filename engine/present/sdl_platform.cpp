@@ -203,6 +203,8 @@ void SdlPlatform::EndFrame(Engine& engine) {
   renderer_->Render(engine);
   window_->Present();
 #if defined(__EMSCRIPTEN__)
+  // After the frame the fields have taken this frame's typing: the page's text box follows them.
+  textEntry_.Sync(Area());
   // The browser calls each frame at its display rate; a wait here would only hold up the tab.
   return;
 #endif
