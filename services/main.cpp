@@ -2,6 +2,7 @@
 // The first line on standard output is the base address; SIGINT or SIGTERM stops the server.
 
 #include "services/server/connection_threads.h"
+#include "services/server/page_files.h"
 #include "services/server/reference_server.h"
 #include "services/server/service_config.h"
 
@@ -11,6 +12,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <pthread.h>
@@ -27,7 +29,7 @@ constexpr int kDefaultPort = 8443;
 constexpr const char* kHost = "127.0.0.1";
 constexpr const char* kUsage =
     "usage: cooravel-services [--port P] [--tls-cert FILE --tls-key FILE] [--config FILE] [--clock-offset "
-    "S]\n";
+    "S] [--page DIR]\n";
 
 struct Options {
   int port = kDefaultPort;
@@ -35,6 +37,7 @@ struct Options {
   std::string key;
   std::string config;
   std::optional<long long> clockOffset;
+  std::string page;  // the web game's folder, served on the services' own origin
 };
 
 template <typename T>
@@ -61,6 +64,10 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       long long s = 0;
       if (!ParseNumber(value, s)) return "--clock-offset needs whole seconds";
       o.clockOffset = s;
+    } else if (arg == "--page") {
+      std::error_code ec;
+      if (!std::filesystem::is_directory(value, ec)) return "--page needs a folder: " + std::string(value);
+      o.page = value;
     } else {
       return "unknown option " + std::string(arg);
     }
@@ -120,6 +127,7 @@ int main(int argc, char** argv) {
     server = std::make_unique<httplib::Server>();
   }
   services::AddRoutes(*server, config, services::SystemClockWithOffset(config.clockOffsetS));
+  if (!options.page.empty()) services::ServePageFolder(*server, options.page);
   // Short, so that stopping does not wait long for a client's idle keep-alive connection.
   server->set_keep_alive_timeout(1);
   server->new_task_queue = [] { return new services::ConnectionThreads(); };
