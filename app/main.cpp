@@ -154,10 +154,11 @@ int main(int argc, char** argv) {
   // Headless, the picture's size stands for the window; the game's screen is its play area.
   const int pictureWidth = options.width > 0 ? options.width : 1080;
   const int pictureHeight = options.height > 0 ? options.height : 1920;
+  const engine::PlayArea headlessArea =
+      engine::FitPlayArea(pictureWidth, pictureHeight, GameCanvasDef().maxAspect);
   if (options.headless) {
-    const engine::PlayArea area = engine::FitPlayArea(pictureWidth, pictureHeight, GameCanvasDef().maxAspect);
-    engineOptions.screenWidth = area.width;
-    engineOptions.screenHeight = area.height;
+    engineOptions.screenWidth = headlessArea.width;
+    engineOptions.screenHeight = headlessArea.height;
   }
   if (std::string error; !MakeDataFolder(engineOptions.dataPath, error)) return Fail(error);
   if (options.seed) engine::Random::InitState(*options.seed);
@@ -171,6 +172,9 @@ int main(int argc, char** argv) {
   if (!resources.errors().empty()) return Fail("the game content is damaged: " + resources.errors().front());
 
   engine::Engine engine(engineOptions);
+  // The driver speaks in the picture's coordinates, as it does in a window's.
+  if (options.headless)
+    engine.SetScreenOrigin(headlessArea.x, pictureHeight - headlessArea.y - headlessArea.height);
   // Replays, recordings and every run given a --seed (the bot, the driver, a window, a
   // screenshot) run on a clock that moves with the frames, so layouts seeded from the
   // clock repeat; the wall clock would give a new layout each second.

@@ -21,6 +21,7 @@ install_tools() {
   command -v tclsh > /dev/null || missing+=(tcl)
   command -v dpkg-source > /dev/null || missing+=(dpkg-dev)
   /usr/bin/python3 -c 'import fontTools.subset' 2> /dev/null || missing+=(python3-fonttools)
+  /usr/bin/python3 -c 'import brotli' 2> /dev/null || missing+=(python3-brotli)  # the site's .br copies
   command -v ninja > /dev/null || missing+=(ninja-build)
   [ -f /usr/share/fonts/truetype/wqy/wqy-microhei.ttc ] || missing+=(fonts-wqy-microhei)
   [ -d /usr/include/nlohmann ] || missing+=(nlohmann-json3-dev)
@@ -111,4 +112,4 @@ build_libraries
 cd "$root"
 cmake --preset web -DCOORAVEL_WEB_PREFIX="$prefix" > /dev/null
 cmake --build --preset web -j "$jobs"
-echo "web game: $root/build/web/app/cooravel.html"
+echo "web game: $root/build/web/site/cooravel.html"

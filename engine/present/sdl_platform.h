@@ -50,6 +50,7 @@ class SdlPlatform final : public Platform {
   WindowPlace windowed_;  // the window's last size and place when not full screen
   float maxAspect_ = 0;   // of the canvas: the engine's screen is its play area
   BrowserTextEntry textEntry_;
+  bool presented_ = false;  // a frame has been shown
 };
 
 }  // namespace engine

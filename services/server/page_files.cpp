@@ -61,6 +61,29 @@ std::optional<std::string> FileName(std::string_view path) {
   return name;
 }
 
+// Names one version of one file as sent: its size and time of change, and the encoding.
+std::string EntityTag(const std::filesystem::path& file, size_t size, std::string_view coding) {
+  std::error_code ec;
+  const auto changed = std::filesystem::last_write_time(file, ec);
+  const auto ticks = ec ? 0 : static_cast<long long>(changed.time_since_epoch().count());
+  return "\"" + std::to_string(size) + "-" + std::to_string(ticks) + (coding.empty() ? "" : "-") +
+         std::string(coding) + "\"";
+}
+
+// If-None-Match holds the tag (or is "*"): the browser's copy is this one.
+bool AlreadyHeld(std::string_view header, std::string_view tag) {
+  if (Trim(header) == "*") return true;
+  while (!header.empty()) {
+    const size_t comma = header.find(',');
+    std::string_view item = Trim(header.substr(0, comma));
+    if (item.starts_with("W/")) item.remove_prefix(2);
+    if (item == tag) return true;
+    if (comma == std::string_view::npos) break;
+    header.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
@@ -107,18 +130,30 @@ void ServePageFolder(httplib::Server& server, std::string folder) {
     }
     const AcceptedEncodings accepted = ParseAcceptEncoding(req.get_header_value("Accept-Encoding"));
     const std::pair<bool, const char*> encodings[] = {{accepted.brotli, "br"}, {accepted.gzip, "gzip"}};
+    std::filesystem::path sent = root / *name;
+    std::string_view sentCoding;
     for (const auto& [ok, coding] : encodings) {
       if (!ok) continue;
-      auto packed = ReadFile(root / (*name + (coding[0] == 'b' ? ".br" : ".gz")));
+      const std::filesystem::path packedFile = root / (*name + (coding[0] == 'b' ? ".br" : ".gz"));
+      auto packed = ReadFile(packedFile);
       if (!packed) continue;
       body = std::move(packed);
+      sent = packedFile;
+      sentCoding = coding;
       res.set_header("Content-Encoding", coding);
       break;
     }
-    // One answer per encoding: a cache keeps them apart. The page checks for a new build itself
-    // (its offline copy is named by the build), so every file is asked for again, never kept stale.
+    // One answer per encoding: a cache keeps them apart. Every file is asked for again (never kept
+    // stale), and a browser that holds this version gets a bodiless 304: the offline worker's copy
+    // of each file, fetched just after the page's own, costs no second download.
     res.set_header("Vary", "Accept-Encoding");
     res.set_header("Cache-Control", "no-cache");
+    const std::string tag = EntityTag(sent, body->size(), sentCoding);
+    res.set_header("ETag", tag);
+    if (AlreadyHeld(req.get_header_value("If-None-Match"), tag)) {
+      res.status = 304;
+      return;
+    }
     // Given as a provider of known length: the library compresses a text body set whole on its
     // own, which would pack a packed copy twice (and answers the page uncompressed or not at all).
     auto shared = std::make_shared<const std::string>(std::move(*body));

@@ -120,6 +120,30 @@ TEST_F(PageFiles, OnlyThePlainFilesOfTheFolderAreServedBesideTheRoutes) {
   EXPECT_EQ(time->body, "1718452800");
 }
 
+TEST_F(PageFiles, ACopyTheBrowserHoldsIsNotSentAgain) {
+  httplib::Client client("127.0.0.1", port_);
+  client.set_decompress(false);
+  const auto first = client.Get("/cooravel.js", {{"Accept-Encoding", "br"}});
+  ASSERT_TRUE(first);
+  const std::string tag = first->get_header_value("ETag");
+  ASSERT_FALSE(tag.empty());
+  const auto again = client.Get("/cooravel.js", {{"Accept-Encoding", "br"}, {"If-None-Match", tag}});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 304);
+  EXPECT_TRUE(again->body.empty());
+  // The plain copy is another version of the file: the brotli copy's tag does not stand for it.
+  const auto plain = client.Get("/cooravel.js", {{"If-None-Match", tag}});
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->status, 200);
+  EXPECT_EQ(plain->body, "plain script");
+  // A changed file is sent whole.
+  Write(folder_ / "cooravel.js.br", "brotli copy, next build");
+  const auto changed = client.Get("/cooravel.js", {{"Accept-Encoding", "br"}, {"If-None-Match", tag}});
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->status, 200);
+  EXPECT_EQ(changed->body, "brotli copy, next build");
+}
+
 TEST(AcceptEncoding, AWeightOfZeroRefusesAnEncoding) {
   const auto both = services::ParseAcceptEncoding(" gzip ;q=1 ,br");
   EXPECT_TRUE(both.gzip && both.brotli);
