@@ -196,6 +196,11 @@ int main(int argc, char** argv) {
   // A run that sends sound nowhere keeps its time with silent stand-ins and synthesises nothing;
   // otherwise the music is made on worker threads and joins in when it is ready.
   const bool silent = options.headless && !options.audio;
+#if defined(__EMSCRIPTEN__)
+  // Without threads the music would be made in the first frame that plays it (a fifth of a second
+  // in a browser, the start screen's first frame); made now, it costs the loading cover instead.
+  if (!silent) resources.sounds().MakeLongSoundsNow();
+#endif
   engine::AudioSystem audio(engine, silent, [&resources, silent](std::string_view name) {
     return silent ? resources.sounds().GetSilent(name) : resources.sounds().GetSoon(name);
   });

@@ -344,6 +344,20 @@ async function desktopPlayer(browser, url, relay) {
   // ---- reloads: online, then with no server at all
   const reloaded = async (what) => {
     await page.reload({waitUntil: 'load'});
+    // The frames the browser drew, for the figure below (a measurement, not a check: frame times
+    // of a shared machine are no test).
+    await page.evaluate(() => {
+      window.cooravelGaps = [];
+      let last = 0;
+      const tick = (t) => {
+        if (last) window.cooravelGaps.push([t, t - last]);
+        last = t;
+        requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+    });
+    await waitFor(page, what + ': the health notice shows', (s) => s.scene === 'Identity', 60);
+    const noticeAt = await page.evaluate(() => performance.now());
     const again = await waitFor(page, what + ': the game goes on without the form', (s) => s.scene !== 'Identity', 60);
     if (!again) return null;
     check(true, what + ': the game goes on without the form (' + again.scene + ')');
@@ -351,7 +365,12 @@ async function desktopPlayer(browser, url, relay) {
     const lost = kProgressKeys.filter((k) => !progress[k] || JSON.stringify(kept[k]) !== JSON.stringify(progress[k]));
     check(lost.length === 0, what + ': the stored progress is kept',
         lost.map((k) => `${k}: ${JSON.stringify(progress[k])} became ${JSON.stringify(kept[k])}`).join(', '));
-    return waitFor(page, what + ': the start screen opens', (s) => (s.panels || []).includes('StartScreen'), 30);
+    const home = await waitFor(page, what + ': the start screen opens', (s) => (s.panels || []).includes('StartScreen'), 30);
+    await sleep(1000);
+    const longest = await page.evaluate((from) => Math.max(0, ...window.cooravelGaps.filter((g) => g[0] > from + 100)
+        .map((g) => g[1])), noticeAt);
+    console.log(`web: ${what}: longest frame from the health notice to the start screen ${Math.round(longest)} ms`);
+    return home;
   };
   if (!await reloaded('after a reload')) return {page, errors};
   await sleep(1000);
