@@ -417,6 +417,12 @@ async function phonePlayer(browser, url, relay) {
     return errors;
   }
   await passNotice(page);
+  // The form opens with the name focused; a touch beside the fields ends that edit first.
+  const titleAt = await centre(page, kForm + '/Title');
+  await page.touchscreen.tap(titleAt.x, titleAt.y);
+  await sleep(300);
+  const before = await page.evaluate(() => document.activeElement && document.activeElement.tagName);
+  check(before !== 'INPUT', 'a touch beside the fields lets go of the text box', 'focused ' + before);
   const nameAt = await centre(page, kForm + '/NameInput');
   await page.touchscreen.tap(nameAt.x, nameAt.y);
   const focused = await page.evaluate(() => document.activeElement && document.activeElement.tagName);
@@ -442,7 +448,7 @@ async function phonePlayer(browser, url, relay) {
     message = error && error.activeInHierarchy ? error.text : '';
   }
   await relay.start();
-  check(/[\u4e00-\u9fff]/.test(message) && !/正在验证/.test(message), 'with no server reachable the form says so in Chinese',
+  check(message === '无法连接到服务器，请检查网络', 'with no server reachable the form says so in Chinese',
       JSON.stringify(message));
   await context.close();
   return errors;
