@@ -272,6 +272,13 @@ async function desktopPlayer(browser, url, relay) {
   const box = await page.evaluate(() => document.activeElement && document.activeElement.tagName);
   check(box === 'INPUT', 'a click on the name field focuses a real text box', 'focused ' + box);
   const cdp = await page.createCDPSession();
+  // While an input method composes (its pinyin shown in the box), nothing reaches the game and the
+  // game's text does not overwrite the composition; the commit is what lands.
+  await cdp.send('Input.imeSetComposition', {text: 'ce', selectionStart: 2, selectionEnd: 2});
+  await sleep(300);
+  const composing = {field: await fieldText(page, 'NameInput'), box: await page.evaluate(() => document.activeElement.value)};
+  check(composing.field === '' && composing.box === 'ce', 'an input method\'s composition stays in the box until it commits',
+      JSON.stringify(composing));
   await cdp.send('Input.insertText', {text: kAdult.name.slice(0, 1)});  // what an input method commits
   check(await waitForText(page, 'NameInput', '测') === '测', 'Chinese committed by an input method lands in the name field',
       await fieldText(page, 'NameInput'));
