@@ -16,10 +16,13 @@ bash scripts/build-web.sh
 
 # The browser and its driver: Debian's Chromium, and puppeteer-core (which downloads no browser of
 # its own) from npm; version 25 needs a newer node than Debian's.
-if ! command -v chromium > /dev/null; then
+missing=()
+command -v chromium > /dev/null || missing+=(chromium)
+command -v npm > /dev/null || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
   sudo_if_needed apt-get -o DPkg::Lock::Timeout=600 update -q
   sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q \
-    --no-install-recommends chromium
+    --no-install-recommends "${missing[@]}"
 fi
 if [ ! -d "$cache/node/node_modules/puppeteer-core" ]; then
   mkdir -p "$cache/node"

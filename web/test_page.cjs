@@ -244,6 +244,9 @@ async function desktopPlayer(browser, url, relay) {
   const worker = await page.evaluate(() => navigator.serviceWorker.ready.then((r) => !!r.active));
   await sleep(1500);
   check(worker, 'an offline worker is installed on the first load');
+  const kept = await page.evaluate(() => caches.keys().then((names) => ({names, build: window.cooravelBuild})));
+  check(kept.names.length === 1 && kept.names[0] === 'cooravel-' + kept.build && /^[0-9a-f]{16}$/.test(kept.build),
+      'the offline copy is named by the build', JSON.stringify(kept));
   check(relay.bytes < kWireGoal, `a first load sends under ${kWireGoal / 1e6} MB on the wire`,
       `${(relay.bytes / 1e6).toFixed(2)} MB`);
   console.log(`web: first load ${(relay.bytes / 1e6).toFixed(2)} MB on the wire`);

@@ -26,6 +26,7 @@ bool IsOrigin(std::string_view text) {
 }
 
 void AllowCrossOrigin(httplib::Server& server, std::vector<std::string> origins) {
+  // Shared: both handlers read the one list, and the server copies each handler it is given.
   auto allowed = std::make_shared<const std::vector<std::string>>(std::move(origins));
   const auto isAllowed = [allowed](const httplib::Request& req) {
     const std::string origin = req.get_header_value("Origin");
