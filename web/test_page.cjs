@@ -226,7 +226,14 @@ async function desktopPlayer(browser, url, relay) {
 
   // ---- the first load: its own loading cover, then the form, with few bytes on the wire
   relay.bytes = 0;
-  await page.goto(url, {waitUntil: 'load'});
+  // Over a phone's link (12 Mbit/s, 40 ms): the time to the first frame is printed, and the cover
+  // is seen while the download runs.
+  const link = await page.createCDPSession();
+  await link.send('Network.emulateNetworkConditions', {offline: false, latency: 40,
+    downloadThroughput: 12e6 / 8, uploadThroughput: 12e6 / 8});
+  await page.goto(url, {waitUntil: 'domcontentloaded'});
+  await sleep(700);
+  fs.writeFileSync(path.join(shotDir, 'loading.png'), Buffer.from(await page.screenshot({type: 'png'})));
   const cover = await page.evaluate(() => {
     const c = document.getElementById('loading');
     return {colour: getComputedStyle(c).backgroundColor, words: c.textContent};
@@ -236,6 +243,10 @@ async function desktopPlayer(browser, url, relay) {
   const start = await waitFor(page, 'the game starts on the identity form', (s) => s.scene === 'Identity', 60);
   if (!start) return {page, errors};
   check(true, 'the game starts on the identity form');
+  const firstFrame = await page.evaluate(() => window.cooravelFirstFrameMs);
+  console.log(`web: first frame ${(firstFrame / 1000).toFixed(1)} s after the page was asked for, over 12 Mbit/s and 40 ms`);
+  await link.send('Network.emulateNetworkConditions', {offline: false, latency: 0, downloadThroughput: -1,
+    uploadThroughput: -1});
   const loading = await page.evaluate(() => ({progress: window.cooravelLoadProgress,
     shown: getComputedStyle(document.getElementById('loading')).display}));
   check(loading.progress === 1 && loading.shown === 'none', 'the loading bar reached its end and gave way to the game',
@@ -464,6 +475,39 @@ async function phonePlayer(browser, url, relay) {
   return errors;
 }
 
+// A settings file beside the page wins over the page's own origin: one naming a server where none
+// listens sends the form there, and the form says it cannot reach it though the origin's would answer.
+async function settingsFileWins(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (new URL(request.url()).pathname.endsWith('/cooravel-config.json')) {
+      request.respond({status: 200, contentType: 'application/json',
+        body: JSON.stringify({identity_server: 'http://127.0.0.1:9'})});
+    } else {
+      request.continue();
+    }
+  });
+  await page.goto(url, {waitUntil: 'load'});
+  if (await waitFor(page, 'with a settings file the game starts on the identity form', (s) => s.scene === 'Identity', 60)) {
+    await passNotice(page);
+    await drive(page, {op: 'type', path: kForm + '/NameInput', text: kAdult.name});
+    await drive(page, {op: 'type', path: kForm + '/IdInput', text: kAdult.number});
+    await drive(page, {op: 'click', path: kForm + '/Confirm'});
+    let message = '';
+    for (let i = 0; i < 100 && !/无法/.test(message); i++) {
+      await sleep(100);
+      const error = await node(page, kForm + '/ErrorTxt');
+      message = error && error.activeInHierarchy ? error.text : '';
+    }
+    const scene = (await drive(page, {op: 'state'})).scene;
+    check(message === '无法连接到服务器，请检查网络' && scene === 'Identity',
+        'a settings file beside the page names the servers the page uses', JSON.stringify({message, scene}));
+  }
+  await context.close();
+}
+
 async function quitToTheEndPage(page) {
   await page.keyboard.press('Escape');
   const dialog = await waitFor(page, 'Escape on the start screen asks whether to quit',
@@ -479,6 +523,7 @@ async function quitToTheEndPage(page) {
   });
   check(ended.shown && /游戏已结束/.test(ended.words) && /再玩一次/.test(ended.words),
       'YES in the quit dialog ends in a page that says so and offers to play again', JSON.stringify(ended));
+  fs.writeFileSync(path.join(shotDir, 'ended.png'), Buffer.from(await page.screenshot({type: 'png'})));
   await page.click('#again');
   const again = await waitFor(page, 'playing again starts the game anew', (s) => !!s.scene, 60);
   if (again) check(true, 'playing again starts the game anew (' + again.scene + ')');
@@ -501,6 +546,7 @@ async function main() {
     const desktop = await desktopPlayer(browser, url, relay);
     errors = errors.concat(desktop.errors);
     errors = errors.concat(await phonePlayer(browser, url, relay));
+    await settingsFileWins(browser, url);
     await quitToTheEndPage(desktop.page);
   } finally {
     check(errors.length === 0, 'the page raised no script errors', errors.join(' | '));
