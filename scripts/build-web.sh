@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the game for web browsers into build/web/app/ (cooravel.html, .js, .wasm, .data).
+# Builds the game for web browsers: linked in build/web/app/, and the site a web server needs (the
+# page, script, wasm, data, app manifest, icons, offline worker, precompressed copies) in build/web/site/.
 # The libraries it needs (SDL2, SDL2_ttf, FreeType, SQLite, Box2D) are built once from Debian's
 # source packages into a cache outside the build folder ($COORAVEL_WEB_CACHE, by default
 # ~/.cache/cooravel-web) and reused by every later build; emscripten's own ports would download.
