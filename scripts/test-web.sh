@@ -33,9 +33,12 @@ fi
 # The page and the reference services on one origin, as a player runs them (scripts/serve-web.sh).
 work="$(mktemp -d)"
 serve_pid=
+next_pid=
 cleanup() {
-  [ -n "$serve_pid" ] && kill "$serve_pid" 2> /dev/null || true
-  [ -n "$serve_pid" ] && wait "$serve_pid" 2> /dev/null || true
+  for pid in $serve_pid $next_pid; do
+    kill "$pid" 2> /dev/null || true
+    wait "$pid" 2> /dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -49,6 +52,21 @@ done
 url="$(head -1 "$work/serve.out")"
 [ -n "$url" ] || { cat "$work/serve.log"; echo "the page and services did not start"; exit 1; }
 
+# The next build, for the offline copy's replacement: the same game with a worker that differs (so
+# another build id), served by services of its own that the test switches its relay to.
+cp -r web "$work/next-web"
+echo "// the next build" >> "$work/next-web/offline_worker.js"
+/usr/bin/python3 web/make_site.py build/web/app "$work/next-web" "$work/next-site" build/web/page/icons/icon-192.png \
+  build/web/page/icons/icon-512.png > /dev/null
+build/release/services/cooravel-services --port 0 --page "$work/next-site" > "$work/next.out" 2> "$work/next.log" &
+next_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/next.out" ] && break
+  sleep 0.1
+done
+next_url="$(head -1 "$work/next.out")"
+[ -n "$next_url" ] || { cat "$work/next.log"; echo "the next build's services did not start"; exit 1; }
+
 mkdir -p build/web/test
 COORAVEL_PUPPETEER="$cache/node/node_modules/puppeteer-core" \
-  node web/test_page.cjs "$url" build/web/test "$work/profile"
+  node web/test_page.cjs "$url" build/web/test "$work/profile" "$next_url"

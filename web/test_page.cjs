@@ -1,7 +1,8 @@
 // Plays the web game in headless Chromium as a player would:
-//   node web/test_page.cjs PAGE_URL SCREENSHOT_DIR PROFILE_DIR
+//   node web/test_page.cjs PAGE_URL SCREENSHOT_DIR PROFILE_DIR NEXT_BUILD_URL
 // PAGE_URL is the page as scripts/serve-web.sh serves it (page and services on one origin, no
-// settings file). The browser reaches it through a counting relay on another loopback port, which
+// settings file); NEXT_BUILD_URL serves another build of the same game, for its offline copy to
+// replace this one's. The browser reaches it through a counting relay on another loopback port, which
 // measures the bytes on the wire and can be stopped to take the server away. The identity form is
 // filled with real clicks and keys (an input method's commit, a paste, Tab, typed digits, Return),
 // level index 0 is won, the share photo offered, progress kept across reloads and an offline reload,
@@ -14,7 +15,7 @@ const net = require('net');
 const path = require('path');
 const puppeteer = require(process.env.COORAVEL_PUPPETEER || 'puppeteer-core');
 
-const [pageUrl, shotDir, profileDir] = process.argv.slice(2);
+const [pageUrl, shotDir, profileDir, nextBuildUrl] = process.argv.slice(2);
 const kAdult = {name: '测试', number: '110105199003071239'};
 const kForm = 'IDVerificantion/Screen/Form';
 // What a won level and a passed form leave in the stored settings.
@@ -62,6 +63,12 @@ class Relay {
       this.port = this.server.address().port;
       resolve();
     }));
+  }
+  // Later connections reach another server on the same relay port (the same origin for the page).
+  async switchTo(target) {
+    await this.stop();
+    this.target = target;
+    await this.start();
   }
   stop() {
     for (const s of this.sockets) s.destroy();
@@ -419,6 +426,25 @@ async function desktopPlayer(browser, url, relay) {
   check(playAt && playAt.x > 960 * 0.4 && playAt.x < 960 * 0.6, 'tree rectangles are in window coordinates in landscape',
       JSON.stringify(playAt));
   await page.setViewport({width: 540, height: 960});
+  await sleep(500);
+
+  // ---- a new build on the same address: its worker replaces the offline copy with its own
+  const oldBuild = await page.evaluate(() => window.cooravelBuild);
+  await relay.switchTo(new URL(nextBuildUrl));
+  await page.reload({waitUntil: 'load'});
+  let names = [];
+  for (let i = 0; i < 300; i++) {
+    names = await page.evaluate(() => caches.keys()).catch(() => names);
+    if (names.length === 1 && names[0] !== 'cooravel-' + oldBuild) break;
+    await sleep(100);
+  }
+  await page.reload({waitUntil: 'load'});
+  await waitFor(page, 'the next build starts', (s) => !!s.scene, 60);
+  const next = await page.evaluate(() => caches.keys().then((keys) => ({keys, build: window.cooravelBuild})));
+  check(next.build !== oldBuild && next.keys.length === 1 && next.keys[0] === 'cooravel-' + next.build,
+      'a new build\'s worker replaces the offline copy, and the page reloaded is the new build',
+      JSON.stringify({oldBuild, next}));
+  await waitFor(page, 'the next build opens the start screen', (s) => (s.panels || []).includes('StartScreen'), 30);
   await sleep(500);
   return {page, errors};
 }
