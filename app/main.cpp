@@ -5,6 +5,9 @@
 #include "app/driver.h"
 #include "app/feeding_autoplay.h"
 #include "app/game_driver.h"
+#if !defined(__EMSCRIPTEN__)
+#include "app/local_services.h"
+#endif
 #include "app/options.h"
 #if defined(__EMSCRIPTEN__)
 #include "app/page_driver.h"
@@ -155,13 +158,43 @@ int main(int argc, char** argv) {
   // Headless, the picture's size stands for the window; the game's screen is its play area.
   const int pictureWidth = options.width > 0 ? options.width : 1080;
   const int pictureHeight = options.height > 0 ? options.height : 1920;
+  const engine::PlayArea headlessArea =
+      engine::FitPlayArea(pictureWidth, pictureHeight, GameCanvasDef().maxAspect);
   if (options.headless) {
-    const engine::PlayArea area = engine::FitPlayArea(pictureWidth, pictureHeight, GameCanvasDef().maxAspect);
-    engineOptions.screenWidth = area.width;
-    engineOptions.screenHeight = area.height;
+    engineOptions.screenWidth = headlessArea.width;
+    engineOptions.screenHeight = headlessArea.height;
   }
   if (std::string error; !MakeDataFolder(engineOptions.dataPath, error)) return Fail(error);
   if (options.seed) engine::Random::InitState(*options.seed);
+
+  // Players start at the identity check; the developer tools (a chosen level or
+  // panel, the bot) go straight to the level scene.
+  const bool direct = options.level >= 0 || !options.panel.empty() || !options.autoplay.empty();
+#if !defined(__EMSCRIPTEN__)
+  // A player whose settings name no server gets the game's own services on loopback, so that a
+  // freshly installed game can be played at once. Tools that never ask a server (a chosen level
+  // or panel, the bot, a replay, a screenshot) start none.
+  std::unique_ptr<LocalServices> localServices;
+  bool noServer = false;
+  if (!config.serversNamed && !direct && !replay && options.screenshotFile.empty()) {
+    std::string why = "no cooravel-services beside the game";
+    const std::string program = LocalServices::FindProgram();
+    if (!program.empty()) localServices = LocalServices::Start(program, engineOptions.dataPath, why);
+    if (localServices) {
+      for (std::string* server :
+           {&config.identityServer, &config.recordServer, &config.timeServer, &config.switchServer}) {
+        *server = localServices->baseUrl();
+      }
+      config.caBundle = localServices->caBundle();
+      engine::Log::Info("local services at " + localServices->baseUrl() +
+                        " (log: " + localServices->logFile() + ")");
+    } else {
+      noServer = true;
+      engine::Log::Warning("no server is set and the game's own services did not start: " + why +
+                           "; the identity check cannot pass (docs/config.md names the servers)");
+    }
+  }
+#endif
 
   // Everything the game remembers lives in this one store.
   auto store = engine::SettingsStore::Open(std::filesystem::path(engineOptions.dataPath) / "settings.sqlite");
@@ -172,6 +205,9 @@ int main(int argc, char** argv) {
   if (!resources.errors().empty()) return Fail("the game content is damaged: " + resources.errors().front());
 
   engine::Engine engine(engineOptions);
+  // The driver speaks in the picture's coordinates, as it does in a window's.
+  if (options.headless)
+    engine.SetScreenOrigin(headlessArea.x, pictureHeight - headlessArea.y - headlessArea.height);
   // Replays, recordings and every run given a --seed (the bot, the driver, a window, a
   // screenshot) run on a clock that moves with the frames, so layouts seeded from the
   // clock repeat; the wall clock would give a new layout each second.
@@ -193,6 +229,11 @@ int main(int argc, char** argv) {
   // A run that sends sound nowhere keeps its time with silent stand-ins and synthesises nothing;
   // otherwise the music is made on worker threads and joins in when it is ready.
   const bool silent = options.headless && !options.audio;
+#if defined(__EMSCRIPTEN__)
+  // Without threads the music would be made in the first frame that plays it (a fifth of a second
+  // in a browser, the start screen's first frame); made now, it costs the loading cover instead.
+  if (!silent) resources.sounds().MakeLongSoundsNow();
+#endif
   engine::AudioSystem audio(engine, silent, [&resources, silent](std::string_view name) {
     return silent ? resources.sounds().GetSilent(name) : resources.sounds().GetSoon(name);
   });
@@ -203,6 +244,9 @@ int main(int argc, char** argv) {
 
   // The web client, polled once per frame, for the identity check and the other services.
   Services services(engine, std::move(config));
+#if !defined(__EMSCRIPTEN__)
+  services.SetNoServer(noServer);
+#endif
   // The host the game runs inside: none on desktop, or the stand-in that answers like one.
   std::unique_ptr<engine::host::Host> host;
   if (services.config().host == "simulated") {
@@ -214,9 +258,6 @@ int main(int argc, char** argv) {
   // key) go through this, in a window and headless alike.
   engine::PictureRenderer pictures(engine);
   RegisterGameContent(engine);
-  // Players start at the identity check; the developer tools (a chosen level or
-  // panel, the bot) go straight to the level scene.
-  const bool direct = options.level >= 0 || !options.panel.empty() || !options.autoplay.empty();
   if (!direct) {
     engine.LoadSceneNow(kIdentitySceneName);
   } else {
@@ -254,9 +295,10 @@ int main(int argc, char** argv) {
     const std::vector<int> levels = ParseLevelList(options.autoplay, error);
     if (levels.empty()) return Fail(error);
     if (options.fixedDt <= 0) engine.SetFixedDeltaTime(1.0 / 60);
-    Autoplay bot(engine);
+    const PlayerSkill player = *FindPlayerSkill(options.player);
+    Autoplay bot(engine, player, options.seed.value_or(0));
     const auto results = bot.Run(levels);
-    if (!WriteReport(Autoplay::Report(results), options.reportFile))
+    if (!WriteReport(Autoplay::Report(results, &player), options.reportFile))
       return Fail("cannot write the report " + options.reportFile);
     for (const auto& r : results) {
       if (!r.won) return 1;

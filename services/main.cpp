@@ -2,8 +2,11 @@
 // The first line on standard output is the base address; SIGINT or SIGTERM stops the server.
 
 #include "services/server/connection_threads.h"
+#include "services/server/local_certificates.h"
+#include "services/server/page_files.h"
 #include "services/server/reference_server.h"
 #include "services/server/service_config.h"
+#include "services/server/stdin_watch.h"
 
 #include <httplib.h>
 
@@ -11,6 +14,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <pthread.h>
@@ -26,15 +30,18 @@ namespace {
 constexpr int kDefaultPort = 8443;
 constexpr const char* kHost = "127.0.0.1";
 constexpr const char* kUsage =
-    "usage: cooravel-services [--port P] [--tls-cert FILE --tls-key FILE] [--config FILE] [--clock-offset "
-    "S]\n";
+    "usage: cooravel-services [--port P] [--tls-cert FILE --tls-key FILE | --cert-dir DIR] [--config FILE]\n"
+    "                         [--clock-offset S] [--stop-with-stdin] [--page DIR]\n";
 
 struct Options {
   int port = kDefaultPort;
   std::string cert;
   std::string key;
   std::string config;
+  std::string certDir;  // make (or keep) a local authority and server certificate there
   std::optional<long long> clockOffset;
+  bool stopWithStdin = false;
+  std::string page;  // the web game's folder, served on the services' own origin
 };
 
 template <typename T>
@@ -47,6 +54,10 @@ bool ParseNumber(std::string_view text, T& out) {
 std::string ParseArgs(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--stop-with-stdin") {
+      o.stopWithStdin = true;
+      continue;
+    }
     if (i + 1 >= argc) return "missing value after " + std::string(arg);
     const std::string_view value = argv[++i];
     if (arg == "--port") {
@@ -57,15 +68,23 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       o.key = value;
     } else if (arg == "--config") {
       o.config = value;
+    } else if (arg == "--cert-dir") {
+      if (value.empty()) return "--cert-dir needs a folder";
+      o.certDir = value;
     } else if (arg == "--clock-offset") {
       long long s = 0;
       if (!ParseNumber(value, s)) return "--clock-offset needs whole seconds";
       o.clockOffset = s;
+    } else if (arg == "--page") {
+      std::error_code ec;
+      if (!std::filesystem::is_directory(value, ec)) return "--page needs a folder: " + std::string(value);
+      o.page = value;
     } else {
       return "unknown option " + std::string(arg);
     }
   }
   if (o.cert.empty() != o.key.empty()) return "--tls-cert and --tls-key go together";
+  if (!o.certDir.empty() && !o.cert.empty()) return "--cert-dir replaces --tls-cert and --tls-key";
   return {};
 }
 
@@ -96,6 +115,17 @@ int main(int argc, char** argv) {
     config = std::move(*loaded.config);
   }
   if (options.clockOffset) config.clockOffsetS = *options.clockOffset;
+  if (!options.certDir.empty()) {
+    const services::LocalCertificates made = services::EnsureLocalCertificates(options.certDir);
+    if (!made.error.empty()) {
+      std::fprintf(stderr, "cooravel-services: %s\n", made.error.c_str());
+      return 1;
+    }
+    std::fprintf(stderr, "cooravel-services: %s the certificates in %s\n", made.made ? "wrote" : "kept",
+                 options.certDir.c_str());
+    options.cert = made.serverPem;
+    options.key = made.serverKey;
+  }
 
   // Signals are taken by one thread with sigwait, so stop() never runs inside a signal handler.
   // They must be blocked before any thread starts so that every thread inherits the mask.
@@ -105,6 +135,7 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  if (options.stopWithStdin) services::StopWhenStdinCloses();
 
   const bool tls = !options.cert.empty();
   std::unique_ptr<httplib::Server> server;
@@ -120,6 +151,7 @@ int main(int argc, char** argv) {
     server = std::make_unique<httplib::Server>();
   }
   services::AddRoutes(*server, config, services::SystemClockWithOffset(config.clockOffsetS));
+  if (!options.page.empty()) services::ServePageFolder(*server, options.page);
   // Short, so that stopping does not wait long for a client's idle keep-alive connection.
   server->set_keep_alive_timeout(1);
   server->new_task_queue = [] { return new services::ConnectionThreads(); };

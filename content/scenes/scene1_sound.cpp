@@ -2,6 +2,7 @@
 
 #include "content/art/sprite_names.h"
 #include "content/scenes/scene_object.h"
+#include "content/scenes/start_over.h"
 #include "content/scenes/ui_kit.h"
 #include "engine/audio/audio_source.h"
 #include "engine/gfx/renderers.h"
@@ -14,6 +15,7 @@
 #include "frame/scaling_button.h"
 #include "level/background_switcher.h"
 #include "level/fill_scaler.h"
+#include "level/gameplay.h"
 #include "level/level.h"
 #include "level/ui.h"
 
@@ -105,8 +107,11 @@ GameObject* BuildSettingsPanel(Transform* canvas) {
   auto* settings = panel->AddComponent<GameSettings>();
   const Toggle sounds = MakeToggle("Sounds", inside, 160, settings, &GameSettings::SoundsClicked);
   const Toggle music = MakeToggle("Music", inside, -40, settings, &GameSettings::MusicClicked);
-  SettingsButton("Reset", inside, At(kCentre, {0, -270}, {170, 170}), kButtonRestart, settings,
+  SettingsButton("Reset", inside, At(kCentre, {0, -250}, {170, 170}), kButtonRestart, settings,
                  &GameSettings::ResetProgress);
+  // The round arrow alone could be read as "play again": its caption says what it does.
+  Readout("ResetCaption", inside, At(kCentre, {0, -385}, {600, 70}), 44, kDark)->text = "重置进度";
+  settings->onProgressReset = StartAgainAsNewPlayer;
   SettingsButton("Close", inside, Pinned({1, 1}, {-20, -20}, {130, 130}), kButtonClose, settings,
                  &GameSettings::CloseSettings);
 
@@ -123,6 +128,12 @@ GameObject* BuildSettingsPanel(Transform* canvas) {
   settings->musicOnSprite = kMusicOn;
   settings->musicOffSprite = kMusicOff;
   settings->click = click;
+  settings->soundChanged = [] {
+    if (Gameplay* gameplay = Gameplay::Instance()) gameplay->UpdateSoundSettings();
+  };
+  settings->closed = [] {
+    if (Gameplay* gameplay = Gameplay::Instance()) gameplay->CloseSettings();
+  };
   return panel;
 }
 

@@ -24,6 +24,10 @@ struct Config {
   bool requestSwitches = false;  // ask the switch-state service once at start
   bool quitOnBack = false;       // the back key quits the game from every screen
   bool pictures = true;          // art drawn once into textures and reused (off: shapes every frame)
+  double requestTimeout = 30;    // seconds a web request may take in all, answer included
+  // The file names at least one of the four servers: the game then talks to those and starts no
+  // services of its own.
+  bool serversNamed = false;
 };
 
 struct ConfigResult {

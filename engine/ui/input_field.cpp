@@ -23,7 +23,16 @@ uint64_t& FocusFrame() {
   return frame;
 }
 
+std::vector<InputField*>& EnabledFields() {
+  static std::vector<InputField*> fields;
+  return fields;
+}
+
 }  // namespace
+
+const std::vector<InputField*>& InputField::enabledFields() { return EnabledFields(); }
+
+void InputField::OnEnable() { EnabledFields().push_back(this); }
 
 void InputField::SetText(std::string_view utf8) {
   SetTextInternal(utf8::Sanitize(utf8, /*singleLine=*/true));
@@ -91,9 +100,15 @@ void InputField::SetTextInternal(std::string value) {
 void InputField::SyncLabels() {
   if (Text* t = textComponent.get()) t->text = caretShown_ ? text_ + std::string(kCaret) : text_;
   if (Text* p = placeholderComponent.get()) {
-    p->text = placeholder;
-    // While focused the caret shows where typing goes; the hint would sit under it.
-    p->gameObject()->SetActive(text_.empty() && !isFocused());
+    // Focused, the hint steps aside by a blank so that the caret stands before it, not on it.
+    p->text = isFocused() ? " " + placeholder : placeholder;
+    // The hint stays until something is typed, focused or not: a form may open with the focus
+    // already in its first field, and its hint must still be read.
+    p->gameObject()->SetActive(text_.empty());
+  }
+  if (Image* frame = frameImage.get(); frame != nullptr && !focusedSprite.empty()) {
+    if (!frameSprite_) frameSprite_ = frame->sprite;
+    frame->sprite = isFocused() ? focusedSprite : *frameSprite_;
   }
 }
 
@@ -111,6 +126,8 @@ void InputField::Update() {
     return;
   }
   if (FocusFrame() == engine.frameCount() && pressedFrame_ != engine.frameCount()) return;
+  // A text element's edit: what it erased, then what it added; the limit applies to the result.
+  for (size_t i = 0; i < input.erasedThisFrame() && !text_.empty(); ++i) Backspace();
   Insert(input.textThisFrame());
   if (input.keyDown(Key::Backspace)) Backspace();
   if (input.keyDown(Key::Tab)) {
@@ -133,6 +150,8 @@ void InputField::Update() {
 }
 
 void InputField::OnDisable() {
+  auto& fields = EnabledFields();
+  fields.erase(std::remove(fields.begin(), fields.end(), this), fields.end());
   // Losing the field (a panel hidden, the scene gone) is not an edit the player ended.
   if (isFocused()) FocusedField().reset();
   caretShown_ = false;

@@ -1,17 +1,20 @@
 #pragma once
 // A one-line text entry: focused by a click (or Tab from the field before it), it takes
-// the text typed or pasted while focused (UTF-8, so Chinese names work) and shows a
-// blinking caret after it; Backspace removes the last character, Return (which also
+// the text typed, pasted or edited in the platform's text element while focused (UTF-8, so Chinese names
+// work) and shows a blinking caret after it; Backspace removes the last character, Return (which also
 // submits) or a press elsewhere ends the edit, Tab and Shift+Tab move to the next field.
 
 #include "engine/core/object.h"
 #include "engine/ui/callbacks.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::ui {
 
@@ -27,6 +30,10 @@ class InputField : public Component, public PointerDownHandler, public PointerCl
   // Labels that show the text and, while it is empty, the placeholder (both optional).
   Ref<Text> textComponent;
   Ref<Text> placeholderComponent;
+  // The field's frame, and the sprite it shows while the field has focus (its own sprite
+  // otherwise): where typing goes shows at a glance, not only by the blinking caret.
+  Ref<Image> frameImage;
+  std::string focusedSprite;
   Callbacks<const std::string&> onValueChanged;
   Callbacks<const std::string&> onEndEdit;
   // Return pressed in the field: the player means the form is done (after onEndEdit).
@@ -48,6 +55,8 @@ class InputField : public Component, public PointerDownHandler, public PointerCl
   void DeactivateInputField();
   // The field that has focus, if any.
   static InputField* focused();
+  // The enabled fields, in the order they were enabled (what a platform's text element may stand in for).
+  static const std::vector<InputField*>& enabledFields();
 
   // Appends typed or pasted text as far as the limit allows (the caret is always at the end).
   void Insert(std::string_view utf8);
@@ -59,6 +68,7 @@ class InputField : public Component, public PointerDownHandler, public PointerCl
 
  protected:
   void Start() override { SyncLabels(); }
+  void OnEnable() override;
   void Update() override;
   void OnDisable() override;
 
@@ -68,6 +78,7 @@ class InputField : public Component, public PointerDownHandler, public PointerCl
   // The next (or previous) interactable field on screen, in build order, wrapping round.
   InputField* Neighbour(bool backwards) const;
 
+  std::optional<std::string> frameSprite_;  // the frame's own sprite, kept while focused
   bool caretShown_ = false;
   double focusTime_ = 0;  // real time of the focus, so the caret starts on
 

@@ -57,6 +57,30 @@ TEST(Utf8, SanitizeDropsMalformedBytesAndLineBreaks) {
   EXPECT_EQ(utf8::Prefix("ab", 5), "ab");
 }
 
+struct DifferenceCase {
+  const char* before;
+  const char* after;
+  size_t erase;
+  const char* append;
+};
+
+TEST(Utf8, DifferenceIsAnEditAtTheEndInWholeCharacters) {
+  const DifferenceCase cases[] = {
+      {"", "测试", 0, "测试"},    // an input method's commit
+      {"张", "张三", 0, "三"},    // typed on
+      {"王小明", "王小", 1, ""},  // one backspace
+      {"王小明", "", 3, ""},      // all selected and cut
+      {"abc", "aXc", 2, "Xc"},    // a change in the middle erases back to it
+      {"张三", "张王", 1, "王"},  // 三 and 王 share their first byte, not the character
+      {"李四", "李四", 0, ""},
+  };
+  for (const auto& c : cases) {
+    const utf8::EndEdit edit = utf8::Difference(c.before, c.after);
+    EXPECT_EQ(edit.erase, c.erase) << c.before << " -> " << c.after;
+    EXPECT_EQ(edit.append, c.append) << c.before << " -> " << c.after;
+  }
+}
+
 struct FieldTest : ::testing::Test {
   Engine engine{FixedScreen(1080, 1920)};
   PointerDispatcher dispatcher{engine};
@@ -186,12 +210,16 @@ TEST_F(FieldTest, TabInTheOnlyFieldKeepsItAndReturnSubmitsAfterEndingTheEdit) {
   EXPECT_EQ(submitted.size(), 1u);
 }
 
-TEST_F(FieldTest, AFocusedFieldShowsABlinkingCaretInsteadOfItsHint) {
+TEST_F(FieldTest, AFocusedFieldShowsABlinkingCaretBeforeItsHintUntilTyping) {
   GameObject* hintObject = AttachLabels();
   EXPECT_TRUE(hintObject->activeSelf());
   Tap({540, 540});
-  EXPECT_FALSE(hintObject->activeSelf());
+  // Focused and empty, the hint is still there to read, a blank to the right of the caret.
+  EXPECT_TRUE(hintObject->activeSelf());
+  EXPECT_EQ(field->placeholderComponent->text, " 请输入姓名");
+  EXPECT_EQ(field->textComponent->text, InputField::kCaret);
   Type("赵");
+  EXPECT_FALSE(hintObject->activeSelf());
   const std::string withCaret = "赵" + std::string(InputField::kCaret);
   EXPECT_EQ(field->textComponent->text, withCaret);
   // Half a blink later the caret is off, then on again; the text itself never holds it.
