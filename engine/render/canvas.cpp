@@ -726,10 +726,10 @@ bool Canvas::DrawFromPicture(const void* source, Vector2 half, Color tint, Pictu
     sy = std::exp2(std::round(std::log2(sy) * 2.0f) * 0.5f);
   };
   if (anySize && sx > 1e-4f && sy > 1e-4f && std::isfinite(sx) && std::isfinite(sy)) onGrid();
-  if (!(sx > 1e-4f) || !(sy > 1e-4f) || !std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(half.x) ||
-      !std::isfinite(half.y)) {
+  if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(half.x) || !std::isfinite(half.y))
     return false;
-  }
+  // Squashed flat (a banner waiting at scale 0): every triangle would be dropped as flat.
+  if (sx <= 1e-4f || sy <= 1e-4f) return true;
   // SDL's software renderer (2.26) can crash on a textured triangle that is not half of an
   // upright rectangle: there a turned or clipped picture is drawn as shapes.
   if (softwareRenderer_ && (std::fabs(matrix_.b) > 1e-6f || std::fabs(matrix_.c) > 1e-6f || matrix_.a <= 0 ||

@@ -175,6 +175,17 @@ TEST_F(SpritePicturesTest, ASpriteBeingStretchedTakesPicturesOnTheHalfOctaveGrid
   EXPECT_LE(canvas.Pictures()->MadeCount(), 5u);
 }
 
+TEST_F(SpritePicturesTest, ASpriteSquashedFlatDrawsAndMakesNothing) {
+  auto target = OffscreenTarget::Create(128, 128);
+  ASSERT_NE(target, nullptr);
+  Canvas canvas(*target, Def(1'000'000));
+  Frame(canvas, 0.0f);  // a banner waiting at scale 0
+  EXPECT_EQ(canvas.LastFrameStats().triangles, 0u);
+  EXPECT_EQ(canvas.LastFrameStats().asShapes, 0u);
+  EXPECT_EQ(canvas.Pictures()->MadeCount(), 0u);
+  EXPECT_EQ(draws_, 0);
+}
+
 TEST_F(SpritePicturesTest, AWindowsFirstFrameIsShapesAndItsPicturesComeNext) {
   auto target = OffscreenTarget::Create(128, 128);
   ASSERT_NE(target, nullptr);
