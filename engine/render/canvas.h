@@ -1,7 +1,8 @@
 #pragma once
-// The one drawing interface of the game: shapes, strokes, meshes and text in world,
+// The one drawing interface of the game: shapes, strokes, meshes, sprites and text in world,
 // pixel or canvas units, collected per frame, sorted by (layer, order, submission) and
-// sent to a window or an off-screen target as a few batched geometry calls.
+// sent to a window or an off-screen target as a few batched geometry calls. Sprites and
+// other still drawings are kept as pictures (sprite_pictures.h) and sent as quads.
 
 #include "engine/core/math.h"
 #include "engine/render/affine2.h"
