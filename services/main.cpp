@@ -3,6 +3,7 @@
 
 #include "services/server/connection_threads.h"
 #include "services/server/local_certificates.h"
+#include "services/server/page_files.h"
 #include "services/server/reference_server.h"
 #include "services/server/service_config.h"
 #include "services/server/stdin_watch.h"
@@ -13,6 +14,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <pthread.h>
@@ -29,7 +31,7 @@ constexpr int kDefaultPort = 8443;
 constexpr const char* kHost = "127.0.0.1";
 constexpr const char* kUsage =
     "usage: cooravel-services [--port P] [--tls-cert FILE --tls-key FILE | --cert-dir DIR] [--config FILE]\n"
-    "                         [--clock-offset S] [--stop-with-stdin]\n";
+    "                         [--clock-offset S] [--stop-with-stdin] [--page DIR]\n";
 
 struct Options {
   int port = kDefaultPort;
@@ -39,6 +41,7 @@ struct Options {
   std::string certDir;  // make (or keep) a local authority and server certificate there
   std::optional<long long> clockOffset;
   bool stopWithStdin = false;
+  std::string page;  // the web game's folder, served on the services' own origin
 };
 
 template <typename T>
@@ -72,6 +75,10 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       long long s = 0;
       if (!ParseNumber(value, s)) return "--clock-offset needs whole seconds";
       o.clockOffset = s;
+    } else if (arg == "--page") {
+      std::error_code ec;
+      if (!std::filesystem::is_directory(value, ec)) return "--page needs a folder: " + std::string(value);
+      o.page = value;
     } else {
       return "unknown option " + std::string(arg);
     }
@@ -144,6 +151,7 @@ int main(int argc, char** argv) {
     server = std::make_unique<httplib::Server>();
   }
   services::AddRoutes(*server, config, services::SystemClockWithOffset(config.clockOffsetS));
+  if (!options.page.empty()) services::ServePageFolder(*server, options.page);
   // Short, so that stopping does not wait long for a client's idle keep-alive connection.
   server->set_keep_alive_timeout(1);
   server->new_task_queue = [] { return new services::ConnectionThreads(); };

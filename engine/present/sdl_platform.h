@@ -5,6 +5,7 @@
 // drawn, presented and paced to the target frame rate.
 
 #include "engine/core/engine.h"
+#include "engine/present/browser_text_entry.h"
 #include "engine/present/scene_renderer.h"
 #include "engine/present/window_place.h"
 #include "engine/render/canvas.h"
@@ -35,6 +36,7 @@ class SdlPlatform final : public Platform {
   SdlPlatform() = default;
   bool HandleDesktopKey(int sym, int mod, bool repeat, InputState& input);
   void ToggleFullScreen();
+  void ReportSent();
   bool FullScreen() const;
   void KeepWindowedPlace();
   PlayArea Area() const;
@@ -46,8 +48,17 @@ class SdlPlatform final : public Platform {
   std::unique_ptr<Canvas> canvas_;
   std::unique_ptr<SceneRenderer> renderer_;
   uint64_t lastFrameTicks_ = 0;
+  // What the canvas sent, summed over the frames since the last report (info log).
+  struct Sent {
+    uint64_t frames = 0, calls = 0, vertices = 0, triangles = 0, made = 0, shapes = 0;
+    double filled = 0;
+  };
+  Sent sent_;
+  uint64_t framesDrawn_ = 0;
   WindowPlace windowed_;  // the window's last size and place when not full screen
   float maxAspect_ = 0;   // of the canvas: the engine's screen is its play area
+  BrowserTextEntry textEntry_;
+  bool presented_ = false;  // a frame has been shown
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "services/server/service_config.h"
 
 #include "engine/config/config.h"
+#include "services/server/cross_origin.h"
 
 #include <algorithm>
 #include <array>
@@ -62,6 +63,16 @@ std::string ReadHolders(const Json& v, ServiceConfig& c) {
   return {};
 }
 
+std::string ReadAllowedOrigins(const Json& v, ServiceConfig& c) {
+  if (!v.is_array()) return "must be a list of origins";
+  for (const Json& origin : v) {
+    if (!origin.is_string() || !IsOrigin(origin.get_ref<const std::string&>()))
+      return "must hold origins such as \"https://example.org:8000\" (a scheme, a host, an optional port)";
+    c.allowedOrigins.push_back(origin.get<std::string>());
+  }
+  return {};
+}
+
 }  // namespace
 
 ServiceConfig DefaultServiceConfig() {
@@ -91,6 +102,8 @@ ServiceConfigResult ParseServiceConfig(std::string_view text, std::string_view s
       reason = ReadSwitchState(value, c);
     } else if (key == "holders") {
       reason = ReadHolders(value, c);
+    } else if (key == "allowed_origins") {
+      reason = ReadAllowedOrigins(value, c);
     } else {
       return {std::nullopt, where + ": unknown key \"" + key + "\""};
     }

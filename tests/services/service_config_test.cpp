@@ -8,6 +8,7 @@ TEST(ServiceConfig, DefaultsAnswerValidWithEverySwitchOff) {
   const auto c = services::DefaultServiceConfig();
   EXPECT_EQ(c.clockOffsetS, 0);
   EXPECT_TRUE(c.holders.empty());
+  EXPECT_TRUE(c.allowedOrigins.empty());  // no other page may read the replies
   EXPECT_EQ(c.switchState["status"], "1");
   EXPECT_EQ(c.switchState["gameid"], "1028");
   EXPECT_EQ(c.switchState["platid"], "1117");
@@ -18,7 +19,8 @@ TEST(ServiceConfig, GivenMembersReplaceTheirDefaults) {
   const auto r = services::ParseServiceConfig(R"({
     "clock_offset_s": -86400,
     "switch_state": {"status": "0", "data": {"1011": {"status": "1"}}},
-    "holders": {"11010519491231002X": "张三"}
+    "holders": {"11010519491231002X": "张三"},
+    "allowed_origins": ["http://127.0.0.1:8000", "https://play.example.org"]
   })");
   ASSERT_TRUE(r.config.has_value()) << r.error;
   EXPECT_EQ(r.config->clockOffsetS, -86400);
@@ -26,6 +28,8 @@ TEST(ServiceConfig, GivenMembersReplaceTheirDefaults) {
   EXPECT_EQ(r.config->switchState["gameid"], "1028");   // kept
   EXPECT_EQ(r.config->switchState["data"].size(), 1u);  // "data" is replaced whole
   EXPECT_EQ(r.config->holders.at("11010519491231002X"), "张三");
+  EXPECT_EQ(r.config->allowedOrigins,
+            (std::vector<std::string>{"http://127.0.0.1:8000", "https://play.example.org"}));
 }
 
 TEST(ServiceConfig, RefusesWrongShapes) {
@@ -33,6 +37,10 @@ TEST(ServiceConfig, RefusesWrongShapes) {
     const char* text;
     const char* error;
   };
+  constexpr const char* kBadOrigin =
+      "s: key \"allowed_origins\" must hold origins such as \"https://example.org:8000\" (a scheme, a host, "
+      "an "
+      "optional port)";
   const Case cases[] = {
       {R"({"port": 1})", "s: unknown key \"port\""},
       {R"({"clock_offset_s": 1.5})",
@@ -46,6 +54,11 @@ TEST(ServiceConfig, RefusesWrongShapes) {
       {R"({"switch_state": {"data": {"1002": {"status": 1}}}})",
        "s: key \"switch_state\" switch \"1002\" must be {\"status\": \"<integer>\"}"},
       {R"({"holders": {"1": 2}})", "s: key \"holders\" the name of a number must be a string"},
+      {R"({"allowed_origins": "*"})", "s: key \"allowed_origins\" must be a list of origins"},
+      {R"({"allowed_origins": ["*"]})", kBadOrigin},
+      {R"({"allowed_origins": ["http://127.0.0.1:8000/"]})", kBadOrigin},  // a path is not an origin
+      {R"({"allowed_origins": ["127.0.0.1:8000"]})", kBadOrigin},
+      {R"({"allowed_origins": [8000]})", kBadOrigin},
       {R"(nope)", "s: not valid JSON"},
   };
   for (const auto& c : cases) {
