@@ -4,6 +4,7 @@
 #include "tests/support/data_folder.h"
 
 #include "engine/present/picture_renderer.h"
+#include "engine/store/prefs.h"
 #include "engine/ui/pointer_dispatcher.h"
 #include "frame/saved_state.h"
 #include "level/game_passed.h"
@@ -163,6 +164,29 @@ TEST_F(EndScreen, SharingPaysTenCoinsOnlyOnce) {
   // Once given, a later win shows no call-out for it.
   FinalScreen& again = Open(2, 3, false, 0, 1);
   EXPECT_TRUE(again.shareAnimation->Queued().empty());
+}
+
+TEST_F(EndScreen, TheShareRewardAndItsFlagReachTheDiskInOneWrite) {
+  FinalScreen& s = Open(2, 3, false, 0, 1);
+  const int32_t coins = MainManager::GetInstance()->GetCoins();
+  // A store on a file from here on; a second store reads the file after every write, as the
+  // game would find it after a kill at that moment.
+  const auto file = data_ / "kill-at-write.sqlite";
+  engine::ScopedPrefs disk(engine::SettingsStore::Open(file));
+  uint64_t writes = 0;
+  InFrame([&] { s.ShareTapped(); });
+  for (int frame = 0; frame < 24; ++frame) {
+    Frames(1);
+    if (disk.Store().SavedTransactions() == writes) continue;
+    writes = disk.Store().SavedTransactions();
+    const auto onDisk = engine::SettingsStore::Open(file);
+    EXPECT_EQ(onDisk->HasKey(saved::sharingGifted.name), onDisk->GetInt(saved::coins.name) == coins + 10)
+        << "after write " << writes << ": the coins without the flag are paid again at the next start";
+  }
+  EXPECT_EQ(writes, 1u) << "the reward and its flag go to disk together, in one write";
+  const auto onDisk = engine::SettingsStore::Open(file);
+  EXPECT_EQ(onDisk->GetInt(saved::sharingGifted.name), 1);
+  EXPECT_EQ(onDisk->GetInt(saved::coins.name), coins + 10);
 }
 
 TEST_F(EndScreen, FailedSkipVideoHidesTheSkipButtonAndKeepsTheScreen) {
