@@ -26,6 +26,12 @@ for preset in release asan; do
     if [ -n "${CI:-}" ]; then rm -rf build/release; fi
   fi
 done
+# The fuzz targets are built, not run: a target that stops linking is caught here. Only they are
+# built (with clang), not the whole tree.
+echo "== fuzz targets (build only) =="
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs" --target fuzz_targets
+if [ -n "${CI:-}" ]; then rm -rf build/fuzz; fi
 # The web game, where emscripten is installed (scripts/build-web.sh installs it; this script does not).
 # CI skips it even then (its machine may keep an emscripten installed by hand, and its time is
 # budgeted without the web build); COORAVEL_WEB_TEST=1 runs it anyway, COORAVEL_WEB_TEST=0 never.
