@@ -1,9 +1,9 @@
 #include "services/server/reference_server.h"
 
+#include "engine/core/log_excerpt.h"
 #include "services/server/identity_check.h"
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 
 namespace services {
@@ -111,9 +111,14 @@ void AddRoutes(httplib::Server& server, const ServiceConfig& config, ServiceCloc
     res.set_header("Access-Control-Allow-Headers", "Content-Type");
     res.set_header("Access-Control-Max-Age", "600");
   });
-  // Only the method, the path (never the query, which holds identity numbers) and the status.
-  server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-    std::fprintf(stderr, "%s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);
+}
+
+void LogRequests(httplib::Server& server, std::function<void(std::string)> sink) {
+  // The method and path come from the client: either may be as long as the library lets a request
+  // line be, so both are cut.
+  server.set_logger([sink = std::move(sink)](const httplib::Request& req, const httplib::Response& res) {
+    sink(engine::LogExcerpt(req.method, 16) + " " + engine::LogExcerpt(req.path) + " " +
+         std::to_string(res.status));
   });
 }
 

@@ -62,6 +62,15 @@ std::string ReadHolders(const Json& v, ServiceConfig& c) {
   return {};
 }
 
+std::string ReadWholeNumber(const engine::Json& value, int64_t min, int64_t max, int64_t& out) {
+  if (!value.is_number_integer() || (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(max)) ||
+      value.get<int64_t>() < min || value.get<int64_t>() > max) {
+    return "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+  }
+  out = value.get<int64_t>();
+  return {};
+}
+
 }  // namespace
 
 ServiceConfig DefaultServiceConfig() {
@@ -91,6 +100,10 @@ ServiceConfigResult ParseServiceConfig(std::string_view text, std::string_view s
       reason = ReadSwitchState(value, c);
     } else if (key == "holders") {
       reason = ReadHolders(value, c);
+    } else if (key == "request_deadline_ms") {
+      reason = ReadWholeNumber(value, 100, 600'000, c.requestDeadlineMs);
+    } else if (key == "connections_per_peer") {
+      reason = ReadWholeNumber(value, 1, 4096, c.connectionsPerPeer);
     } else {
       return {std::nullopt, where + ": unknown key \"" + key + "\""};
     }

@@ -16,6 +16,9 @@ struct ServiceConfig {
   int64_t clockOffsetS = 0;  // added to the machine clock for every answer that depends on time
   engine::Json switchState;  // the object the switch-state service answers (before encoding it)
   std::map<std::string, std::string> holders;  // identity number -> the name registered to it
+  // Connections: a whole request's time limit and how many connections one peer address may hold.
+  int64_t requestDeadlineMs = 10'000;
+  int64_t connectionsPerPeer = 64;
 };
 
 struct ServiceConfigResult {

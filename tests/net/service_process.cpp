@@ -39,10 +39,11 @@ std::optional<std::string> ReadLine(int fd, std::chrono::milliseconds limit) {
 
 }  // namespace
 
-ServiceProcess::ServiceProcess(const std::vector<std::string>& args) {
+ServiceProcess::ServiceProcess(const std::vector<std::string>& args, bool stderrUnread) {
   stderrPath_ = MakeTempDir() + "/stderr.txt";
   int out[2];
-  if (pipe(out) != 0) {
+  int err[2] = {-1, -1};
+  if (pipe(out) != 0 || (stderrUnread && pipe(err) != 0)) {
     error_ = "pipe failed";
     return;
   }
@@ -57,11 +58,21 @@ ServiceProcess::ServiceProcess(const std::vector<std::string>& args) {
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addclose(&actions, out[1]);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
+  if (stderrUnread) {
+    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+    posix_spawn_file_actions_addclose(&actions, err[1]);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath_.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
   const int rc = posix_spawn(&pid_, cargv[0], &actions, nullptr, cargv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
+  if (stderrUnread) {
+    close(err[1]);
+    unreadStderr_ = err[0];
+  }
   if (rc != 0) {
     pid_ = -1;
     close(out[0]);
@@ -78,7 +89,10 @@ ServiceProcess::ServiceProcess(const std::vector<std::string>& args) {
   baseUrl_ = *line;
 }
 
-ServiceProcess::~ServiceProcess() { Stop(); }
+ServiceProcess::~ServiceProcess() {
+  Stop();
+  if (unreadStderr_ >= 0) close(unreadStderr_);
+}
 
 std::string ServiceProcess::StderrText() const {
   std::ifstream in(stderrPath_);
@@ -102,6 +116,10 @@ int ServiceProcess::Stop() {
   }
   exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   pid_ = -1;
+  if (unreadStderr_ >= 0) {
+    close(unreadStderr_);
+    unreadStderr_ = -1;
+  }
   return exitStatus_;
 }
 

@@ -15,7 +15,8 @@ namespace nettest {
 class ServiceProcess {
  public:
   // Starts the services with --port 0 and args; check Ok() (Error() says why it did not start).
-  explicit ServiceProcess(const std::vector<std::string>& args = {});
+  // With stderrUnread, standard error is a pipe that nobody reads (StderrText() is then empty).
+  explicit ServiceProcess(const std::vector<std::string>& args = {}, bool stderrUnread = false);
   ~ServiceProcess();  // Stop()
   ServiceProcess(const ServiceProcess&) = delete;
   ServiceProcess& operator=(const ServiceProcess&) = delete;
@@ -30,6 +31,7 @@ class ServiceProcess {
 
  private:
   int pid_ = -1;
+  int unreadStderr_ = -1;  // the pipe's read end, kept open and never read
   int exitStatus_ = -1;
   std::string baseUrl_;
   std::string error_;

@@ -1,0 +1,63 @@
+#include "services/server/log_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+TEST(LogQueue, APipeNobodyReadsNeverBlocksTheWriterAndDropsAreCounted) {
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  {
+    services::LogQueue log(pipeFds[1], /*maxLines=*/100);
+    const auto start = Clock::now();
+    // Far more than the pipe holds (64 KiB) and the queue's 100 lines.
+    for (int i = 0; i < 20000; ++i) log.Add("GET /time.php 200 " + std::string(100, 'x'));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1)) << "adding a line waited for the reader";
+    EXPECT_GT(log.Dropped(), 0u);
+    const auto stopAt = Clock::now();
+    log.Stop(/*flushForMs=*/100);
+    EXPECT_LT(Clock::now() - stopAt, std::chrono::seconds(1));
+  }
+  // Once the reader reads, the next lines get through, led by the count of what was dropped.
+  char drain[65536];
+  while (::read(pipeFds[0], drain, sizeof drain) == static_cast<ssize_t>(sizeof drain)) {
+  }
+  {
+    services::LogQueue log(pipeFds[1], 100);
+    log.Add("one");
+    log.Stop(1000);
+  }
+  char got[64] = {};
+  ASSERT_GT(::read(pipeFds[0], got, sizeof got - 1), 0);
+  EXPECT_EQ(std::string(got), "one\n");
+  ::close(pipeFds[0]);
+  ::close(pipeFds[1]);
+}
+
+TEST(LogQueue, LinesKeepTheirOrderAndTheCountOfDropsIsWrittenWhenThereIsRoom) {
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  {
+    services::LogQueue log(pipeFds[1], 2);
+    // The writer may take the first line at once; at most three lines fit then, the rest drop.
+    for (const char* line : {"a", "b", "c", "d", "e", "f"}) log.Add(line);
+    log.Stop(1000);
+    EXPECT_GE(log.Dropped(), 3u);
+  }
+  ::close(pipeFds[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(n));
+  ::close(pipeFds[0]);
+  EXPECT_EQ(text.rfind("a\n", 0), 0u) << text;
+  EXPECT_NE(text.find("log lines dropped"), std::string::npos) << text;
+}
+
+}  // namespace
