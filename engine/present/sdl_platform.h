@@ -28,6 +28,7 @@ class SdlPlatform final : public Platform {
   // Where the window is now (its last windowed size and place when full screen), to be
   // kept for the next run.
   WindowPlace Place() const;
+  bool FullScreen() const;
   // The window, for reading back what was shown.
   const WindowTarget& window() const { return *window_; }
 
@@ -35,7 +36,7 @@ class SdlPlatform final : public Platform {
   SdlPlatform() = default;
   bool HandleDesktopKey(int sym, int mod, bool repeat, InputState& input);
   void ToggleFullScreen();
-  bool FullScreen() const;
+  void SetFullScreen(bool on);
   void KeepWindowedPlace();
   PlayArea Area() const;
   void FitScreen(Engine& engine);
@@ -48,6 +49,8 @@ class SdlPlatform final : public Platform {
   uint64_t lastFrameTicks_ = 0;
   WindowPlace windowed_;  // the window's last size and place when not full screen
   float maxAspect_ = 0;   // of the canvas: the engine's screen is its play area
+  bool windowManager_ = true;
+  bool coversDisplay_ = false;  // full screen done by hand, with no window manager to ask
 };
 
 }  // namespace engine

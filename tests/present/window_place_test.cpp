@@ -67,5 +67,27 @@ TEST_F(WindowPlaceFile, AnUnwritablePlaceIsReportedNotCrashedOn) {
   EXPECT_TRUE(log_.AnyLineHas("cannot write the window place"));
 }
 
+TEST(WindowPlace, AStoredPlaceCountsOnlyWhenMostOfTheWindowIsOnADisplay) {
+  // A main screen and a second one to its right, lower down.
+  const ScreenRect displays[] = {{0, 0, 1280, 1024}, {1280, 200, 1920, 1080}};
+  struct Case {
+    WindowPlace place;
+    bool used;
+  };
+  const Case cases[] = {
+      {{100, 50, 540, 960}, true},    {{30000, 30000, 540, 960}, false},  // where no display is any more
+      {{1000, 0, 540, 960}, true},     // 280 of 540 columns on the main screen
+      {{1100, 900, 540, 960}, false},  // a corner on each screen, most of it on neither
+      {{1500, 300, 540, 960}, true},   // on the second screen
+      {{-600, 0, 540, 960}, false},    // left of every screen
+      {{-40, 25, 1000, 560}, true},    // a little off the left edge
+      {{0, 0, 4000, 4000}, false},     // larger than any screen
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MostlyOnADisplay(c.place, displays), c.used) << c.place.x << "," << c.place.y;
+  }
+  EXPECT_FALSE(MostlyOnADisplay({0, 0, 540, 960}, {}));
+}
+
 }  // namespace
 }  // namespace engine

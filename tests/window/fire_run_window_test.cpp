@@ -2,6 +2,7 @@
 // show the bird, never a dark box where the win explosion goes off.
 
 #include "tests/level/level_run_fixture.h"
+#include "x_display.h"
 
 #include "engine/gfx/camera.h"
 #include "engine/gfx/particle_system.h"
@@ -11,20 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 // A real window makes the X and GL libraries keep memory to the end of the process.
 extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
@@ -32,50 +24,6 @@ extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
 namespace {
 
 using ST = Seed::SeedType;
-
-// An X display for the test: the one the environment names, else a virtual one started
-// here and stopped at the end. Empty when neither is to be had.
-class Display {
- public:
-  Display() {
-    if (const char* given = std::getenv("DISPLAY"); given && *given) {
-      name_ = given;
-      return;
-    }
-    for (int number = 90 + static_cast<int>(::getpid() % 50); number < 190; number += 7) {
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-      if (std::filesystem::exists(socket)) continue;  // someone else's
-      const std::string display = ":" + std::to_string(number);
-      char* argv[] = {const_cast<char*>("Xvfb"),         const_cast<char*>(display.c_str()),
-                      const_cast<char*>("-screen"),      const_cast<char*>("0"),
-                      const_cast<char*>("1280x1024x24"), const_cast<char*>("-nolisten"),
-                      const_cast<char*>("tcp"),          nullptr};
-      if (posix_spawnp(&server_, "Xvfb", nullptr, nullptr, argv, environ) != 0) return;  // not installed
-      for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) {
-        if (::waitpid(server_, nullptr, WNOHANG) == server_) break;  // it gave up
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      if (std::filesystem::exists(socket)) {
-        name_ = display;
-        return;
-      }
-      Stop();
-    }
-  }
-  ~Display() { Stop(); }
-  const std::string& name() const { return name_; }
-
- private:
-  void Stop() {
-    if (server_ > 0) {
-      ::kill(server_, SIGTERM);
-      ::waitpid(server_, nullptr, 0);
-      server_ = 0;
-    }
-  }
-  std::string name_;
-  pid_t server_ = 0;
-};
 
 class FireRunWindow : public LevelRunTest {
  protected:
@@ -120,7 +68,7 @@ class FireRunWindow : public LevelRunTest {
     return n > 0 ? sum / static_cast<float>(n) : 0;
   }
 
-  Display display_;
+  window_test::XDisplay display_;
   engine::PictureRenderer pictures_{engine_};
   std::unique_ptr<engine::SdlPlatform> platform_;
 };
