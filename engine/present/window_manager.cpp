@@ -1,9 +1,9 @@
 #include "engine/present/window_manager.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(COORAVEL_HAS_X11)
+#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
