@@ -215,7 +215,9 @@ engine::Sequence AdsManagerInfo::RequestServer() {
   engine::Log::Info("===================" + engine::LogExcerpt(r.body));
   const services::SwitchStateReplyRead read = services::ReadSwitchStateReply(r.body);
   if (!read.reply) {
-    engine::Log::Error("switch state reply refused, the switches keep their values: " + read.error);
+    // The reason may quote a switch number, which is the server's text.
+    engine::Log::Error("switch state reply refused, the switches keep their values: " +
+                       engine::LogExcerpt(read.error));
     co_return;
   }
   if (!Const::ApplySwitchState(*read.reply)) {

@@ -4,6 +4,7 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(COORAVEL_HAS_X11)
 #include <SDL_syswm.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif

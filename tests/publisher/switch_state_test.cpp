@@ -209,6 +209,21 @@ TEST_F(OddSwitchState, RepliesThatDoNotValidateWholeChangeNothing) {
   EXPECT_EQ(server_.Form(), "gameid=1028&platid=1117&versionnumber=1100");
 }
 
+TEST_F(OddSwitchState, AHugeReplyIsLoggedCutWithItsLength) {
+  // A switch number of half a megabyte (the client takes a body of up to one): both the body and
+  // the reason for refusing it quote it.
+  const std::string number(1 << 19, '7');
+  const std::string body = R"("{\"status\":\"1\",\"data\":{\")" + number + R"(\":{\"status\":1}}}")";
+  server_.Answer(200, body);
+  Boot(/*withHost=*/false, ConfigFor(server_.BaseUrl()));
+  engine::LogCapture log;
+  Request();
+  EXPECT_TRUE(log.AnyLineHas("switch state reply refused"))
+      << (log.Lines().empty() ? "" : log.Lines().back().text.substr(0, 200));
+  for (const engine::LogLine& line : log.Lines())
+    EXPECT_LT(line.text.size(), 1024u) << line.text.substr(0, 80);
+}
+
 TEST_F(OddSwitchState, ValidReplyWithoutDataTurnsOnlyAdvertisingOn) {
   server_.Answer(200, R"("{\"status\":\"1\"}")");
   Boot(/*withHost=*/false, ConfigFor(server_.BaseUrl()));
