@@ -57,8 +57,6 @@ bool Changed(engine::Rgba8 p, Color c) { return !(Near(p.r, c.r) && Near(p.g, c.
 
 }  // namespace
 
-int Mask::Count() const { return static_cast<int>(std::count(on.begin(), on.end(), true)); }
-
 Mask Coverage(const engine::RgbaImage& overA, Color clearA, const engine::RgbaImage& overB, Color clearB) {
   Mask m;
   if (overA.width != overB.width || overA.height != overB.height) return m;

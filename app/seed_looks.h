@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/canvas.h"
 #include "engine/render/offscreen_target.h"
+#include "engine/render/pixel_mask.h"
 #include "engine/render/rgba_image.h"
 #include "level/level.h"
 #include "level/seed.h"
@@ -31,12 +32,7 @@ std::vector<Seed::SeedType> TypesOfKind(engine::Engine& engine, const content::L
                                         Level::FruitType kind);
 
 // Which pixels of a render differ from its clear colour, rows from the top.
-struct Mask {
-  int width = 0, height = 0;
-  std::vector<bool> on;
-  bool At(int x, int y) const { return on[static_cast<std::size_t>(y) * width + x]; }
-  int Count() const;
-};
+using Mask = engine::PixelMask;
 // What a picture covers, from two renders of it over different clear colours (so dark and
 // see-through pixels count as well as light ones).
 Mask Coverage(const engine::RgbaImage& overA, engine::Color clearA, const engine::RgbaImage& overB,

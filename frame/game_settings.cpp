@@ -2,7 +2,6 @@
 
 #include "engine/core/input.h"
 #include "frame/saved_state.h"
-#include "level/gameplay.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ void GameSettings::Refresh() {
        "声音 开");
   Show(musicImage.get(), musicText.get(), IsOn(saved::musicOn), musicOnSprite, musicOffSprite, "音乐 关",
        "音乐 开");
-  if (Gameplay* gameplay = Gameplay::Instance()) gameplay->UpdateSoundSettings();
+  if (soundChanged) soundChanged();
 }
 
 void GameSettings::SoundsClicked() {
@@ -46,7 +45,7 @@ void GameSettings::MusicClicked() {
 
 void GameSettings::CloseSettings() {
   PlayClick();
-  if (Gameplay* gameplay = Gameplay::Instance()) gameplay->CloseSettings();
+  if (closed) closed();
 }
 
 void GameSettings::ResetProgress() {

@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
+#include <functional>
 #include <string>
 
 class GameSettings : public engine::Component {
@@ -16,6 +17,10 @@ class GameSettings : public engine::Component {
   // Sprite names; the "on" picture shows while the sound is on.
   std::string soundsOnSprite, soundsOffSprite, musicOnSprite, musicOffSprite;
   engine::Ref<engine::AudioSource> click;
+  // What the scene around the panel does when the toggles change the sound and when the
+  // panel closes (the level run applies the mixer settings and fades the panel out). Set
+  // by the scene's builder: the level run is a floor above this one.
+  std::function<void()> soundChanged, closed;
 
   // Button handlers.
   void SoundsClicked();

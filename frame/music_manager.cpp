@@ -1,7 +1,6 @@
 #include "frame/music_manager.h"
 
 #include "engine/core/log.h"
-#include "level/gameplay.h"
 
 void MusicManager::SetPitch(float value) {
   pitch_ = value;
@@ -9,13 +8,7 @@ void MusicManager::SetPitch(float value) {
   if (fogmusic) fogmusic->SetPitch(value);
 }
 
-void MusicManager::LevelStarted() {
-  Gameplay* gameplay = Gameplay::Instance();
-  if (!gameplay) {
-    engine::Log::Warning("MusicManager.LevelStarted: no Gameplay in the scene; the music stays as it is");
-    return;
-  }
-  const bool fog = gameplay->DoesLevelHasFog(gameplay->GetLevelNumber());
+void MusicManager::LevelStarted(bool fog) {
   engine::AudioSource* chosen = fog ? fogmusic.get() : music.get();
   engine::AudioSource* other = fog ? music.get() : fogmusic.get();
   if (!chosen) {

@@ -21,9 +21,9 @@ class MusicManager : public BaseGameManager<MusicManager> {
   // Both sources, so that a switch of music mid-effect keeps the effect's pitch.
   void SetPitch(float value);
   float pitch() const { return pitch_; }
-  // Picks fog or normal music for the current level of the level run; a loop that is
-  // already the right one keeps playing from where it is.
-  void LevelStarted();
+  // Picks fog or normal music for the level that starts (the level run says which); a
+  // loop that is already the right one keeps playing from where it is.
+  void LevelStarted(bool fog);
 
  private:
   float pitch_ = 1;

@@ -3,10 +3,11 @@
 // and the spin settles back towards a target that rises as good seeds are eaten.
 
 #include "fruits/corn.h"
+#include "level/peck_counter.h"
 
 #include <limits>
 
-class Rotator : public Corn {
+class Rotator : public Corn, public PeckCounter {
  public:
   float currentRotationSpeed = 0;  // degrees per second
   float topSpeed = 20;             // the target spin once every good seed is eaten
@@ -16,7 +17,7 @@ class Rotator : public Corn {
   float layerDepth = 0;         // radial depth of the sectors, scene units
 
   // Every tap that does not catch the insect, hit or miss.
-  void Pecked() { currentRotationSpeed += rotationSpeedStep; }
+  void Pecked() override { currentRotationSpeed += rotationSpeedStep; }
   // The spin the ring settles back to: `speed` rising to `topSpeed` with the share eaten.
   float TargetSpeed() const;
 

@@ -9,11 +9,11 @@
 #include "frame/music_manager.h"
 #include "frame/saved_state.h"
 #include "frame/staged_instance.h"
-#include "fruits/rotator.h"
 #include "level/background_switcher.h"
 #include "level/camera_behavior.h"
 #include "level/hen.h"
 #include "level/insect.h"
+#include "level/peck_counter.h"
 #include "level/ufo_flight.h"
 #include "menus/online_manager.h"
 #include "menus/skin_manager.h"
@@ -372,7 +372,7 @@ void Gameplay::Attack() {
   }
   // Every tap spins the rotator, hit or miss.
   if (level->GetFruitType() == Level::FruitType::Rotator) {
-    if (auto* rotator = dynamic_cast<Rotator*>(level)) rotator->Pecked();
+    if (auto* rotator = dynamic_cast<PeckCounter*>(level)) rotator->Pecked();
   }
   if (level->HullPresent()) {
     if (!level->HullPecked(bird)) {
@@ -646,7 +646,7 @@ void Gameplay::SetLevelNumber(int32_t n) {
   currentLevelNumber = n;
   saved::Set(saved::currentLevelNumber, n);
   saved::WriteToDisk();
-  if (MusicManager* music = MusicManager::GetInstance()) music->LevelStarted();
+  if (MusicManager* music = MusicManager::GetInstance()) music->LevelStarted(DoesLevelHasFog(n));
 }
 
 int32_t Gameplay::GetStarsOnLevel(int32_t l) const {

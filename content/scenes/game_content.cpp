@@ -51,6 +51,7 @@
 #include "menus/photo_lab.h"
 #include "menus/screen_shot_maker.h"
 #include "menus/skin_manager.h"
+#include "publisher/ads_manager.h"
 #include "publisher/ads_manager_info.h"
 
 namespace {
@@ -87,7 +88,11 @@ void BuildLogoScene() {
       ->text = "Cooravel";
 }
 
-void BuildBootScene() { Make("EmptyStart", nullptr)->AddComponent<EmptyStart>(); }
+void BuildBootScene() {
+  Make("EmptyStart", nullptr)->AddComponent<EmptyStart>([](EmptyStart& boot) {
+    boot.managers = {[] { AdsManager::GetInstance(); }, [] { OnlineManager::GetInstance(); }};
+  });
+}
 
 // Store picture sizes: a large phone and a large tablet, both portrait.
 constexpr int kPhoneWidth = 1242, kPhoneHeight = 2208;

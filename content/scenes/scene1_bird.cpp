@@ -53,60 +53,36 @@ constexpr std::array<int32_t, SkinManager::skinsCount> kPrices = {
     1500,  // army chicken (knife)
 };
 
-ParticleSystem* Particles(const char* name, Transform* parent, void (*setUp)(ParticleSystem&)) {
-  return GameObject::Create(name, parent)->AddComponent<ParticleSystem>(setUp);
+ParticleSystem* Particles(const char* name, Transform* parent, const engine::ParticleLook& look) {
+  return GameObject::Create(name, parent)->AddComponent<ParticleSystem>([&](ParticleSystem& p) {
+    p.SetLook(look);
+  });
 }
 
-void DustLook(ParticleSystem& p) {
-  p.duration = 0.3f;
-  p.burstCount = 8;
-  p.lifetimeMin = 0.3f;
-  p.lifetimeMax = 0.6f;
-  p.speedMin = 0.6f;
-  p.speedMax = 1.4f;
-  p.sizeMin = 0.15f;
-  p.sizeMax = 0.3f;
-  p.gravity = {0, -1, 0};
-  p.shape = ParticleSystem::Shape::Cone;
-  p.coneAngle = 120;
-  p.startColor = Color::Hex(0xc8b08a, 0.9f);
-  p.endColor = Color::Hex(0xc8b08a, 0);
-  p.sprite = art::kFxDustPuff;
-  p.sortingLayer = engine::sorting::kEffects;
-}
+using Shape = engine::ParticleLook::Shape;
 
-void BadPshikLook(ParticleSystem& p) {
-  p.duration = 0.2f;
-  p.burstCount = 16;
-  p.lifetimeMin = 0.4f;
-  p.lifetimeMax = 0.8f;
-  p.speedMin = 2;
-  p.speedMax = 4;
-  p.sizeMin = 0.06f;
-  p.sizeMax = 0.14f;
-  p.gravity = {0, -6, 0};
-  p.shape = ParticleSystem::Shape::Circle;
-  p.startColor = Color::Hex(0x4a2f3a);
-  p.endColor = Color::Hex(0x4a2f3a, 0);
-  p.sortingLayer = engine::sorting::kEffects;
-}
+// Packed: each look reads as one block of values, in the order the fields are declared.
+// clang-format off
+const engine::ParticleLook kDust{
+    .duration = 0.3f, .burstCount = 8, .lifetimeMin = 0.3f, .lifetimeMax = 0.6f, .speedMin = 0.6f,
+    .speedMax = 1.4f, .sizeMin = 0.15f, .sizeMax = 0.3f, .gravity = {0, -1, 0}, .shape = Shape::Cone,
+    .coneAngle = 120, .startColor = Color::Hex(0xc8b08a, 0.9f), .endColor = Color::Hex(0xc8b08a, 0),
+    .sprite = std::string(art::kFxDustPuff), .sortingLayer = engine::sorting::kEffects};
+
+const engine::ParticleLook kBadPshik{
+    .duration = 0.2f, .burstCount = 16, .lifetimeMin = 0.4f, .lifetimeMax = 0.8f, .speedMin = 2,
+    .speedMax = 4, .sizeMin = 0.06f, .sizeMax = 0.14f, .gravity = {0, -6, 0}, .shape = Shape::Circle,
+    .startColor = Color::Hex(0x4a2f3a), .endColor = Color::Hex(0x4a2f3a, 0),
+    .sortingLayer = engine::sorting::kEffects};
 
 // One ghost per play, standing where the bird was and fading out.
-void TrailLook(ParticleSystem& p) {
-  p.duration = 0.05f;
-  p.burstCount = 1;
-  p.lifetimeMin = p.lifetimeMax = 0.25f;
-  p.speedMin = p.speedMax = 0;
-  p.sizeMin = p.sizeMax = 2 * kTrailView;
-  p.endSizeFactor = 0.8f;
-  p.gravity = {0, 0, 0};
-  p.shape = ParticleSystem::Shape::Point;
-  p.startColor = Color(1, 0.55f, 0.15f, 0.6f);
-  p.endColor = Color(1, 0.3f, 0.1f, 0);
-  p.sortingLayer = engine::sorting::kBird;
-  p.sortingOrder = -1;
-  p.useUnscaledTime = true;
-}
+const engine::ParticleLook kTrail{
+    .duration = 0.05f, .burstCount = 1, .lifetimeMin = 0.25f, .lifetimeMax = 0.25f, .speedMin = 0,
+    .speedMax = 0, .sizeMin = 2 * kTrailView, .sizeMax = 2 * kTrailView, .endSizeFactor = 0.8f,
+    .gravity = {0, 0, 0}, .shape = Shape::Point, .startColor = Color(1, 0.55f, 0.15f, 0.6f),
+    .endColor = Color(1, 0.3f, 0.1f, 0), .sortingLayer = engine::sorting::kBird, .sortingOrder = -1,
+    .useUnscaledTime = true};
+// clang-format on
 
 }  // namespace
 
@@ -123,8 +99,8 @@ Hen* BuildBird() {
     s.sortingLayer = engine::sorting::kBird;
   });
 
-  auto* dust = Particles("Dust", hen, DustLook);
-  auto* badPshik = Particles("BadPshik", hen, BadPshikLook);
+  auto* dust = Particles("Dust", hen, kDust);
+  auto* badPshik = Particles("BadPshik", hen, kBadPshik);
 
   GameObject* fog = GameObject::Create("Fog", hen);
   fog->AddComponent<engine::SpriteRenderer>([](engine::SpriteRenderer& r) {
@@ -150,7 +126,7 @@ Hen* BuildBird() {
   std::vector<std::string> henPhotos;
   for (int i = 0; i < kTrailSlots; ++i) {
     const std::string slot = std::to_string(i);
-    ParticleSystem* ghost = Particles(("Ghost" + slot).c_str(), &trail->transform(), TrailLook);
+    ParticleSystem* ghost = Particles(("Ghost" + slot).c_str(), &trail->transform(), kTrail);
     henPhotos.push_back("HenPhoto" + slot);
     ghost->texture = henPhotos.back();
     trailParticles.emplace_back(ghost);

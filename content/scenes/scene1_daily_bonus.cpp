@@ -32,49 +32,30 @@ Box Centred(Vector2 at, Vector2 size) { return At(kCentre, at, size); }
 // World-space effects: the confetti rains from above the screen's centre, the puff flies off
 // the bundle of worms with each bite.
 engine::ParticleSystem* Effect(const char* name, GameObject* root, engine::Vector3 at,
-                               void (*look)(engine::ParticleSystem&)) {
+                               const engine::ParticleLook& look) {
   GameObject* o = GameObject::Create(name, &root->transform());
   o->transform().SetLocalPosition(at);
   o->SetActive(false);
-  return o->AddComponent<engine::ParticleSystem>(look);
+  return o->AddComponent<engine::ParticleSystem>([&](engine::ParticleSystem& p) { p.SetLook(look); });
 }
 
-void ConfettiLook(engine::ParticleSystem& p) {
-  p.duration = 0.3f;
-  p.burstCount = 90;
-  p.lifetimeMin = 1.4f;
-  p.lifetimeMax = 2.4f;
-  p.speedMin = 3;
-  p.speedMax = 7;
-  p.sizeMin = 0.08f;
-  p.sizeMax = 0.18f;
-  p.endSizeFactor = 0.8f;
-  p.gravity = {0, -5, 0};
-  p.shape = engine::ParticleSystem::Shape::Cone;
-  p.coneAngle = 100;
-  p.startColor = engine::Color::Hex(0xffd23f);
-  p.endColor = engine::Color::Hex(0xee4266, 0.2f);
-  p.sprite = art::kFxSparkle;
-  p.sortingLayer = engine::sorting::kEffects;
-  p.maxParticles = 128;
-}
+using Shape = engine::ParticleLook::Shape;
 
-void PuffLook(engine::ParticleSystem& p) {
-  p.duration = 0.2f;
-  p.burstCount = 14;
-  p.lifetimeMin = 0.3f;
-  p.lifetimeMax = 0.6f;
-  p.speedMin = 1.5f;
-  p.speedMax = 3;
-  p.sizeMin = 0.1f;
-  p.sizeMax = 0.2f;
-  p.gravity = {0, -3, 0};
-  p.shape = engine::ParticleSystem::Shape::Circle;
-  p.startColor = engine::Color::Hex(0xf4a6c0);
-  p.endColor = engine::Color::Hex(0xf4a6c0, 0);
-  p.sprite = art::kFxDustPuff;
-  p.sortingLayer = engine::sorting::kEffects;
-}
+// Packed: each look reads as one block of values, in the order the fields are declared.
+// clang-format off
+const engine::ParticleLook kConfetti{
+    .duration = 0.3f, .burstCount = 90, .lifetimeMin = 1.4f, .lifetimeMax = 2.4f, .speedMin = 3,
+    .speedMax = 7, .sizeMin = 0.08f, .sizeMax = 0.18f, .endSizeFactor = 0.8f, .gravity = {0, -5, 0},
+    .shape = Shape::Cone, .coneAngle = 100, .startColor = engine::Color::Hex(0xffd23f),
+    .endColor = engine::Color::Hex(0xee4266, 0.2f), .sprite = std::string(art::kFxSparkle),
+    .sortingLayer = engine::sorting::kEffects, .maxParticles = 128};
+
+const engine::ParticleLook kPuff{
+    .duration = 0.2f, .burstCount = 14, .lifetimeMin = 0.3f, .lifetimeMax = 0.6f, .speedMin = 1.5f,
+    .speedMax = 3, .sizeMin = 0.1f, .sizeMax = 0.2f, .gravity = {0, -3, 0}, .shape = Shape::Circle,
+    .startColor = engine::Color::Hex(0xf4a6c0), .endColor = engine::Color::Hex(0xf4a6c0, 0),
+    .sprite = std::string(art::kFxDustPuff), .sortingLayer = engine::sorting::kEffects};
+// clang-format on
 
 }  // namespace
 
@@ -120,8 +101,8 @@ GameObject* BuildDailyBonus(engine::Transform& canvas) {
   bonus->fireworks = Sound("Fireworks", panel, "fireworks");
 
   GameObject* effects = GameObject::Create("DailyBonusEffects", nullptr);
-  bonus->konfeti = Effect("Konfeti", effects, {0, 1.5f, 0}, ConfettiLook);
-  bonus->pshik = Effect("Pshik", effects, {0, 1.2f, 0}, PuffLook);
+  bonus->konfeti = Effect("Konfeti", effects, {0, 1.5f, 0}, kConfetti);
+  bonus->pshik = Effect("Pshik", effects, {0, 1.2f, 0}, kPuff);
   return panel;
 }
 

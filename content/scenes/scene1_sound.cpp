@@ -14,6 +14,7 @@
 #include "frame/scaling_button.h"
 #include "level/background_switcher.h"
 #include "level/fill_scaler.h"
+#include "level/gameplay.h"
 #include "level/level.h"
 #include "level/ui.h"
 
@@ -123,6 +124,12 @@ GameObject* BuildSettingsPanel(Transform* canvas) {
   settings->musicOnSprite = kMusicOn;
   settings->musicOffSprite = kMusicOff;
   settings->click = click;
+  settings->soundChanged = [] {
+    if (Gameplay* gameplay = Gameplay::Instance()) gameplay->UpdateSoundSettings();
+  };
+  settings->closed = [] {
+    if (Gameplay* gameplay = Gameplay::Instance()) gameplay->CloseSettings();
+  };
   return panel;
 }
 

@@ -12,18 +12,11 @@
 
 namespace engine {
 
-class ParticleSystem : public Component {
- public:
-  struct Particle {
-    Vector3 position;  // world space
-    Vector3 velocity;
-    float age = 0, lifetime = 1;
-    float size = 0.1f;
-    float rotation = 0, angularVelocity = 0;
-  };
+// How a particle system emits and what its particles look like: a definition a template fills
+// in one go, naming with designated initialisers only what differs from these defaults.
+struct ParticleLook {
   enum class Shape { Point, Circle, Cone };
 
-  // Settings (set by the template that builds the system).
   float duration = 1;
   bool loop = false;
   bool playOnAwake = false;
@@ -45,6 +38,20 @@ class ParticleSystem : public Component {
   int sortingLayer = 50, sortingOrder = 0;
   bool useUnscaledTime = false;
   int maxParticles = 256;
+};
+
+class ParticleSystem : public Component, public ParticleLook {
+ public:
+  struct Particle {
+    Vector3 position;  // world space
+    Vector3 velocity;
+    float age = 0, lifetime = 1;
+    float size = 0.1f;
+    float rotation = 0, angularVelocity = 0;
+  };
+
+  // Every look setting at once.
+  void SetLook(const ParticleLook& look) { static_cast<ParticleLook&>(*this) = look; }
 
   void Play();
   void Stop(bool clear = false);  // stops emitting; live particles fade out unless cleared

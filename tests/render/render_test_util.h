@@ -4,6 +4,7 @@
 
 #include "engine/render/canvas.h"
 #include "engine/render/offscreen_target.h"
+#include "engine/render/pixel_mask.h"
 #include "engine/render/rgba_image.h"
 
 #include <gtest/gtest.h>
@@ -19,41 +20,7 @@ inline bool Near(Rgba8 p, Rgba8 q, int tolerance = 8) {
          std::abs(p.b - q.b) <= tolerance;
 }
 
-struct Mask {
-  int width = 0, height = 0;
-  std::vector<bool> on;
-
-  bool At(int x, int y) const { return on[static_cast<std::size_t>(y) * width + x]; }
-  int Count() const {
-    int n = 0;
-    for (bool b : on) n += b ? 1 : 0;
-    return n;
-  }
-  int CountIn(int x0, int y0, int x1, int y1) const {  // half-open, rows from the top
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) n += At(x, y) ? 1 : 0;
-    return n;
-  }
-  // Centre of the set pixels in image coordinates (pixel centres at +0.5).
-  Vector2 Centroid() const {
-    double sx = 0, sy = 0;
-    int n = 0;
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        if (At(x, y)) {
-          sx += x + 0.5;
-          sy += y + 0.5;
-          ++n;
-        }
-    return n ? Vector2{static_cast<float>(sx / n), static_cast<float>(sy / n)} : Vector2{-1, -1};
-  }
-  int Differences(const Mask& o) const {
-    int n = 0;
-    for (std::size_t i = 0; i < on.size(); ++i) n += on[i] != o.on[i] ? 1 : 0;
-    return n;
-  }
-};
+using Mask = PixelMask;
 
 inline Mask MaskOf(const RgbaImage& image, const std::function<bool(Rgba8)>& inside) {
   Mask m{image.width, image.height, std::vector<bool>(static_cast<std::size_t>(image.width) * image.height)};
