@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <signal.h>
 #include <spawn.h>
@@ -19,6 +20,22 @@
 extern char** environ;
 
 namespace window_test {
+namespace {
+
+// The servers get no share of the test's output: a test that dies would otherwise leave one
+// holding ctest's pipe open, and ctest would wait for it.
+pid_t SpawnQuiet(const char* program, char* const argv[], char* const env[]) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, program, &actions, nullptr, argv, env);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : 0;
+}
+
+}  // namespace
 
 XDisplay::XDisplay(Kind kind) {
   if (kind == Kind::AnyDisplay) {
@@ -42,7 +59,8 @@ void XDisplay::StartServer() {
         const_cast<char*>("Xvfb"), const_cast<char*>(display.c_str()), const_cast<char*>("-screen"),
         const_cast<char*>("0"),    const_cast<char*>(screen.c_str()),  const_cast<char*>("-nolisten"),
         const_cast<char*>("tcp"),  const_cast<char*>("-noreset"),      nullptr};
-    if (posix_spawnp(&server_, "Xvfb", nullptr, nullptr, argv, environ) != 0) return;  // not installed
+    server_ = SpawnQuiet("Xvfb", argv, environ);
+    if (server_ == 0) return;  // not installed
     for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) {
       if (::waitpid(server_, nullptr, WNOHANG) == server_) break;  // it gave up
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -65,10 +83,8 @@ bool XDisplay::StartManager() {
   env.push_back(const_cast<char*>(displayArg.c_str()));
   env.push_back(nullptr);
   char* argv[] = {const_cast<char*>("openbox"), nullptr};
-  if (posix_spawnp(&manager_, "openbox", nullptr, nullptr, argv, env.data()) != 0) {
-    manager_ = 0;
-    return false;
-  }
+  manager_ = SpawnQuiet("openbox", argv, env.data());
+  if (manager_ == 0) return false;
   // It needs a moment to take the screen; a window made before would be left undecorated.
   for (int i = 0; i < 100; ++i) {
     if (::waitpid(manager_, nullptr, WNOHANG) == manager_) {
