@@ -137,9 +137,30 @@ TEST(ServicesUnderLoad, ASlowRequestIsCutOffAtItsDeadline) {
     }
     const auto took = Clock::now() - start;
     EXPECT_TRUE(closed) << "still connected after 4 s";
+    EXPECT_GT(took, 800ms) << "ended before its deadline";
     EXPECT_LT(took, 2500ms);
   }
   EXPECT_TRUE(Answered200(Ask(PortOf(service), "/time.php")));
+}
+
+TEST(ServicesUnderLoad, ATlsClientThatNeverFinishesItsHandshakeIsCutOff) {
+  const std::string dir = nettest::MakeTempDir();
+  ASSERT_TRUE(nettest::MakeCerts(dir));
+  ServiceProcess service({"--tls-cert", dir + "/server.pem", "--tls-key", dir + "/server.key", "--config",
+                          ConfigWith(R"("request_deadline_ms": 1000)")});
+  ASSERT_TRUE(service.Ok()) << service.Error();
+  RawConnection slow(PortOf(service), "127.0.0.1");
+  // A handshake record's header announcing 256 bytes, then one byte of it every 150 ms.
+  ASSERT_TRUE(slow.Send(std::string("\x16\x03\x01\x01\x00", 5)));
+  const auto start = Clock::now();
+  bool closed = false;
+  while (!closed && Clock::now() - start < 4s) {
+    std::this_thread::sleep_for(150ms);
+    closed = slow.ClosedByServer() || !slow.Send(std::string(1, '\1'));
+  }
+  EXPECT_TRUE(closed) << "still connected after 4 s";
+  EXPECT_GT(Clock::now() - start, 800ms) << "refused at once: the record, not the deadline, ended it";
+  EXPECT_LT(Clock::now() - start, 2500ms);
 }
 
 TEST(ServicesUnderLoad, OnePeerHoldsOnlyItsShareOfConnections) {
