@@ -74,25 +74,33 @@ void Autoplay::PeckIfWorthIt() {
   Level* level = g->GetCurrentLevel();
   Hen* hen = Hen::Instance();
   if (!level || !hen) return;
-  const engine::Vector3 beak = hen->transform().position() + hen->correction;
-  // The level run looks at the insect first: a bad one under the beak means wait.
-  if (Insect* insect = level->GetInsect(); insect && insect->HowIsPointIn(beak) < 1) {
-    if (insect->IsGood()) engine_.input().QueueKeyDown(engine::Key::Space);
-    return;
-  }
-  if (level->HullPresent()) {
-    // A durian's hull takes only pecks on its buttons; anything else loses the level.
-    // Other shells are left to a later, smarter bot.
-    auto* durian = dynamic_cast<Durian*>(level);
-    if (durian && durian->DetonatorAt(beak, kSureDetonatorReach) >= 0)
-      engine_.input().QueueKeyDown(engine::Key::Space);
-    return;
-  }
-  Seed* seed = SeedUnderBeak(*level);
-  // A peck on a hull only cracks it, whatever it holds.
-  if (seed && seed->IsOpened() && (seed->seedState == Seed::SeedState::Hull || WorthPecking(*seed))) {
+  const Target target = TargetWorthAPeck(*level, *hen);
+  if (player_.WantsTap(target.what, engine_.unscaledTime(), target.sure))
     engine_.input().QueueKeyDown(engine::Key::Space);
+}
+
+Autoplay::Target Autoplay::TargetWorthAPeck(Level& level, const Hen& hen) {
+  const engine::Vector3 beak = hen.transform().position() + hen.correction;
+  // The level run looks at the insect first: a bad one under the beak means wait.
+  if (Insect* insect = level.GetInsect(); insect && insect->HowIsPointIn(beak) < 1) {
+    return {insect->IsGood() ? insect : nullptr};
   }
+  if (level.HullPresent()) {
+    // A durian's hull takes only pecks on its buttons; anything else loses the level. A button
+    // is aimed at from the moment it comes within the peck's reach, and pressed only well inside.
+    // Other shells are left to a later, smarter bot.
+    auto* durian = dynamic_cast<Durian*>(&level);
+    if (!durian) return {};
+    if (const int32_t sure = durian->DetonatorAt(beak, kSureDetonatorReach); sure >= 0)
+      return {durian->detonators[static_cast<size_t>(sure)].get()};
+    const int32_t button = durian->DetonatorAt(beak);
+    return {button >= 0 ? durian->detonators[static_cast<size_t>(button)].get() : nullptr, false};
+  }
+  Seed* seed = SeedUnderBeak(level);
+  // A peck on a hull only cracks it, whatever it holds.
+  if (seed && seed->IsOpened() && (seed->seedState == Seed::SeedState::Hull || WorthPecking(*seed)))
+    return {seed};
+  return {};
 }
 
 bool Autoplay::PlayOnce(int level, AutoplayResult& result) {
@@ -115,6 +123,7 @@ bool Autoplay::PlayOnce(int level, AutoplayResult& result) {
     return false;
   }
   const float t3 = g->GetCurrentLevel()->GetTimeFor3Stars(), t2 = g->GetCurrentLevel()->GetTimeFor2Stars();
+  player_.StartTry(runSeed_, level, result.tries);
   bool triumph = false;
   const auto start = std::chrono::steady_clock::now();
   const uint64_t firstFrame = engine_.frameCount();
@@ -154,8 +163,9 @@ std::vector<AutoplayResult> Autoplay::Run(const std::vector<int>& levels) {
   return results;
 }
 
-std::string Autoplay::Report(const std::vector<AutoplayResult>& results) {
+std::string Autoplay::Report(const std::vector<AutoplayResult>& results, const PlayerSkill* player) {
   std::ostringstream out;
+  if (player) out << "player " << DescribePlayerSkill(*player) << "\n";
   int passed = 0, failed = 0, threeStars = 0;
   double game = 0, wall = 0;
   out << "level  result   tries  stars  game_s  frames  wall_ms\n";

@@ -248,8 +248,18 @@ void AddGameOperations(Driver& driver, engine::Engine& engine) {
     field->Insert(rq.value("text", ""));
     return {};
   });
+  // Text as the keyboard sends it: it goes to whichever field has focus (or nowhere).
+  driver.AddOperation("text", [&engine](const json& rq, json& rp) -> std::string {
+    if (!rq.contains("text") || !rq["text"].is_string()) return "text needs a \"text\" string";
+    engine.input().QueueText(rq["text"].get<std::string>());
+    engine.Step();
+    rp["frame"] = engine.frameCount();
+    return {};
+  });
   driver.AddOperation("state", [&engine](const json&, json& rp) -> std::string {
     rp["scene"] = engine.activeSceneName();
+    const engine::ui::InputField* focused = engine::ui::InputField::focused();
+    rp["focus"] = focused != nullptr ? json(focused->gameObject()->Path()) : json(nullptr);
     rp["frame"] = engine.frameCount();
     rp["time"] = engine.time();
     rp["timeScale"] = engine.timeScale();

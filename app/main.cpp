@@ -5,6 +5,9 @@
 #include "app/driver.h"
 #include "app/feeding_autoplay.h"
 #include "app/game_driver.h"
+#if !defined(__EMSCRIPTEN__)
+#include "app/local_services.h"
+#endif
 #include "app/options.h"
 #if defined(__EMSCRIPTEN__)
 #include "app/page_driver.h"
@@ -162,6 +165,35 @@ int main(int argc, char** argv) {
   if (std::string error; !MakeDataFolder(engineOptions.dataPath, error)) return Fail(error);
   if (options.seed) engine::Random::InitState(*options.seed);
 
+  // Players start at the identity check; the developer tools (a chosen level or
+  // panel, the bot) go straight to the level scene.
+  const bool direct = options.level >= 0 || !options.panel.empty() || !options.autoplay.empty();
+#if !defined(__EMSCRIPTEN__)
+  // A player whose settings name no server gets the game's own services on loopback, so that a
+  // freshly installed game can be played at once. Tools that never ask a server (a chosen level
+  // or panel, the bot, a replay, a screenshot) start none.
+  std::unique_ptr<LocalServices> localServices;
+  bool noServer = false;
+  if (!config.serversNamed && !direct && !replay && options.screenshotFile.empty()) {
+    std::string why = "no cooravel-services beside the game";
+    const std::string program = LocalServices::FindProgram();
+    if (!program.empty()) localServices = LocalServices::Start(program, engineOptions.dataPath, why);
+    if (localServices) {
+      for (std::string* server :
+           {&config.identityServer, &config.recordServer, &config.timeServer, &config.switchServer}) {
+        *server = localServices->baseUrl();
+      }
+      config.caBundle = localServices->caBundle();
+      engine::Log::Info("local services at " + localServices->baseUrl() +
+                        " (log: " + localServices->logFile() + ")");
+    } else {
+      noServer = true;
+      engine::Log::Warning("no server is set and the game's own services did not start: " + why +
+                           "; the identity check cannot pass (docs/config.md names the servers)");
+    }
+  }
+#endif
+
   // Everything the game remembers lives in this one store.
   auto store = engine::SettingsStore::Open(std::filesystem::path(engineOptions.dataPath) / "settings.sqlite");
   engine::Prefs::Use(store.get());
@@ -202,6 +234,9 @@ int main(int argc, char** argv) {
 
   // The web client, polled once per frame, for the identity check and the other services.
   Services services(engine, std::move(config));
+#if !defined(__EMSCRIPTEN__)
+  services.SetNoServer(noServer);
+#endif
   // The host the game runs inside: none on desktop, or the stand-in that answers like one.
   std::unique_ptr<engine::host::Host> host;
   if (services.config().host == "simulated") {
@@ -213,9 +248,6 @@ int main(int argc, char** argv) {
   // key) go through this, in a window and headless alike.
   engine::PictureRenderer pictures(engine);
   RegisterGameContent(engine);
-  // Players start at the identity check; the developer tools (a chosen level or
-  // panel, the bot) go straight to the level scene.
-  const bool direct = options.level >= 0 || !options.panel.empty() || !options.autoplay.empty();
   if (!direct) {
     engine.LoadSceneNow(kIdentitySceneName);
   } else {
@@ -253,9 +285,10 @@ int main(int argc, char** argv) {
     const std::vector<int> levels = ParseLevelList(options.autoplay, error);
     if (levels.empty()) return Fail(error);
     if (options.fixedDt <= 0) engine.SetFixedDeltaTime(1.0 / 60);
-    Autoplay bot(engine);
+    const PlayerSkill player = *FindPlayerSkill(options.player);
+    Autoplay bot(engine, player, options.seed.value_or(0));
     const auto results = bot.Run(levels);
-    if (!WriteReport(Autoplay::Report(results), options.reportFile))
+    if (!WriteReport(Autoplay::Report(results, &player), options.reportFile))
       return Fail("cannot write the report " + options.reportFile);
     for (const auto& r : results) {
       if (!r.won) return 1;

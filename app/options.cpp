@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include "app/player_model.h"
 #include "engine/core/float_text.h"
 
 #include <cerrno>
@@ -23,6 +24,16 @@ bool ParseNumber(std::string_view text, T& out) {
   }
 }
 
+// One indented line a player the bot can play as.
+std::string PlayerLines() {
+  std::string lines;
+  for (const PlayerSkill& skill : PlayerSkills()) {
+    lines += "                         " + DescribePlayerSkill(skill) +
+             (skill.name == "perfect" ? " (default)\n" : "\n");
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::string AppUsage() {
@@ -43,6 +54,9 @@ std::string AppUsage() {
          "  --level N            play level index N first\n"
          "  --autoplay LEVELS    with --headless: a bot plays the levels (e.g. 0-19,25) and reports;\n"
          "                       \"feeding\" plays one feeding game to game over\n"
+         "  --player KIND        with --autoplay LEVELS: how fast the bot's hand is (the players of\n"
+         "                       content/levels/README.md):\n" +
+         PlayerLines() +
          "  --report FILE        where --autoplay writes its report (default: standard output)\n"
          "  --record FILE        write every input to a replay file (with the seed, clock and frame time)\n"
          "  --replay FILE        play a replay file back headless and exit\n"
@@ -129,6 +143,12 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
       }
     } else if (flag == "--autoplay") {
       if (!value(o.autoplay)) return r;
+    } else if (flag == "--player") {
+      if (!value(o.player)) return r;
+      if (!FindPlayerSkill(o.player)) {
+        r.error = "--player takes perfect, good or casual, not '" + o.player + "'";
+        return r;
+      }
     } else if (flag == "--report") {
       if (!value(o.reportFile)) return r;
     } else if (flag == "--record") {
@@ -166,6 +186,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
   if (!o.panel.empty() && o.level >= 0) r.error = "--panel and --level cannot be used together";
   if (!o.screenshotFile.empty()) o.headless = true;
   if (!o.autoplay.empty() && !o.headless) r.error = "--autoplay needs --headless";
+  if (o.player != "perfect" && (o.autoplay.empty() || o.autoplay == "feeding"))
+    r.error = "--player needs --autoplay with a level list";
   if (!o.recordFile.empty() && !o.replayFile.empty())
     r.error = "--record and --replay cannot be used together";
   return r;

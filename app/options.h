@@ -17,16 +17,17 @@ struct AppOptions {
   int64_t frames = 0;  // 0: run until quit
   double fixedDt = 0;  // 0: real time
   std::optional<int32_t> seed;
-  bool driver = false;         // answer JSON lines on standard input (needs --headless)
-  std::string recordFile;      // write every input to this replay file
-  std::string replayFile;      // play this replay back headless
-  std::string screenshotFile;  // render one picture headless and exit
-  int width = 0, height = 0;   // --size; 0: the default for the mode
-  double after = 0;            // seconds of game time before the screenshot
-  std::string panel;           // open this panel before the screenshot
-  int level = -1;              // play this level index before the screenshot
-  std::string autoplay;        // level list for the bot, e.g. "0-19"
-  std::string reportFile;      // where the bot writes its report
+  bool driver = false;             // answer JSON lines on standard input (needs --headless)
+  std::string recordFile;          // write every input to this replay file
+  std::string replayFile;          // play this replay back headless
+  std::string screenshotFile;      // render one picture headless and exit
+  int width = 0, height = 0;       // --size; 0: the default for the mode
+  double after = 0;                // seconds of game time before the screenshot
+  std::string panel;               // open this panel before the screenshot
+  int level = -1;                  // play this level index before the screenshot
+  std::string autoplay;            // level list for the bot, e.g. "0-19"
+  std::string reportFile;          // where the bot writes its report
+  std::string player = "perfect";  // how fast the bot's hand is (app/player_model.h)
   bool help = false;
   bool verbose = false;  // info lines on the terminal too, not only warnings and errors
 };

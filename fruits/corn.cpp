@@ -21,9 +21,13 @@ constexpr int kBombReach = 2;             // seeds a bomb takes on each side
 constexpr float kInsectRimFactor = 2.5f;  // the insect runs round the rim this much faster than the ring
 constexpr int kWorms = 3;
 
-// A placed index a is near candidate k when |a - k| <= 3 or |a + n - k| <= 3. Only this one
-// form of wrap-around is tested, so the rule is deliberately one-sided across index 0.
-bool Near(int32_t a, int32_t k, int32_t n) { return std::abs(a - k) <= 3 || std::abs(a + n - k) <= 3; }
+// A placed index a is near candidate k when they are at most 3 apart round the ring, either
+// way across index 0: a special at the ring's end and one at its start would otherwise take
+// each other's flanks and lose their kind. With no game-changing seed its index is -1, which
+// keeps 0, 1, 2 and n - 4 ... n - 1 plain.
+bool Near(int32_t a, int32_t k, int32_t n) {
+  return std::abs(a - k) <= 3 || std::abs(a + n - k) <= 3 || std::abs(k + n - a) <= 3;
+}
 bool AnyNear(const std::vector<int32_t>& list, int32_t k, int32_t n) {
   return std::any_of(list.begin(), list.end(), [&](int32_t a) { return Near(a, k, n); });
 }
@@ -88,10 +92,9 @@ Corn::Layout Corn::ChooseLayout(const RingCounts& counts) {
     s = engine::Random::Range(0, n);
     addFlanks(s);
   }
-  // Bombs keep four seeds away from the game-changing seed (a strict test, unlike `Near`).
   for (int attempt = 0; attempt < kPlacementAttempts && under(layout.bomb, counts.bombs); ++attempt) {
     const int32_t k = engine::Random::Range(0, n);
-    if (AnyNear(layout.bomb, k, n) || std::abs(s - k) < 4 || std::abs(s + n - k) < 4) continue;
+    if (AnyNear(layout.bomb, k, n) || Near(s, k, n)) continue;
     layout.bomb.push_back(k);
     addFlanks(k);
   }
@@ -108,11 +111,14 @@ Corn::Layout Corn::ChooseLayout(const RingCounts& counts) {
       continue;
     layout.color.push_back(k);
   }
-  // The flanking entries count towards the wanted number and stay even beyond it; colour
-  // seeds are not consulted, so a bad seed can take a colour seed's place.
+  // The flanking entries count towards the wanted number and stay even beyond it. A drawn bad
+  // seed never takes a place already given to a special: it would win the place (bad is the
+  // first rule of KindAt) and the level would lose the special it asked for.
   for (int attempt = 0; attempt < kPlacementAttempts && under(layout.bad, counts.bad); ++attempt) {
     const int32_t k = engine::Random::Range(0, n);
-    if (Contains(layout.bad, k) || Contains(layout.bomb, k) || Contains(layout.laser, k) || k == s) continue;
+    if (Contains(layout.bad, k) || Contains(layout.bomb, k) || Contains(layout.laser, k) ||
+        Contains(layout.color, k) || k == s)
+      continue;
     layout.bad.push_back(k);
   }
   return layout;

@@ -97,10 +97,14 @@ Garnet::RingLayout Garnet::ChooseRing(const RingCounts& c) {
     flank(s);
   }
   // The test against the game-changing seed runs with s = -1 too, which keeps the first three
-  // seeds of the whole fruit plain.
+  // seeds of the whole fruit plain. A game-changing seed near one end of the ring also keeps
+  // the other end clear: its flank wraps there, and a special under a flank would turn bad.
+  auto nearSpecial = [&](int32_t k) {
+    return std::abs(s - k) < 4 || (s >= 0 && (std::abs(s + n - k) < 4 || std::abs(k + n - s) < 4));
+  };
   const layers::SpecialLists lists{l.bad, l.bomb, l.laser, l.color};
-  const layers::SpecialCounts counts{c.start, n, c.bad, c.bombs, c.lasers, c.colors};
-  layers::DrawSpecials(lists, counts, s, flank, [&](int32_t k) { return std::abs(s - k) < 4; });
+  const layers::SpecialCounts counts{c.start, n, c.bad, c.bombs, c.lasers, c.colors, true};
+  layers::DrawSpecials(lists, counts, s, flank, nearSpecial);
   const float sum = layers::DrawRawWidths(lists, counts, s, l.widths);
   for (float& w : l.widths) w = w * 360.0f / sum;
   return l;

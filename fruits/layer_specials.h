@@ -22,11 +22,15 @@ struct SpecialLists {
 struct SpecialCounts {
   int32_t start = 0, seeds = 1;
   int32_t bad = 0, bombs = 0, lasers = 0, colors = 0;
+  // The layer closes on itself (a garnet ring): its flanks wrap from the last seed to the
+  // first, so nearness has to wrap both ways too.
+  bool closed = false;
 };
 
-// Candidate k is too close to a placed b when |b - k| <= 3 or |b + n - k| <= 3; k + n - b is
-// not tested, so the rule is one-sided across the layer's first index.
-bool TooClose(const std::vector<int32_t>& placed, int32_t k, int32_t n);
+// Candidate k is too close to a placed b when |b - k| <= 3 or |b + n - k| <= 3; on a closed
+// layer also when |k + n - b| <= 3, so that specials either side of its first index keep apart.
+// On an open one (a fan's row) the rule stays one-sided across the first index.
+bool TooClose(const std::vector<int32_t>& placed, int32_t k, int32_t n, bool closed = false);
 
 // Draws bombs, then lasers, then colour seeds, then bad seeds with the shared generator as the
 // caller seeded it, each kind at most kPlacementAttempts draws. A bomb or laser calls `flank`

@@ -88,7 +88,9 @@ void IDVerificantion::HideJKGG() {
       LoadHome();
       break;
     default:
-      break;  // not verified yet: the form stays for input
+      // Not verified yet: the form stays for input, and typing goes to the name at once.
+      Focus(nameInput.get());
+      break;
   }
 }
 
@@ -112,13 +114,34 @@ void IDVerificantion::HideTip() {
   if (engine::GameObject* tip = TimeTip.get()) tip->SetActive(true);
 }
 
+void IDVerificantion::Update() {
+  engine::Engine& engine = engine::Engine::Current();
+  if (!engine.input().keyDown(engine::Key::Return) || confirmFrame_ == engine.frameCount()) return;
+  // A focused field sends the form itself on Return.
+  if (engine::ui::InputField::focused() != nullptr || !FormShown()) return;
+  confirmOnClick();
+}
+
+bool IDVerificantion::FormShown() const {
+  const engine::GameObject* form = screen.get();
+  const engine::GameObject* notice = JKGG.get();
+  return form != nullptr && form->activeInHierarchy() && (notice == nullptr || !notice->activeInHierarchy());
+}
+
+void IDVerificantion::Focus(engine::ui::InputField* field) {
+  if (field != nullptr && FormShown()) field->ActivateInputField();
+}
+
 void IDVerificantion::confirmOnClick() {
+  confirmFrame_ = engine::Engine::Current().frameCount();
   // One check at a time: a second press would only race the first answer.
   if (!pending_.empty()) return;
   const std::string name = nameInput ? Trimmed(nameInput->text()) : std::string();
   const std::string number = idInput ? Trimmed(idInput->text()) : std::string();
   if (name.empty() || engine::utf8::Length(number) != kIdLength) {
     ShowError(kMsgBadInput);
+    // Back to the field to put right: the name when it is missing, else the number.
+    Focus(name.empty() ? nameInput.get() : idInput.get());
     return;
   }
   StartVerification(name, number);
@@ -127,8 +150,7 @@ void IDVerificantion::confirmOnClick() {
 void IDVerificantion::StartVerification(const std::string& name, const std::string& number) {
   engine::HttpClient* client = Services::Client();
   if (client == nullptr) {
-    engine::Log::Error("IDVerificantion erro no web client is running");
-    ShowError(kMsgNetwork);
+    ShowFailure(engine::NetFailure::Other, "no web client is running");
     return;
   }
   if (engine::ui::Text* label = errorTxt.get()) label->gameObject()->SetActive(false);
@@ -154,21 +176,21 @@ void IDVerificantion::OnReply(engine::HttpRequestId id, const engine::HttpRespon
   std::erase(pending_, id);
   waitingSlot_.Stop();
   if (!reply.ok) {
-    // The client's error text never holds the address, so neither value reaches the log.
-    engine::Log::Error("IDVerificantion erro " + reply.error);
-    ShowError(kMsgNetwork);
+    ShowFailure(reply.failure, reply.error);
     return;
   }
   const services::IdentityReplyRead read = services::ReadIdentityReply(reply.body);
   if (!read.reply) {
     engine::Log::Error("IDVerificantion " + read.error);
-    ShowError(kMsgNetwork);
+    ShowError(engine::NetFailureMessage(engine::NetFailure::BadReply));
+    Focus(nameInput.get());
     return;
   }
   // A readable answer decides: any other request still out is for an older try.
   CancelPending();
   if (read.reply->result != 0) {
     ShowError(kMsgMismatch);
+    Focus(nameInput.get());
     return;
   }
   saved::Set(saved::PlayerName, name);
@@ -190,6 +212,19 @@ void IDVerificantion::Verified(int32_t verdict) {
     HideScreen();
     Init();
   }
+}
+
+void IDVerificantion::ShowFailure(engine::NetFailure kind, const std::string& error) {
+  // Without a server of any kind, whatever went wrong on the way is that there is none; an answer
+  // that came (an error status) came from somewhere, and says so.
+  if (Services::NoServer() && kind != engine::NetFailure::ServerError && kind != engine::NetFailure::BadReply)
+    kind = engine::NetFailure::NoServer;
+  // The service's address without the query: the client's error text never holds the query, so
+  // neither the number nor the name reaches the log.
+  engine::Log::Error("IDVerificantion erro " + error + " (" + std::string(engine::NetFailureName(kind)) +
+                     ", " + url + ")");
+  ShowError(engine::NetFailureMessage(kind));
+  Focus(nameInput.get());
 }
 
 void IDVerificantion::ShowError(std::string_view message) {

@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/sequence.h"
 #include "engine/net/http_client.h"
+#include "engine/net/net_failure.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 
@@ -36,8 +37,9 @@ class IDVerificantion : public engine::Component {
   static constexpr const char* kServicePath = "/php2/IDVerification.php";
   static constexpr const char* kMsgBadInput = "请输入正确的身份信息";
   static constexpr const char* kMsgMismatch = "您的身份信息有误，请重新输入";
-  // No answer could be had (no connection, a time-out, an unreadable reply): try again.
-  static constexpr const char* kMsgNetwork = "网络错误，请重试";
+  // No answer could be had and the cause is not known: try again. A known cause has its own
+  // words (engine::NetFailureMessage).
+  static constexpr std::string_view kMsgNetwork = engine::NetFailureMessage(engine::NetFailure::Other);
   // Shown while a check has taken longer than a moment.
   static constexpr const char* kMsgWaiting = "正在验证，请稍候…";
   static constexpr double kWaitingAfterSeconds = 1;  // real time: the curfew may stop game time
@@ -60,6 +62,8 @@ class IDVerificantion : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  // Return sends the form even when no field has focus, as the confirm button does.
+  void Update() override;
   void OnDestroy() override;
 
  private:
@@ -69,6 +73,11 @@ class IDVerificantion : public engine::Component {
   // The verdict is stored and the player moves on: adults to the game, minors to their limits.
   void Verified(int32_t verdict);
   void ShowError(std::string_view message);
+  // A check that got no answer: the cause in the player's words, the address in the log.
+  void ShowFailure(engine::NetFailure kind, const std::string& error);
+  // Puts the typing in the field (when the form shows), so the player can correct it at once.
+  void Focus(engine::ui::InputField* field);
+  bool FormShown() const;
   void HideScreen();
   void CancelPending();
   engine::Sequence After(double seconds, void (IDVerificantion::*step)());
@@ -79,4 +88,5 @@ class IDVerificantion : public engine::Component {
   engine::SequenceSlot waitingSlot_;
   std::vector<engine::HttpRequestId> pending_;
   std::optional<engine::Color> errorColor_;  // the label's own colour, which errors keep
+  uint64_t confirmFrame_ = UINT64_MAX;       // the frame of the last confirm, so one Return sends once
 };

@@ -1,6 +1,8 @@
 #include "publisher/services.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -10,6 +12,9 @@ Services* g_current = nullptr;
 engine::HttpClientSettings ClientSettings(const engine::Config& config) {
   engine::HttpClientSettings s;
   s.caBundle = config.caBundle;
+  s.totalTimeoutMs = std::max(1L, std::lround(config.requestTimeout * 1000));
+  // The connection has its own, shorter limit unless the whole request is allowed less.
+  s.connectTimeoutMs = std::min(s.connectTimeoutMs, s.totalTimeoutMs);
   return s;
 }
 
@@ -27,6 +32,8 @@ Services::~Services() {
   engine_.RemoveHook(pollHook_);
   g_current = previous_;
 }
+
+bool Services::NoServer() { return g_current != nullptr && g_current->noServer_; }
 
 engine::HttpClient* Services::Client() { return g_current ? &g_current->client_ : nullptr; }
 

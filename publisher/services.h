@@ -21,6 +21,12 @@ class Services {
   // The loaded settings, or the defaults when no Services is alive.
   static const engine::Config& Settings();
 
+  // Set when no settings name a server and the game's own services could not start: a request
+  // can then only fail, and the identity form says that instead of naming a network fault.
+  void SetNoServer(bool none) { noServer_ = none; }
+  // Whether the Services that is alive has no server to ask (false when there is none alive).
+  static bool NoServer();
+
   engine::HttpClient& client() { return client_; }
   const engine::Config& config() const { return config_; }
 
@@ -30,4 +36,5 @@ class Services {
   engine::HttpClient client_;
   engine::Engine::HookId pollHook_ = 0;
   Services* previous_ = nullptr;  // a test may nest one inside another
+  bool noServer_ = false;
 };

@@ -2,9 +2,11 @@
 // The first line on standard output is the base address; SIGINT or SIGTERM stops the server.
 
 #include "services/server/guarded_server.h"
+#include "services/server/local_certificates.h"
 #include "services/server/log_queue.h"
 #include "services/server/reference_server.h"
 #include "services/server/service_config.h"
+#include "services/server/stdin_watch.h"
 
 #include <atomic>
 #include <charconv>
@@ -24,15 +26,17 @@ namespace {
 constexpr int kDefaultPort = 8443;
 constexpr const char* kHost = "127.0.0.1";
 constexpr const char* kUsage =
-    "usage: cooravel-services [--port P] [--tls-cert FILE --tls-key FILE] [--config FILE] [--clock-offset "
-    "S]\n";
+    "usage: cooravel-services [--port P] [--tls-cert FILE --tls-key FILE | --cert-dir DIR] [--config FILE]\n"
+    "                         [--clock-offset S] [--stop-with-stdin]\n";
 
 struct Options {
   int port = kDefaultPort;
   std::string cert;
   std::string key;
   std::string config;
+  std::string certDir;  // make (or keep) a local authority and server certificate there
   std::optional<long long> clockOffset;
+  bool stopWithStdin = false;
 };
 
 template <typename T>
@@ -45,6 +49,10 @@ bool ParseNumber(std::string_view text, T& out) {
 std::string ParseArgs(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--stop-with-stdin") {
+      o.stopWithStdin = true;
+      continue;
+    }
     if (i + 1 >= argc) return "missing value after " + std::string(arg);
     const std::string_view value = argv[++i];
     if (arg == "--port") {
@@ -55,6 +63,9 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       o.key = value;
     } else if (arg == "--config") {
       o.config = value;
+    } else if (arg == "--cert-dir") {
+      if (value.empty()) return "--cert-dir needs a folder";
+      o.certDir = value;
     } else if (arg == "--clock-offset") {
       long long s = 0;
       if (!ParseNumber(value, s)) return "--clock-offset needs whole seconds";
@@ -64,6 +75,7 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
     }
   }
   if (o.cert.empty() != o.key.empty()) return "--tls-cert and --tls-key go together";
+  if (!o.certDir.empty() && !o.cert.empty()) return "--cert-dir replaces --tls-cert and --tls-key";
   return {};
 }
 
@@ -94,6 +106,17 @@ int main(int argc, char** argv) {
     config = std::move(*loaded.config);
   }
   if (options.clockOffset) config.clockOffsetS = *options.clockOffset;
+  if (!options.certDir.empty()) {
+    const services::LocalCertificates made = services::EnsureLocalCertificates(options.certDir);
+    if (!made.error.empty()) {
+      std::fprintf(stderr, "cooravel-services: %s\n", made.error.c_str());
+      return 1;
+    }
+    std::fprintf(stderr, "cooravel-services: %s the certificates in %s\n", made.made ? "wrote" : "kept",
+                 options.certDir.c_str());
+    options.cert = made.serverPem;
+    options.key = made.serverKey;
+  }
 
   // Signals are taken by one thread with sigwait, so stop() never runs inside a signal handler.
   // They must be blocked before any thread starts so that every thread inherits the mask.
@@ -103,6 +126,7 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  if (options.stopWithStdin) services::StopWhenStdinCloses();
 
   // Request lines go through a queue of their own: a request never waits on standard error, even
   // when nobody reads it.

@@ -149,13 +149,14 @@ void WideButton(Pen& p, Vector2 h) {
               Alpha(Color::white(), 0.28f));
 }
 
-// A white writing field with a soft inner shadow, for typed text.
-void TextField(Pen& p, Vector2 h) {
+// A white writing field with a soft inner shadow, for typed text; the focused one has a broad
+// blue rim and a faintly blue face, so the field that takes the typing shows at a glance.
+void TextField(Pen& p, Vector2 h, bool focused) {
   const float r = std::min(h.y * 0.45f, h.x * 0.2f);
-  p.RoundRect({-h.x, -h.y, 2 * h.x, 2 * h.y}, r, Color::Hex(0xB9A58A));
-  const float b = h.y * 0.08f;
-  p.RoundRect({-h.x + b, -h.y + b, 2 * (h.x - b), 2 * (h.y - b)}, r - b, Color::Hex(0xE9E1D6),
-              Color::white());
+  p.RoundRect({-h.x, -h.y, 2 * h.x, 2 * h.y}, r, Color::Hex(focused ? 0x2F8FE0 : 0xB9A58A));
+  const float b = h.y * (focused ? 0.14f : 0.08f);
+  p.RoundRect({-h.x + b, -h.y + b, 2 * (h.x - b), 2 * (h.y - b)}, r - b,
+              Color::Hex(focused ? 0xDCEBFA : 0xE9E1D6), focused ? Color::Hex(0xF7FBFF) : Color::white());
 }
 
 struct ButtonDef {
@@ -199,7 +200,12 @@ void AddButtons(Catalogue& out) {
        InBox([](Pen& p, Vector2 h, const SpriteArgs&) { WideButton(p, h); })});
   out.push_back(
       {{kTextField, "white rounded writing field for typed text", "about 820 x 130 canvas units", {1, 0.16f}},
-       InBox([](Pen& p, Vector2 h, const SpriteArgs&) { TextField(p, h); })});
+       InBox([](Pen& p, Vector2 h, const SpriteArgs&) { TextField(p, h, false); })});
+  out.push_back({{kTextFieldFocused,
+                  "the writing field with a broad blue rim: the one that has focus",
+                  "about 820 x 130 canvas units",
+                  {1, 0.16f}},
+                 InBox([](Pen& p, Vector2 h, const SpriteArgs&) { TextField(p, h, true); })});
 }
 
 }  // namespace art

@@ -15,7 +15,9 @@
 #include "publisher/id_verificantion.h"
 #include "publisher/timer_manager.h"
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -77,10 +79,37 @@ ui::Button* WideButton(const char* name, GameObject* parent, Vector2 position, c
   return o->AddComponent<ui::Button>();
 }
 
-// A field with its frame, its text and the hint shown while it is empty.
+// The word with a word joiner (U+2060) between its characters: a line never breaks inside it.
+std::string Whole(std::string_view word) {
+  constexpr std::string_view kJoiner = "\xE2\x81\xA0";
+  std::string out;
+  for (size_t at = 0; at < word.size();) {
+    size_t next = at + 1;
+    while (next < word.size() && (static_cast<unsigned char>(word[next]) & 0xC0) == 0x80) ++next;
+    if (at > 0) out += kJoiner;
+    out += word.substr(at, next - at);
+    at = next;
+  }
+  return out;
+}
+
+// The text with every occurrence of the words kept whole (longer words first, so a shorter one
+// inside a longer one is already joined).
+std::string KeepWhole(std::string text, std::initializer_list<std::string_view> words) {
+  for (const std::string_view word : words) {
+    const std::string joined = Whole(word);
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + joined.size()))
+      text.replace(at, word.size(), joined);
+  }
+  return text;
+}
+
+// A field with its frame, its text and the hint shown while it is empty; the frame turns to the
+// focused look while the field takes the typing.
 ui::InputField* Field(const char* name, GameObject* parent, Vector2 position, const char* hint,
                       size_t limit) {
   GameObject* o = Panel(name, parent, position, {820, 130}, art::kTextField);
+  ui::Image* frame = o->GetComponent<ui::Image>();
   ui::Text* text = Label("Text", o, {0, 0}, {760, 110}, "", 48, kInk, ui::TextAnchor::MiddleLeft);
   ui::Text* placeholder =
       Label("Placeholder", o, {0, 0}, {760, 110}, hint, 48, kHint, ui::TextAnchor::MiddleLeft);
@@ -89,6 +118,8 @@ ui::InputField* Field(const char* name, GameObject* parent, Vector2 position, co
     f.characterLimit = limit;
     f.textComponent = text;
     f.placeholderComponent = placeholder;
+    f.frameImage = frame;
+    f.focusedSprite = std::string(art::kTextFieldFocused);
     f.sensitive = true;  // both fields hold identity data
   });
 }
@@ -123,9 +154,15 @@ void BuildTimerManager() {
   root->AddComponent<ui::Canvas>()->SetSortingOrder(100);  // the boards cover the game under them
   root->AddComponent<ui::CanvasScaler>();
 
-  const Board curfew = MakeBoard("CurfewBoard", root, "健康游戏提示", kCurfewText);
+  // The boards' long texts break between words: a number stays with its unit, a term whole.
+  const Board curfew =
+      MakeBoard("CurfewBoard", root, "健康游戏提示",
+                KeepWhole(kCurfewText, {"防沉迷系统", "国家新闻出版署", "进一步", "严格管理", "切实防止",
+                                        "未成年人", "网络游戏", "法定节假日", "20时", "21时", "1小时",
+                                        "当前时段", "进入游戏", "账号"}));
   ui::Button* curfewQuit = WideButton("Quit", curfew.panel, {0, -400}, "退出游戏");
-  const Board overTime = MakeBoard("OverTimeBoard", root, "健康游戏提示", kOverTimeText);
+  const Board overTime = MakeBoard("OverTimeBoard", root, "健康游戏提示",
+                                   KeepWhole(kOverTimeText, {"游戏时间", "合理安排", "享受", "健康生活"}));
   ui::Button* overTimeQuit = WideButton("Quit", overTime.panel, {0, -400}, "退出游戏");
   // The tip: the rule text in the body, the holiday allowance under it, the minutes left below.
   const Board tip = MakeBoard("TimeTip", root, "健康游戏提示", "");
@@ -166,7 +203,8 @@ void BuildForm() {
   GameObject* screen = FullScreen("Screen", root, kPanelDark, engine::Color{0.93f, 0.87f, 0.74f, 1});
   GameObject* form = Panel("Form", screen, {0, 60}, {kBoardWidth, 1240}, kPanel);
   Label("Title", form, {0, 520}, {860, 110}, "实名认证", 72, kInk);
-  Label("Intro", form, {0, 370}, {840, 160}, "根据国家相关规定，游戏用户需使用有效身份证件进行实名认证。", 40,
+  Label("Intro", form, {0, 370}, {840, 160},
+        "根据国家相关规定，游戏用户需使用" + Whole("有效身份证件") + "进行" + Whole("实名认证") + "。", 40,
         kInk);
   Label("NameCaption", form, {0, 230}, {820, 70}, "姓名", 44, kInk, ui::TextAnchor::MiddleLeft);
   // Limits keep the request short; they are above what any check needs, so a number that is too
@@ -178,7 +216,8 @@ void BuildForm() {
   ui::Text* error =
       Label("ErrorTxt", form, {0, -200}, {840, 80}, "", 40, kError, ui::TextAnchor::MiddleCenter, false);
   ui::Button* confirm = WideButton("Confirm", form, {0, -380}, "确认");
-  Label("Privacy", form, {0, -540}, {840, 100}, "您的信息仅用于实名认证，不会用于其他用途。", 32, kHint);
+  Label("Privacy", form, {0, -540}, {840, 100},
+        "您的信息仅用于" + Whole("实名认证") + "，不会用于" + Whole("其他用途") + "。", 32, kHint);
 
   GameObject* timeTip = Panel("TimeTip", root, {0, 0}, {kBoardWidth, 700}, kPanel, false);
   ui::Text* tipLabel = Label("TipLabel", timeTip, {0, 150}, {840, 120}, "", 48, kInk);

@@ -22,14 +22,24 @@ using Clip = std::shared_ptr<const engine::AudioClip>;
 // ============================================================================
 
 Clip Peck(std::string name) {
-  ClipBuilder b(1, 0.08, false);
-  b.Add({.duration = 0.04,
+  // The most frequent sound of play: a tap with a short woody ring after it, so that it is heard
+  // as clearly as the rarer effects without its click having to be louder than theirs.
+  ClipBuilder b(1, 0.1, false);
+  b.Add({.duration = 0.07,
          .frequency = 2200,
          .frequencyEnd = 1100,
          .gain = 0.5f,
          .attack = 0.0005,
-         .release = 0.01,
-         .decay = 0.008});
+         .release = 0.015,
+         .decay = 0.016});
+  b.Add({.duration = 0.06,
+         .frequency = 880,
+         .frequencyEnd = 700,
+         .wave = Wave::Triangle,
+         .gain = 0.25f,
+         .attack = 0.001,
+         .release = 0.015,
+         .decay = 0.02});
   b.Add({.duration = 0.02,
          .wave = Wave::Noise,
          .gain = 0.3f,
@@ -37,6 +47,7 @@ Clip Peck(std::string name) {
          .release = 0.005,
          .decay = 0.004,
          .highpassHz = 2500});
+  b.Saturate(1.5f);
   return b.Finish(std::move(name), 0.55f);
 }
 
@@ -307,7 +318,7 @@ Clip ShotAk47(std::string name) {
 
 Clip ShotGlock(std::string name) {
   return Gun(std::move(name),
-             {0.25, 0.01, 0.14, 0.03, 0.09, 0.025, 2500, 3500, 1200, 0.4f, 220, 90, 0.4f, 1.8f, 0.7f}, false);
+             {0.25, 0.01, 0.14, 0.04, 0.09, 0.03, 2500, 3500, 1200, 0.5f, 220, 90, 0.5f, 2.2f, 0.7f}, false);
 }
 
 Clip ShotShotgun(std::string name) {
@@ -330,22 +341,23 @@ Clip KnifeSwish(std::string name) {
 }
 
 Clip Step(std::string name) {
-  ClipBuilder b(1, 0.1, false);
-  b.Add({.duration = 0.06,
+  ClipBuilder b(1, 0.12, false);
+  b.Add({.duration = 0.09,
          .wave = Wave::Noise,
          .gain = 0.7f,
          .attack = 0.002,
-         .release = 0.015,
-         .decay = 0.015,
-         .lowpassHz = 700,
+         .release = 0.02,
+         .decay = 0.025,
+         .lowpassHz = 1100,
          .seed = 61});
-  b.Add({.duration = 0.05,
+  b.Add({.duration = 0.07,
          .frequency = 110,
          .frequencyEnd = 70,
          .gain = 0.4f,
          .attack = 0.002,
-         .release = 0.015,
-         .decay = 0.015});
+         .release = 0.02,
+         .decay = 0.02});
+  b.Saturate(1.5f);
   return b.Finish(std::move(name), 0.45f);
 }
 
@@ -592,12 +604,12 @@ Clip ColorSwitch(std::string name) {
 
 Clip Click(std::string name) {
   ClipBuilder b(1, 0.05, false);
-  b.Add({.duration = 0.012,
+  b.Add({.duration = 0.03,
          .frequency = 2600,
          .gain = 0.5f,
          .attack = 0.0003,
-         .release = 0.003,
-         .decay = 0.003});
+         .release = 0.006,
+         .decay = 0.007});
   b.Add({.duration = 0.006,
          .wave = Wave::Noise,
          .gain = 0.3f,
@@ -606,6 +618,7 @@ Clip Click(std::string name) {
          .decay = 0.0015,
          .highpassHz = 3000,
          .seed = 111});
+  b.Saturate(1.5f);
   return b.Finish(std::move(name), 0.45f);
 }
 
@@ -613,12 +626,13 @@ Clip DetonatorClick(std::string name) {
   ClipBuilder b(1, 0.12, false);
   for (int i = 0; i < 2; ++i) {
     b.Add({.start = 0.045 * i,
-           .duration = 0.006,
+           .duration = 0.02,
            .frequency = i ? 1400.0f : 1800.0f,
            .wave = Wave::Square,
            .gain = 0.3f,
            .attack = 0.0003,
-           .release = 0.002});
+           .release = 0.004,
+           .decay = 0.008});
     b.Add({.start = 0.045 * i,
            .duration = 0.01,
            .wave = Wave::Noise,
@@ -629,6 +643,7 @@ Clip DetonatorClick(std::string name) {
            .highpassHz = 2500,
            .seed = static_cast<uint32_t>(121 + i)});
   }
+  b.Saturate(1.5f);
   return b.Finish(std::move(name), 0.5f);
 }
 
@@ -1241,8 +1256,9 @@ constexpr double kMusicLoudness = -24.0;
 // A bomb timer's loop is mostly the silence between its ticks: at the loops' level its ticks
 // would have to peak above full scale.
 constexpr std::pair<std::string_view, double> kLoudnessExceptions[] = {{"timer_tick", -24.0}};
-// No clip on its own reaches the master limiter's ceiling.
-constexpr float kClipPeakCeiling = 0.85f;
+// No clip on its own reaches the master limiter's ceiling (-1 dBTP), measured between the samples
+// as well as on them.
+constexpr double kClipTruePeakDb = -1.2;
 
 double TargetLoudness(const SoundInfo& info) {
   for (const auto& [name, lufs] : kLoudnessExceptions) {
@@ -1252,14 +1268,14 @@ double TargetLoudness(const SoundInfo& info) {
   return info.loop ? kLoopLoudness : kEffectLoudness;
 }
 
-// The clip scaled to its target loudness, as far as its peak allows.
+// The clip scaled to its target loudness, as far as its true peak allows. The music is a programme,
+// measured over its whole length; an effect by its loudest 400 ms, as it is heard going by.
 std::shared_ptr<const engine::AudioClip> Leveled(const engine::AudioClip& clip, const SoundInfo& info) {
   const std::span<const float> samples = clip.Samples();
-  float peak = 0.0f;
-  for (float s : samples) peak = std::max(peak, std::abs(s));
-  const double now = MomentaryLoudness(samples, clip.Channels(), info.loop);
-  const auto gain =
-      std::min(static_cast<float>(std::pow(10.0, (info.loudness - now) / 20.0)), kClipPeakCeiling / peak);
+  const double now = info.group == kMusic ? IntegratedLoudness(samples, clip.Channels())
+                                          : MomentaryLoudness(samples, clip.Channels(), info.loop);
+  const double headroom = kClipTruePeakDb - TruePeakDb(samples, clip.Channels());
+  const auto gain = static_cast<float>(std::pow(10.0, std::min(info.loudness - now, headroom) / 20.0));
   std::vector<float> scaled(samples.begin(), samples.end());
   for (float& s : scaled) s *= gain;
   return engine::AudioClip::Make(clip.Name(), clip.Channels(), std::move(scaled));
@@ -1285,7 +1301,7 @@ struct Shape {
   int64_t frames;
 };
 constexpr Shape kShapes[] = {
-    {"peck", 1, 1897},
+    {"peck", 1, 3352},
     {"wood", 1, 7200},
     {"eat", 1, 9597},
     {"worm_hello", 1, 15839},
@@ -1300,7 +1316,7 @@ constexpr Shape kShapes[] = {
     {"shot_glock", 1, 12000},
     {"shot_shotgun", 1, 36000},
     {"knife_swish", 1, 13435},
-    {"step", 1, 4800},
+    {"step", 1, 5760},
     {"bomb", 1, 48000},
     {"final_explosion", 1, 86400},
     {"hull_crack", 1, 28800},
@@ -1310,8 +1326,8 @@ constexpr Shape kShapes[] = {
     {"ufo_idle", 1, 48000},
     {"ufo_shot", 1, 7673},
     {"color_switch", 2, 76773},
-    {"click", 1, 576},
-    {"detonator_click", 1, 2629},
+    {"click", 1, 1438},
+    {"detonator_click", 1, 5760},
     {"timer_tick", 1, 24000},
     {"star_blink", 1, 26352},
     {"error", 1, 17280},

@@ -1,5 +1,6 @@
 #include "engine/audio/audio_mixer.h"
 
+#include "engine/audio/sinc_resampler.h"
 #include "engine/core/log.h"
 
 #include <algorithm>
@@ -12,13 +13,12 @@ namespace {
 // Pitch glides toward a new value with this time constant; a step in playback
 // rate would be heard as a click or a warble.
 constexpr double kPitchGlideSeconds = 0.025;
-// Volume changes and stops ramp linearly over this long.
-constexpr double kGainRampSeconds = 0.005;
+// Volume changes and stops ramp linearly over this long, whatever the distance.
+constexpr float kGainRampFrames = 0.005f * kAudioSampleRate;
 constexpr float kMinPitch = 1.0f / 64.0f;
 constexpr float kMaxPitch = 8.0f;
 
 const float kPitchGlide = static_cast<float>(1.0 - std::exp(-1.0 / (kPitchGlideSeconds * kAudioSampleRate)));
-constexpr float kGainStep = static_cast<float>(1.0 / (kGainRampSeconds * kAudioSampleRate));
 
 float DecibelsToGain(float decibels) {
   return decibels <= AudioMixer::kSilenceDb ? 0.0f : std::pow(10.0f, decibels / 20.0f);
@@ -32,8 +32,8 @@ float GlidePitch(float pitch, float target) {
   return std::abs(target - pitch) < 1e-4f * target ? target : pitch;
 }
 
-float RampGain(float gain, float target) {
-  return gain < target ? std::min(gain + kGainStep, target) : std::max(gain - kGainStep, target);
+float RampGain(float gain, float target, float step) {
+  return gain < target ? std::min(gain + step, target) : std::max(gain - step, target);
 }
 
 // True when a one-shot has reached the end of its clip; a loop wraps around instead.
@@ -54,6 +54,7 @@ AudioMixerDef DefaultAudioMixerDef() {
 }
 
 AudioMixer::AudioMixer(const AudioMixerDef& def) : limiterOn_(def.limiter) {
+  (void)SincResampler::Get();  // its table is made here, not on the audio thread
   for (const AudioGroupDef& g : def.groups) {
     if (static_cast<int>(groups_.size()) == kMaxGroups) {
       Log::Error("audio: more than " + std::to_string(kMaxGroups) + " mixer groups; \"" + g.name +
@@ -364,10 +365,7 @@ void AudioMixer::ApplyCommands() {
         v.pitch = v.pitchTarget = command->pitch;
         v.volume = command->volume;
         v.loop = command->loop;
-        // A one-shot from its start begins at full level (its own attack shapes it); a loop or a
-        // start mid-clip may begin on any sample value, so it rises from zero over the ramp.
-        v.gain = v.loop || v.position > 0.0 ? 0.0f
-                                            : v.volume * groupGains_[v.group].load(std::memory_order_relaxed);
+        v.fresh = true;
         break;
       case CommandType::Stop:
         if (v.clip && v.generation == command->generation) v.stopping = true;
@@ -379,6 +377,43 @@ void AudioMixer::ApplyCommands() {
           v.loop = command->loop;
         }
         break;
+    }
+  }
+}
+
+void AudioMixer::StackFreshCopies() {
+  for (int slot = 0; slot < kMaxVoices; ++slot) {
+    Voice& v = voices_[slot];
+    // Started and stopped before it made a sound (a copy taken over in the same buffer): it ends
+    // unheard, with nothing to fade.
+    if (v.clip && v.fresh && v.stopping) Finish(slot);
+  }
+  // Copies of one clip started together from one place at one pitch are the same wave: summed,
+  // n of them would be n times as loud (+18 dB for 8). They are set to add as unrelated sounds
+  // do, by power, and never past twice the loudest of them (+6 dB).
+  for (int first = 0; first < kMaxVoices; ++first) {
+    Voice& a = voices_[first];
+    if (!a.clip || !a.fresh || a.stacked) continue;
+    float sum = 0.0f, squares = 0.0f, loudest = 0.0f;
+    int copies = 0;
+    for (int slot = first; slot < kMaxVoices; ++slot) {
+      Voice& b = voices_[slot];
+      if (!b.clip || !b.fresh || b.stacked || b.clip != a.clip || b.position != a.position ||
+          b.pitch != a.pitch)
+        continue;
+      const float level = b.volume * groupGains_[b.group].load(std::memory_order_relaxed);
+      sum += level;
+      squares += level * level;
+      loudest = std::max(loudest, level);
+      b.stacked = true;
+      ++copies;
+    }
+    if (copies < 2 || sum <= 0.0f) continue;
+    const float scale = std::min(std::sqrt(squares), 2.0f * loudest) / sum;
+    for (int slot = first; slot < kMaxVoices; ++slot) {
+      Voice& b = voices_[slot];
+      if (b.clip && b.fresh && b.clip == a.clip && b.position == a.position && b.pitch == a.pitch)
+        b.stack = scale;
     }
   }
 }
@@ -408,7 +443,19 @@ void AudioMixer::AdvanceVoice(int slot, float* out, int64_t frames) {
   const bool stereo = clip.Channels() == 2;
   const int64_t length = clip.Frames();
   const double end = static_cast<double>(length);
-  const float target = v.stopping ? 0.0f : v.volume * groupGains_[v.group].load(std::memory_order_relaxed);
+  const float target =
+      v.stopping ? 0.0f : v.volume * v.stack * groupGains_[v.group].load(std::memory_order_relaxed);
+  if (v.fresh) {
+    // A one-shot from its start begins at full level (its own attack shapes it); a loop or a
+    // start mid-clip may begin on any sample value, so it rises from zero over the ramp.
+    v.gain = v.loop || v.position > 0.0 ? 0.0f : target;
+    v.fresh = false;
+  }
+  if (target != v.rampTarget) {
+    v.rampTarget = target;
+    v.rampStep = std::max(std::abs(target - v.gain), 1e-6f) / kGainRampFrames;
+  }
+  const SincResampler& resampler = SincResampler::Get();
 
   double pos = v.position;
   float pitch = v.pitch;
@@ -421,27 +468,21 @@ void AudioMixer::AdvanceVoice(int slot, float* out, int64_t frames) {
         ended = true;
         break;
       }
-      const auto i0 = static_cast<int64_t>(pos);
-      const auto frac = static_cast<float>(pos - static_cast<double>(i0));
-      int64_t i1 = i0 + 1;
-      const bool hasNext = i1 < length || v.loop;
-      if (i1 >= length) i1 = 0;
-      float left0, right0, left1 = 0.0f, right1 = 0.0f;
-      if (stereo) {
-        left0 = data[2 * i0];
-        right0 = data[2 * i0 + 1];
-        if (hasNext) {
-          left1 = data[2 * i1];
-          right1 = data[2 * i1 + 1];
-        }
+      float left, right;
+      const auto whole = static_cast<int64_t>(pos);
+      if (pitch == 1.0f && static_cast<double>(whole) == pos) {
+        // On a sample at the clip's own rate there is nothing to rebuild.
+        left = data[stereo ? 2 * whole : whole];
+        right = stereo ? data[2 * whole + 1] : left;
+      } else if (stereo) {
+        resampler.Read<2>(data, length, v.loop, pos, pitch, left, right);
       } else {
-        left0 = right0 = data[i0];
-        if (hasNext) left1 = right1 = data[i1];
+        resampler.Read<1>(data, length, v.loop, pos, pitch, left, right);
       }
-      out[2 * i] += gain * (left0 + frac * (left1 - left0));
-      out[2 * i + 1] += gain * (right0 + frac * (right1 - right0));
+      out[2 * i] += gain * left;
+      out[2 * i + 1] += gain * right;
 
-      if (gain != target) gain = RampGain(gain, target);
+      if (gain != target) gain = RampGain(gain, target, v.rampStep);
       if (pitch != v.pitchTarget) pitch = GlidePitch(pitch, v.pitchTarget);
       pos += pitch;
       ended = PassedTheEnd(pos, end, v.loop);
@@ -476,6 +517,7 @@ void AudioMixer::Render(float* interleavedStereo, int frames) {
   if (!interleavedStereo || frames <= 0) return;
   ReportPending();
   ApplyCommands();
+  StackFreshCopies();
   std::fill(interleavedStereo, interleavedStereo + 2 * static_cast<std::ptrdiff_t>(frames), 0.0f);
   for (int slot = 0; slot < kMaxVoices; ++slot) {
     if (voices_[slot].clip) AdvanceVoice(slot, interleavedStereo, frames);
@@ -491,6 +533,7 @@ void AudioMixer::Skip(int64_t frames) {
   if (frames <= 0) return;
   ReportPending();
   ApplyCommands();
+  StackFreshCopies();
   for (int slot = 0; slot < kMaxVoices; ++slot) {
     if (voices_[slot].clip) AdvanceVoice(slot, nullptr, frames);
   }

@@ -63,7 +63,9 @@ class AudioMixer {
   // Groups only turn down: a boost above unity would drive the music into the limiter.
   static constexpr float kMaxDb = 0.0f;
   // At most this many voices of one clip at once; another start takes over the oldest, so a
-  // burst of pecks stays one peck loud instead of piling up.
+  // burst of pecks stays a few pecks loud instead of piling up. Copies started in one buffer
+  // (the same wave, in phase) are set to add by power and to at most twice the loudest (+6 dB);
+  // a copy taken over before it has sounded ends unheard.
   static constexpr int kMaxCopiesOfAClip = 4;
   // The master bus's look-ahead: everything comes out this many frames after it is mixed.
   static constexpr int kLatencyFrames = Limiter::kLatencyFrames;
@@ -114,7 +116,8 @@ class AudioMixer {
 
   // --- Consumer side: exactly one backend (or a test) at a time ---
   // Applies queued commands, then mixes `frames` frames of interleaved stereo through the
-  // master limiter, so no sample reaches full scale.
+  // master limiter, so the wave stays under -1 dBTP between the samples as well as on them.
+  // Voices at a pitch other than one are read band-limited (SincResampler). Never allocates.
   void Render(float* interleavedStereo, int frames);
   // Applies queued commands and moves every voice on by `frames` frames without
   // mixing, so one-shots end on time with no sound device.
@@ -122,6 +125,8 @@ class AudioMixer {
   // A backend claims the consumer side while it lives; a second claim fails.
   bool AttachConsumer();
   void DetachConsumer();
+  // The gain the master limiter put on the last frame mixed (1 with the limiter off): consumer side.
+  float LimiterGain() const { return limiterOn_ ? limiter_.gain() : 1.0f; }
 
  private:
   enum class CommandType : uint8_t { Play, Stop, Params };
@@ -163,7 +168,12 @@ class AudioMixer {
     float pitch = 1.0f;
     float pitchTarget = 1.0f;
     float volume = 1.0f;
-    float gain = 0.0f;  // applied gain, ramped toward volume x group gain
+    float gain = 0.0f;         // applied gain, ramped toward volume x stack x group gain
+    float rampTarget = -1.0f;  // the gain the ramp is heading for, and its step a frame to get there
+    float rampStep = 0.0f;
+    float stack = 1.0f;  // below one for copies started together, which would otherwise add in phase
+    bool fresh = false;  // started since the last mix: it has not made a sound yet
+    bool stacked = false;
     bool loop = false;
     bool stopping = false;
     bool reportPending = false;  // ended, but the reply queue was full
@@ -185,6 +195,7 @@ class AudioMixer {
   bool SendParams(uint32_t slot);
   void PublishGains();
   void ApplyCommands();
+  void StackFreshCopies();
   void Finish(int slot);
   void ReportPending();
   // Shared by Render and Skip: the voice mixes into `out` when it is not null.

@@ -10,6 +10,7 @@ namespace {
 
 const float kRelease =
     static_cast<float>(1.0 - std::exp(-1.0 / (Limiter::kReleaseSeconds * kAudioSampleRate)));
+const int kHoldFrames = static_cast<int>(Limiter::kHoldSeconds * kAudioSampleRate);
 
 }  // namespace
 
@@ -21,24 +22,32 @@ Limiter::Limiter() {
 void Limiter::Process(float* interleavedStereo, int frames) {
   for (int i = 0; i < frames; ++i) {
     float* frame = interleavedStereo + 2 * i;
-    const float peak = std::max(std::abs(frame[0]), std::abs(frame[1]));
-    needed_[at_] = peak > kCeiling ? kCeiling / peak : 1.0f;
+    // The wave's peak round the frame kDelay back, which is where the look-ahead below starts.
+    const float peak = std::max(left_.Push(frame[0]), right_.Push(frame[1]));
+    needed_[at_] = peak > kTarget ? kTarget / peak : 1.0f;
     // The least gain any frame in the look-ahead needs: the frame leaving now is one of them, and
     // so is every frame the averaged gains below were computed for.
     const float least = *std::min_element(needed_.begin(), needed_.end());
-    held_ = std::min(least, held_ + (1.0f - held_) * kRelease);
+    if (least <= held_) {
+      held_ = least;
+      holdLeft_ = kHoldFrames;
+    } else if (holdLeft_ > 0) {
+      --holdLeft_;
+    } else {
+      held_ = std::min(least, held_ + (1.0f - held_) * kRelease);
+    }
     envelopeSum_ += held_ - envelope_[at_];
     envelope_[at_] = held_;
+    at_ = at_ + 1 == kLookahead ? 0 : at_ + 1;
     // The average of gains each at most what the leaving frame needs is at most that too, and a
     // moving average turns any fall into a straight ramp over the look-ahead.
     gain_ = std::min(1.0f, static_cast<float>(envelopeSum_ / kLookahead));
-    const int out = (at_ + 1) % kLookahead;  // the oldest waiting frame
-    const float left = delay_[2 * out], right = delay_[2 * out + 1];
-    delay_[2 * at_] = frame[0];
-    delay_[2 * at_ + 1] = frame[1];
+    const float left = delay_[2 * delayAt_], right = delay_[2 * delayAt_ + 1];
+    delay_[2 * delayAt_] = frame[0];
+    delay_[2 * delayAt_ + 1] = frame[1];
+    delayAt_ = delayAt_ + 1 == kLatencyFrames ? 0 : delayAt_ + 1;
     frame[0] = left * gain_;
     frame[1] = right * gain_;
-    at_ = out;
   }
 }
 

@@ -161,12 +161,30 @@ std::string ReadHostDelay(const Json& v, Config& c) {
   return {};
 }
 
+std::string ReadRequestTimeout(const Json& v, Config& c) {
+  if (!v.is_number()) return std::string("must be a number of seconds, not ") + v.type_name();
+  const double seconds = v.get<double>();
+  if (!(seconds > 0 && seconds <= 300)) return "must be more than 0 and at most 300 seconds";
+  c.requestTimeout = seconds;
+  return {};
+}
+
+// A server key read from the file also says that the file names its servers.
+std::function<std::string(const Json&, Config&)> Server(
+    std::function<std::string(const Json&, Config&)> read) {
+  return [read = std::move(read)](const Json& v, Config& c) -> std::string {
+    std::string reason = read(v, c);
+    if (reason.empty()) c.serversNamed = true;
+    return reason;
+  };
+}
+
 const std::vector<KeyRule>& Rules() {
   static const std::vector<KeyRule> rules = {
-      {"identity_server", PrivateServer(&Config::identityServer)},
-      {"record_server", PrivateServer(&Config::recordServer)},
-      {"time_server", Text(&Config::timeServer)},
-      {"switch_server", Text(&Config::switchServer)},
+      {"identity_server", Server(PrivateServer(&Config::identityServer))},
+      {"record_server", Server(PrivateServer(&Config::recordServer))},
+      {"time_server", Server(Text(&Config::timeServer))},
+      {"switch_server", Server(Text(&Config::switchServer))},
       {"ca_bundle", Text(&Config::caBundle, /*nonEmpty=*/false)},
       {"build_id", Hex32(&Config::buildId)},
       {"ad_app_key", Hex32(&Config::adAppKey)},
@@ -176,6 +194,7 @@ const std::vector<KeyRule>& Rules() {
       {"host_delay_s", ReadHostDelay},
       {"request_switches", Flag(&Config::requestSwitches)},
       {"quit_on_back", Flag(&Config::quitOnBack)},
+      {"request_timeout_s", ReadRequestTimeout},
   };
   return rules;
 }

@@ -23,6 +23,10 @@ struct Config {
   double hostDelay = 2.0;        // simulated host: seconds before it answers; < 0: on orders only
   bool requestSwitches = false;  // ask the switch-state service once at start
   bool quitOnBack = false;       // the back key quits the game from every screen
+  double requestTimeout = 30;    // seconds a web request may take in all, answer included
+  // The file names at least one of the four servers: the game then talks to those and starts no
+  // services of its own.
+  bool serversNamed = false;
 };
 
 struct ConfigResult {

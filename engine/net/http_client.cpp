@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <cerrno>
 #include <mutex>
 #include <utility>
 
@@ -19,6 +20,42 @@ void GlobalInitOnce() {
 }
 
 CURLM* Multi(void* p) { return static_cast<CURLM*>(p); }
+
+// libcurl's outcome as a cause a player can be told. A failed connect says why only through the
+// system's error number.
+NetFailure Classify(CURLcode code, long osErrno) {
+  switch (code) {
+    case CURLE_OK:
+      return NetFailure::None;
+    case CURLE_COULDNT_CONNECT:
+      if (osErrno == ECONNREFUSED) return NetFailure::Refused;
+      if (osErrno == ETIMEDOUT) return NetFailure::TimedOut;
+      return NetFailure::Unreachable;
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return NetFailure::Unreachable;
+    case CURLE_OPERATION_TIMEDOUT:
+      return NetFailure::TimedOut;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+      return NetFailure::Untrusted;
+    case CURLE_SSL_CONNECT_ERROR:
+      return NetFailure::Insecure;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+      return NetFailure::Dropped;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_FILESIZE_EXCEEDED:
+    case CURLE_BAD_CONTENT_ENCODING:
+      return NetFailure::BadReply;
+    default:
+      return NetFailure::Other;
+  }
+}
 
 }  // namespace
 
@@ -171,11 +208,16 @@ void HttpClient::Finish(Transfer& t, int curlCode) {
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
   if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
     r.error = "reply body larger than " + std::to_string(t.cap) + " bytes";
+    r.failure = NetFailure::BadReply;
   } else if (code != CURLE_OK) {
     r.error = curl_easy_strerror(code);
     if (t.errorBuffer[0] != '\0') r.error += std::string(": ") + t.errorBuffer;
+    long osErrno = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_OS_ERRNO, &osErrno);
+    r.failure = Classify(code, osErrno);
   } else if (r.status < 200 || r.status > 299) {
     r.error = "HTTP status " + std::to_string(r.status);
+    r.failure = NetFailure::ServerError;
   } else {
     r.ok = true;
   }

@@ -3,6 +3,7 @@
 // the browser's own requests), Poll() advances them without blocking, and each completion reaches
 // its callback from Poll() on the caller's thread.
 
+#include "engine/net/net_failure.h"
 #include "engine/net/query_builder.h"
 
 #include <cstddef>
@@ -21,6 +22,8 @@ struct HttpResponse {
   long status = 0;    // HTTP status; 0 when no reply arrived
   std::string body;   // the reply, or its first maxBodyBytes when it was cut
   std::string error;  // empty when ok; never holds the request's address or query
+  // Why no usable answer came: None when ok, else the cause as far as the client can tell.
+  NetFailure failure = NetFailure::None;
 };
 
 struct HttpClientSettings {

@@ -32,10 +32,13 @@ struct HttpClient::Transfer : HttpClient::Request {
     if (fetch->data != nullptr) r.body.assign(fetch->data, std::min(bytes, cap));
     if (bytes > cap) {
       r.error = "reply body larger than " + std::to_string(cap) + " bytes";
+      r.failure = NetFailure::BadReply;
     } else if (r.status == 0) {
       r.error = "no reply from the server (unreachable, timed out or refused by the browser)";
+      r.failure = NetFailure::Other;  // the browser does not say which
     } else if (r.status < 200 || r.status > 299) {
       r.error = "HTTP status " + std::to_string(r.status);
+      r.failure = NetFailure::ServerError;
     } else {
       r.ok = true;
     }

@@ -62,6 +62,7 @@ void HttpClient::Poll() {
 void HttpClient::Fail(Request& r, std::string error) {
   r.response.ok = false;
   r.response.error = std::move(error);
+  r.response.failure = NetFailure::Other;
   Release(r);
   r.done = true;
   ready_.push_back(r.id);

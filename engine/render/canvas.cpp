@@ -684,4 +684,15 @@ Vector2 Canvas::MeasureText(std::string_view utf8, const TextStyle& style) {
   return PlaceText(utf8, style, placed) ? placed.size : Vector2{};
 }
 
+std::string Canvas::TextLines(std::string_view utf8, const TextStyle& style) {
+  const float pxPerUnit = matrix_.AreaScale();
+  if (utf8.empty() || !(style.size > 0) || !(pxPerUnit > 0)) return {};
+  const int px =
+      std::clamp(static_cast<int>(std::lround(style.size * pxPerUnit)), 1, TextCache::kMaxPixelSize);
+  const float unitsPerTexel = style.size / static_cast<float>(px);
+  const int wrapPx =
+      style.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(style.wrapWidth / unitsPerTexel))) : 0;
+  return text_->Lines(utf8, px, wrapPx);
+}
+
 }  // namespace engine

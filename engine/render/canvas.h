@@ -184,6 +184,8 @@ class Canvas {
   void DrawText(std::string_view utf8, Vector2 anchor, const TextStyle& style);
   // Size of the text's box in current units; zero when nothing would be drawn.
   Vector2 MeasureText(std::string_view utf8, const TextStyle& style);
+  // The lines DrawText would draw, joined by '\n' (word joiners dropped); empty without a font.
+  std::string TextLines(std::string_view utf8, const TextStyle& style);
 
   // ---- Inspection -----------------------------------------------------------------
   const FrameStats& LastFrameStats() const { return stats_; }

@@ -59,6 +59,24 @@ bool IsNoLineStart(char32_t cp) {
 
 bool IsSpace(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
 
+// U+2060 WORD JOINER: no line break between the characters on either side. Chinese has no blanks
+// between words, so a text keeps a word like 身份证件 whole by joining its characters; the
+// joiner itself is never drawn (fonts have no glyph for it and would draw a box).
+constexpr char32_t kWordJoiner = 0x2060;
+constexpr std::string_view kWordJoinerUtf8 = "\xE2\x81\xA0";
+
+std::string WithoutJoiners(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t next = utf8.find(kWordJoinerUtf8, at);
+    out.append(utf8.substr(at, next - at));
+    if (next == std::string_view::npos) break;
+    at = next + kWordJoinerUtf8.size();
+  }
+  return out;
+}
+
 int TtfAlign(HAlign align) {
   switch (align) {
     case HAlign::Left:
@@ -142,6 +160,7 @@ std::string TextCache::Wrap(TTF_Font* font, std::string_view utf8, int wrapPx) c
   std::string line;
   std::size_t lastBreak = std::string::npos;  // byte offset in `line` where a new line may begin
   char32_t prev = 0;
+  bool joined = false;  // a word joiner stands between prev and the next character
   const auto width = [font](const std::string& s) {
     int w = 0, h = 0;
     return TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
@@ -155,12 +174,20 @@ std::string TextCache::Wrap(TTF_Font* font, std::string_view utf8, int wrapPx) c
       line.clear();
       lastBreak = std::string::npos;
       prev = 0;
+      joined = false;
       i += len;
       continue;
     }
-    if (!line.empty() && !IsNoLineStart(cp) && !IsSpace(cp) && (IsSpace(prev) || IsCjk(prev) || IsCjk(cp))) {
+    if (cp == kWordJoiner) {
+      joined = true;
+      i += len;
+      continue;
+    }
+    if (!joined && !line.empty() && !IsNoLineStart(cp) && !IsSpace(cp) &&
+        (IsSpace(prev) || IsCjk(prev) || IsCjk(cp))) {
       lastBreak = line.size();
     }
+    joined = false;
     const std::size_t cpStart = line.size();
     line.append(utf8.substr(i, len));
     i += len;
@@ -212,7 +239,7 @@ bool TextCache::Rasterise(std::string_view utf8, int pixelSize, int outlinePx, i
   if (font == nullptr) return false;
   // Text without a visible character would only make SDL_ttf complain.
   if (utf8.find_first_not_of(" \t\n") == std::string_view::npos) return false;
-  const std::string text = wrapPx > 0 ? Wrap(font, utf8, wrapPx) : std::string(utf8);
+  const std::string text = wrapPx > 0 ? Wrap(font, utf8, wrapPx) : WithoutJoiners(utf8);
   entry.image.fill = MakeTexture(font, text, align, entry.image.width, entry.image.height);
   if (entry.image.fill == nullptr) return false;
   entry.bytes =
@@ -229,6 +256,12 @@ bool TextCache::Rasterise(std::string_view utf8, int pixelSize, int outlinePx, i
     }
   }
   return true;
+}
+
+std::string TextCache::Lines(std::string_view utf8, int pixelSize, int wrapPx) {
+  TTF_Font* font = Font(std::clamp(pixelSize, 1, kMaxPixelSize), 0);
+  if (font == nullptr) return {};
+  return wrapPx > 0 ? Wrap(font, utf8, wrapPx) : WithoutJoiners(utf8);
 }
 
 const TextImage* TextCache::Get(std::string_view utf8, int pixelSize, int outlinePx, int wrapPx,

@@ -45,6 +45,9 @@ class TextCache {
   // there is nothing to draw: empty text, a missing font (logged once) or an SDL
   // failure. Entries used in the current frame are never evicted before EndFrame.
   const TextImage* Get(std::string_view utf8, int pixelSize, int outlinePx, int wrapPx, HAlign align);
+  // The text as Get lays it out at `pixelSize` and `wrapPx`: its lines joined by '\n', word
+  // joiners (U+2060, which forbid a break) dropped. Empty when the font is missing.
+  std::string Lines(std::string_view utf8, int pixelSize, int wrapPx);
   // Closes the frame: entries beyond the bound may go now.
   void EndFrame();
 

@@ -91,9 +91,15 @@ void InputField::SetTextInternal(std::string value) {
 void InputField::SyncLabels() {
   if (Text* t = textComponent.get()) t->text = caretShown_ ? text_ + std::string(kCaret) : text_;
   if (Text* p = placeholderComponent.get()) {
-    p->text = placeholder;
-    // While focused the caret shows where typing goes; the hint would sit under it.
-    p->gameObject()->SetActive(text_.empty() && !isFocused());
+    // Focused, the hint steps aside by a blank so that the caret stands before it, not on it.
+    p->text = isFocused() ? " " + placeholder : placeholder;
+    // The hint stays until something is typed, focused or not: a form may open with the focus
+    // already in its first field, and its hint must still be read.
+    p->gameObject()->SetActive(text_.empty());
+  }
+  if (Image* frame = frameImage.get(); frame != nullptr && !focusedSprite.empty()) {
+    if (!frameSprite_) frameSprite_ = frame->sprite;
+    frame->sprite = isFocused() ? focusedSprite : *frameSprite_;
   }
 }
 

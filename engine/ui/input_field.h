@@ -6,10 +6,12 @@
 
 #include "engine/core/object.h"
 #include "engine/ui/callbacks.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,10 @@ class InputField : public Component, public PointerDownHandler, public PointerCl
   // Labels that show the text and, while it is empty, the placeholder (both optional).
   Ref<Text> textComponent;
   Ref<Text> placeholderComponent;
+  // The field's frame, and the sprite it shows while the field has focus (its own sprite
+  // otherwise): where typing goes shows at a glance, not only by the blinking caret.
+  Ref<Image> frameImage;
+  std::string focusedSprite;
   Callbacks<const std::string&> onValueChanged;
   Callbacks<const std::string&> onEndEdit;
   // Return pressed in the field: the player means the form is done (after onEndEdit).
@@ -68,6 +74,7 @@ class InputField : public Component, public PointerDownHandler, public PointerCl
   // The next (or previous) interactable field on screen, in build order, wrapping round.
   InputField* Neighbour(bool backwards) const;
 
+  std::optional<std::string> frameSprite_;  // the frame's own sprite, kept while focused
   bool caretShown_ = false;
   double focusTime_ = 0;  // real time of the focus, so the caret starts on
 

@@ -72,8 +72,22 @@ TEST(AppOptions, BadFlagsSayWhatIsWrong) {
       {{"--panel", "levels", "--level", "3"}, "--panel and --level cannot be used together"},
       {{"--driver"}, "--driver needs --headless"},
       {{"--record", "a", "--replay", "b"}, "--record and --replay cannot be used together"},
+      {{"--headless", "--autoplay", "0-3", "--player", "expert"},
+       "--player takes perfect, good or casual, not 'expert'"},
+      {{"--headless", "--player", "good"}, "--player needs --autoplay with a level list"},
+      {{"--headless", "--autoplay", "feeding", "--player", "casual"},
+       "--player needs --autoplay with a level list"},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseAppOptions(c.args).error, c.error);
+}
+
+TEST(AppOptions, TheBotsPlayerIsPerfectUnlessNamed) {
+  EXPECT_EQ(ParseAppOptions({"--headless", "--autoplay", "0-3"}).options.player, "perfect");
+  for (const char* kind : {"perfect", "good", "casual"}) {
+    const ParseResult r = ParseAppOptions({"--headless", "--autoplay", "0-3", "--player", kind});
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.options.player, kind);
+  }
 }
 
 TEST(AppOptions, ScreenshotImpliesHeadlessAndReadsItsSize) {

@@ -4,6 +4,7 @@
 
 #include "content/sounds/sound_bank.h"
 #include "engine/audio/limiter.h"
+#include "engine/audio/true_peak.h"
 #include "engine/core/log.h"
 
 #include <gtest/gtest.h>
@@ -358,10 +359,66 @@ TEST(AudioMixer, TheLoudestPileUpStaysBelowFullScale) {
 TEST(AudioMixer, CopiesOfOneClipTakeOverEachOtherPastTheCap) {
   AudioMixer mixer(testing::RawMix());
   const auto peck = ConstantClip(4800, 0.1f);
-  for (int i = 0; i < 10; ++i) mixer.PlayOneShot(peck, "Shots");
+  // A start a buffer: each copy is at a different place in the clip, so they add as they are.
+  for (int i = 0; i < 10; ++i) {
+    mixer.PlayOneShot(peck, "Shots");
+    RenderLeft(mixer, 16);
+  }
   RenderLeft(mixer, testing::kRampFrames);  // the copies taken over fade out
   EXPECT_EQ(mixer.PlayingCount(), AudioMixer::kMaxCopiesOfAClip);
   EXPECT_NEAR(RenderLeft(mixer, 1).front(), 0.1f * AudioMixer::kMaxCopiesOfAClip, 1e-5f);
+}
+
+TEST(AudioMixer, CopiesStartedInOneBufferAddByPowerNotInPhase) {
+  // Copies of one clip started together are one wave: summed they would be n times as loud.
+  struct Case {
+    int copies;
+    std::vector<float> volumes;  // empty: all at full
+    float expected;              // the level of the sum, for a clip at 0.1
+  };
+  const Case cases[] = {
+      {1, {}, 0.1f},
+      {2, {}, 0.1f * std::sqrt(2.0f)},
+      {4, {}, 0.2f},
+      {8, {}, 0.2f},  // the cap keeps four; the four taken over never sound
+      {2, {1.0f, 0.5f}, 0.1f * std::sqrt(1.25f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.copies) + " copies");
+    AudioMixer mixer(testing::RawMix());
+    const auto clip = ConstantClip(4800, 0.1f);
+    for (int i = 0; i < c.copies; ++i) {
+      (void)mixer.Play(clip, "Shots",
+                       {.volume = c.volumes.empty() ? 1.0f : c.volumes[static_cast<std::size_t>(i)]});
+    }
+    const auto out = RenderLeft(mixer, 1000);
+    EXPECT_NEAR(out.front(), c.expected, 1e-5f) << "from the first frame";
+    EXPECT_NEAR(out.back(), c.expected, 1e-5f) << "and for the whole sound";
+  }
+  // Another clip, or the same clip at another pitch, is a different wave and adds in full.
+  AudioMixer mixer(testing::RawMix());
+  const auto clip = ConstantClip(4800, 0.1f);
+  (void)mixer.Play(clip, "Shots");
+  (void)mixer.Play(ConstantClip(4800, 0.1f), "Shots");
+  EXPECT_NEAR(RenderLeft(mixer, 10).back(), 0.2f, 1e-5f);
+}
+
+TEST(AudioMixer, GainRampsTakeTheSameTimeAtEveryVolume) {
+  // A loop rises and a stop falls over 5 ms whether the voice is loud or quiet.
+  for (float volume : {1.0f, 0.2f, 0.02f}) {
+    SCOPED_TRACE("volume " + std::to_string(volume));
+    AudioMixer mixer(testing::RawMix());
+    const VoiceHandle voice =
+        mixer.Play(ConstantClip(48000, 0.5f), "Shots", {.volume = volume, .loop = true});
+    const auto rise = RenderLeft(mixer, 2 * testing::kRampFrames);
+    const auto reached =
+        std::find_if(rise.begin(), rise.end(), [&](float s) { return s >= 0.5f * volume * 0.999f; });
+    EXPECT_NEAR(static_cast<int>(reached - rise.begin()), testing::kRampFrames, 2);
+    mixer.Stop(voice);
+    const auto fall = RenderLeft(mixer, 2 * testing::kRampFrames);
+    EXPECT_NEAR(CountNonSilent(fall), testing::kRampFrames, 2);
+    EXPECT_GT(fall[testing::kRampFrames / 2], 0.4f * 0.5f * volume) << "halfway down at half the time";
+  }
 }
 
 TEST(AudioMixer, ALoopAndAStartMidClipRiseFromSilence) {
@@ -397,6 +454,27 @@ TEST(Limiter, HoldsPeaksUnderTheCeilingWithAGainThatMovesSmoothly) {
   // A fall of the whole way spreads over the look-ahead; the release is slower still.
   EXPECT_LE(largestStep, 1.0f / Limiter::kLookahead + 1e-5f);
   EXPECT_NEAR(lastGain, 1.0f, 1e-3f) << "back to unity once the loud part has passed";
+}
+
+TEST(Limiter, HoldsTheWaveBetweenTheSamplesUnderTheCeiling) {
+  // A sine at a quarter of the rate, phase 45 degrees, twice the ceiling at its crest: its samples
+  // sit 3 dB under the crest, so a limiter that watched only them would let the wave through 3 dB
+  // over the ceiling.
+  Limiter limiter;
+  std::vector<float> out;
+  constexpr int kFrames = kAudioSampleRate / 4, kFade = 480;
+  for (int i = 0; i < kFrames + 2 * Limiter::kLatencyFrames; ++i) {
+    // Faded in and out, and followed by silence until the limiter has let it all out: a wave cut
+    // off mid-cycle would ring between the samples by itself.
+    const float fade = std::clamp(static_cast<float>(std::min(i, kFrames - i)) / kFade, 0.0f, 1.0f);
+    const auto s = static_cast<float>(2.0 * Limiter::kCeiling * fade * std::sin(M_PI / 2 * i + M_PI / 4));
+    float frame[2] = {s, -s};
+    limiter.Process(frame, 1);
+    out.push_back(frame[0]);
+    out.push_back(frame[1]);
+  }
+  EXPECT_LE(TruePeak(out, 2), Limiter::kCeiling);
+  EXPECT_GT(TruePeak(out, 2), 0.95f * Limiter::kCeiling) << "held at the ceiling, not far under it";
 }
 
 }  // namespace

@@ -122,32 +122,31 @@ TEST(SoundBank, MusicLoopsAreLongStereoAndKeepTheirLevelAcrossTheSeam) {
   }
 }
 
-TEST(SoundBank, EverySoundIsAtItsLoudnessTarget) {
-  // Effects at one level, the loops under play and the music below them: the table says how far.
+TEST(SoundBank, EverySoundIsAtItsLoudnessTargetAndBelowTheCeilingBetweenSamples) {
+  // Effects by their loudest 400 ms, the loops under play and the music, as a programme, below
+  // them: the table in the README says how far. Nothing on its own comes near the master limiter.
+  double peck = 0.0;
+  std::vector<double> effects;
   for (const SoundInfo& info : SoundBank::Sounds()) {
     SCOPED_TRACE(std::string(info.name));
     const auto clip = Bank().Get(info.name);
     ASSERT_NE(clip, nullptr);
-    EXPECT_NEAR(MomentaryLoudness(clip->Samples(), clip->Channels(), info.loop), info.loudness, 3.0);
+    EXPECT_LE(TruePeakDb(clip->Samples(), clip->Channels()), -1.0);
     if (info.group == "Music") {
+      EXPECT_NEAR(IntegratedLoudness(clip->Samples(), clip->Channels()), info.loudness, 0.5);
       EXPECT_LE(info.loudness, -20.0) << "the music sits under the effects";
-    } else if (!info.loop) {
+      continue;
+    }
+    const double momentary = MomentaryLoudness(clip->Samples(), clip->Channels(), info.loop);
+    EXPECT_NEAR(momentary, info.loudness, 3.0);
+    if (!info.loop) {
       EXPECT_EQ(info.loudness, -16.0) << "every effect at one level";
+      (info.name == "peck" ? peck : effects.emplace_back()) = momentary;
     }
   }
-}
-
-TEST(SoundBank, LoudnessMeasuresAsTheStandardSays) {
-  // A 1 kHz sine at full scale on one channel of two reads -3.01 LUFS; mono counts on both.
-  std::vector<float> stereo(2 * engine::kAudioSampleRate), mono(engine::kAudioSampleRate);
-  for (int i = 0; i < engine::kAudioSampleRate; ++i) {
-    stereo[2 * static_cast<size_t>(i)] =
-        static_cast<float>(std::sin(2 * M_PI * 1000 * i / engine::kAudioSampleRate));
-    mono[static_cast<size_t>(i)] = stereo[2 * static_cast<size_t>(i)];
-  }
-  EXPECT_NEAR(MomentaryLoudness(stereo, 2, true), -3.01, 0.05);
-  EXPECT_NEAR(MomentaryLoudness(mono, 1, true), 0.0, 0.05);
-  EXPECT_EQ(MomentaryLoudness(std::vector<float>(4800, 0.0f), 1, false), -120.0);
+  // The most frequent sound of play is as clear as the rest, by the same meter.
+  std::sort(effects.begin(), effects.end());
+  EXPECT_NEAR(peck, effects[effects.size() / 2], 3.0) << "the peck against the median effect";
 }
 
 // The level of 50 ms windows round a loop, from its quietest to its loudest, in dB.

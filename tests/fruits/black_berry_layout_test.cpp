@@ -127,23 +127,34 @@ TEST_F(BlackBerryTest, LayoutFollowsTheRunningTimeNotTheClock) {
   EXPECT_NE(widthsAt(5), first);
 }
 
-// The nearness test wraps on one side only, so a bomb at N - 1 does not keep another off 0.
-TEST_F(BlackBerryTest, BombsMayMeetAcrossTheWrap) {
+// Bombs keep three drupelets apart either way round the ring, also across its first index, so
+// no bomb ever stands under another's flank (or the game-changing seed's) and turns bad: every
+// bomb and the freeze seed the record asks for is on the berry, whatever the running time.
+TEST_F(BlackBerryTest, BombsKeepApartAcrossTheWrap) {
   content::LevelRecord r = Ring(20);
   r.bombsAmount = 3;
-  r.gameplayChangingSeedType = Level::GCST_Freeze;  // without one, s = -1 keeps 0 free of bombs
-  int frames = -1;
-  for (int k = 0; k < 4000 && frames < 0; ++k) {
-    engine::Random::InitState(k * 125);
-    const Corn::Layout l = Corn::ChooseLayout({20, 0, 3, 0, 0, true, true});
-    if (Has(l.bomb, 19) && Has(l.bomb, 0)) frames = k;
+  r.gameplayChangingSeedType = Level::GCST_Freeze;
+  auto apart = [](int32_t a, int32_t b) { return std::min(std::abs(a - b), 20 - std::abs(a - b)); };
+  int atTheEnds = 0;
+  for (int k = 0; k < 600; ++k) {
+    SCOPED_TRACE("running time " + std::to_string(k));
+    BlackBerry& berry = Build(r);
+    const Corn::Layout& l = berry.layout();
+    std::vector<int32_t> kept = l.bomb;
+    kept.push_back(l.special);
+    for (size_t i = 0; i < kept.size(); ++i) {
+      for (size_t j = 0; j < i; ++j) EXPECT_GE(apart(kept[i], kept[j]), 4) << kept[i] << " and " << kept[j];
+      atTheEnds += kept[i] <= 2 || kept[i] >= 17;
+    }
+    const auto count = [&](Kind kind) {
+      return std::count_if(berry.seeds.begin(), berry.seeds.end(),
+                           [&](const auto& s) { return s->seedType == kind; });
+    };
+    EXPECT_EQ(count(Kind::Bomb), static_cast<std::ptrdiff_t>(l.bomb.size()));
+    EXPECT_EQ(count(Kind::Freeze), 1);
+    Discard(berry);
   }
-  ASSERT_GE(frames, 0) << "no running time gave bombs on both sides of the wrap";
-  engine_.RunFrames(frames);
-  BlackBerry& berry = Build(r);
-  EXPECT_EQ(berry.seeds[19]->seedType, Kind::Bad) << "the flank of the bomb at 0";
-  EXPECT_EQ(berry.seeds[0]->seedType, Kind::Bad) << "the flank of the bomb at 19";
-  EXPECT_TRUE(Has(berry.layout().bomb, 0) && Has(berry.layout().bomb, 19));
+  EXPECT_GT(atTheEnds, 100) << "the ring's ends were hardly tried";
 }
 
 TEST_F(BlackBerryTest, WearsTheBlackberryPictures) {

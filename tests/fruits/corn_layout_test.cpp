@@ -18,8 +18,11 @@ using Kind = Seed::SeedType;
 bool Has(const std::vector<int32_t>& list, int32_t k) {
   return std::find(list.begin(), list.end(), k) != list.end();
 }
-// The placement rule's own nearness, written out: only a + n - k wraps.
-bool NearRule(int32_t a, int32_t k, int32_t n) { return std::abs(a - k) <= 3 || std::abs(a + n - k) <= 3; }
+// The placement rule's own nearness, written out: at most 3 apart either way round the ring.
+// With a = -1 (no game-changing seed) that is 0..2 and n - 4 .. n - 1.
+bool NearRule(int32_t a, int32_t k, int32_t n) {
+  return std::abs(a - k) <= 3 || std::abs(a + n - k) <= 3 || std::abs(k + n - a) <= 3;
+}
 int32_t Wrap(int32_t i, int32_t n) { return (i % n + n) % n; }
 
 struct LayoutCase {
@@ -53,7 +56,7 @@ TEST_P(CornLayoutRules, HoldForEverySecond) {
     for (size_t j = 0; j < l.bomb.size(); ++j) {
       const int32_t k = l.bomb[j];
       for (size_t i = 0; i < j; ++i) EXPECT_FALSE(NearRule(l.bomb[i], k, n)) << "bomb " << k;
-      EXPECT_FALSE(std::abs(s - k) < 4 || std::abs(s + n - k) < 4) << "bomb " << k << " by the special seed";
+      EXPECT_FALSE(NearRule(s, k, n)) << "bomb " << k << " by the special seed";
     }
     for (size_t j = 0; j < l.laser.size(); ++j) {
       const int32_t k = l.laser[j];
@@ -83,9 +86,13 @@ TEST_P(CornLayoutRules, HoldForEverySecond) {
       for (int32_t k : l.bomb) flank(k);
       for (int32_t k : l.laser) flank(k);
     }
-    // Colour seeds are not consulted: a drawn bad seed may take a colour seed's place.
-    ExpectFlanksThenDrawnBad(flanks, l.bad,
-                             [&](int32_t k) { return Has(l.bomb, k) || Has(l.laser, k) || k == s; });
+    // A drawn bad seed never takes a special's place, a colour seed's included.
+    ExpectFlanksThenDrawnBad(flanks, l.bad, [&](int32_t k) {
+      return Has(l.bomb, k) || Has(l.laser, k) || Has(l.color, k) || k == s;
+    });
+    // Nor does a flank: specials keep apart, so every one placed keeps its kind.
+    for (int32_t k : flanks)
+      EXPECT_FALSE(Has(l.bomb, k) || Has(l.laser, k) || Has(l.color, k) || k == s) << k;
     if (static_cast<int>(flanks.size()) < c.bad) {
       EXPECT_LE(static_cast<int>(l.bad.size()), c.bad);
     } else {
@@ -103,10 +110,11 @@ TEST_P(CornLayoutRules, HoldForEverySecond) {
 
 INSTANTIATE_TEST_SUITE_P(Corn, CornLayoutRules, ::testing::ValuesIn(kLayoutCases), CaseName<LayoutCase>);
 
-// Only the a + N - k form wraps: a seed placed late in the ring does not keep a later
-// candidate off the start of the ring (a game-changing seed at N - 1 leaves 0, 1 and 2 open
-// for bombs, lasers and colour seeds alike), while one near the start keeps the end closed.
-TEST(CornLayout, WrapTestIsOneSided) {
+// Nearness wraps both ways: a game-changing seed at N - 1 keeps bombs, lasers and colour seeds
+// off 0, 1 and 2 as well as off N - 4 .. N - 2, and one of a kind placed at the ring's end keeps
+// the next of its kind off the ring's start. With the one-sided test they met across index 0 and
+// took each other's flanks.
+TEST(CornLayout, WrapTestIsTwoSided) {
   struct WrapCase {
     const char* name;
     Counts counts;
@@ -120,24 +128,26 @@ TEST(CornLayout, WrapTestIsOneSided) {
   const int32_t n = 12;
   for (const WrapCase& t : cases) {
     SCOPED_TRACE(t.name);
-    bool besideLastSpecial = false, besideLastOfItsKind = false;
-    for (int seed = 0; seed < 20000 && !(besideLastSpecial && besideLastOfItsKind); ++seed) {
+    int specialAtTheEnd = 0, placedAtTheEnd = 0;
+    for (int seed = 0; seed < 4000; ++seed) {
       engine::Random::InitState(seed);
       const Corn::Layout l = Corn::ChooseLayout(t.counts);
       const std::vector<int32_t>& placed = l.*t.list;
       for (size_t j = 0; j < placed.size(); ++j) {
         const int32_t k = placed[j];
-        if (l.special == n - 1 && k <= 2) besideLastSpecial = true;
-        for (size_t i = 0; i < j; ++i) {
-          if (placed[i] > k && k + n - placed[i] <= 3) besideLastOfItsKind = true;
+        if (l.special == n - 1) {
+          ++specialAtTheEnd;
+          EXPECT_GT(k, 2) << "seed " << seed << ": " << k << " beside the game-changing seed at N - 1";
         }
-        if (l.special == 0) {
-          EXPECT_LT(k, 9) << "seed " << seed;
+        for (size_t i = 0; i < j; ++i) {
+          if (placed[i] < n - 3) continue;
+          ++placedAtTheEnd;
+          EXPECT_GT(k + n - placed[i], 3) << "seed " << seed << ": " << k << " just past " << placed[i];
         }
       }
     }
-    EXPECT_TRUE(besideLastSpecial) << "none landed on 0..2 beside a game-changing seed at N - 1";
-    EXPECT_TRUE(besideLastOfItsKind) << "none landed just past the wrap after one placed at the ring's end";
+    EXPECT_GT(specialAtTheEnd, 0);
+    EXPECT_GT(placedAtTheEnd, 0);
   }
 }
 
@@ -257,24 +267,24 @@ TEST_F(CornTest, InitPlacesSeedsByAngleWidthAndKind) {
   }
 }
 
-// On a crowded ring the bad seeds are drawn without looking at the colour seeds, so some
-// index is in both lists; the seed there is bad.
-TEST_F(CornTest, BadSeedTakesAColourSeedsPlace) {
-  content::LevelRecord r = Ring(12);
-  r.badSeedsAmount = 9;
+// Bad seeds are drawn round the colour seeds: even on a ring crowded with bad seeds, every colour
+// seed the record asks for keeps its place and its kind (once a drawn bad seed took it).
+TEST_F(CornTest, BadSeedsLeaveTheColourSeedsTheirPlaces) {
+  content::LevelRecord r = Ring(16);
+  r.badSeedsAmount = 12;
   r.colorSeedsAmount = 2;
-  int overlaps = 0;
   for (int second = 0; second < 60; ++second) {
+    SCOPED_TRACE("second " + std::to_string(second));
     Corn& corn = Build(r, second);
+    EXPECT_EQ(corn.layout().color.size(), 2u);
     for (int32_t k : corn.layout().color) {
-      if (!Has(corn.layout().bad, k)) continue;
-      ++overlaps;
-      EXPECT_EQ(corn.seeds[static_cast<size_t>(k)]->seedType, Kind::Bad);
+      EXPECT_FALSE(Has(corn.layout().bad, k)) << k;
+      EXPECT_EQ(corn.seeds[static_cast<size_t>(k)]->seedType, Kind::Color);
     }
+    EXPECT_EQ(corn.layout().bad.size(), 12u) << "the other places still hold every bad seed";
     engine::Destroy(corn.gameObject());
     engine_.Step();
   }
-  EXPECT_GT(overlaps, 0);
 }
 
 TEST_F(CornTest, WormsStartOnlyWithoutATutorial) {

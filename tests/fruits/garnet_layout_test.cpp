@@ -20,8 +20,14 @@ using Kind = Seed::SeedType;
 bool Has(const std::vector<int32_t>& list, int32_t k) {
   return std::find(list.begin(), list.end(), k) != list.end();
 }
-// The placement rule's own nearness, written out: only b + n - k wraps.
-bool TooCloseRule(int32_t b, int32_t k, int32_t n) { return std::abs(b - k) < 4 || std::abs(b + n - k) <= 3; }
+// The placement rule's own nearness, written out: at most 3 apart either way round the ring
+// (indices are the whole fruit's, so b + n - k and k + n - b both wrap within it).
+bool TooCloseRule(int32_t b, int32_t k, int32_t n) {
+  return std::abs(b - k) < 4 || std::abs(b + n - k) <= 3 || std::abs(k + n - b) <= 3;
+}
+// Near the game-changing seed s: within 3 either way round the ring; with s = -1, only the
+// fruit's first three seeds.
+bool NearSpecialRule(int32_t s, int32_t k, int32_t n) { return s >= 0 ? TooCloseRule(s, k, n) : k <= 2; }
 
 struct RingCase {
   const char* name;
@@ -58,17 +64,17 @@ TEST_P(GarnetRingRules, HoldForEverySecond) {
     }
     for (size_t j = 0; j < l.bomb.size(); ++j) {
       const int32_t k = l.bomb[j];
-      EXPECT_GE(std::abs(s - k), 4) << "bomb " << k << " by the special seed";
+      EXPECT_FALSE(NearSpecialRule(s, k, n)) << "bomb " << k << " by the special seed";
       for (size_t i = 0; i < j; ++i) EXPECT_FALSE(TooCloseRule(l.bomb[i], k, n)) << "bomb " << k;
     }
     for (size_t j = 0; j < l.laser.size(); ++j) {
       const int32_t k = l.laser[j];
-      EXPECT_GE(std::abs(s - k), 4);
+      EXPECT_FALSE(NearSpecialRule(s, k, n));
       for (size_t i = 0; i < j; ++i) EXPECT_FALSE(TooCloseRule(l.laser[i], k, n));
       for (int32_t b : l.bomb) EXPECT_FALSE(TooCloseRule(b, k, n)) << "laser " << k << " by bomb " << b;
     }
     for (int32_t k : l.color) {
-      EXPECT_GE(std::abs(s - k), 4);
+      EXPECT_FALSE(NearSpecialRule(s, k, n));
       for (int32_t b : l.bomb) EXPECT_FALSE(TooCloseRule(b, k, n));
       for (int32_t a : l.laser) EXPECT_FALSE(TooCloseRule(a, k, n));
     }
@@ -88,6 +94,10 @@ TEST_P(GarnetRingRules, HoldForEverySecond) {
     ExpectFlanksThenDrawnBad(flanks, l.bad, [&](int32_t k) {
       return k == s || Has(l.color, k) || Has(l.bomb, k) || Has(l.laser, k);
     });
+    // No flank lands on a special, so every special placed keeps its kind (on a ring of one
+    // seed the special seed's flanks are itself).
+    for (int32_t k : n > 1 ? flanks : std::vector<int32_t>{})
+      EXPECT_FALSE(k == s || Has(l.color, k) || Has(l.bomb, k) || Has(l.laser, k)) << k;
     EXPECT_LE(l.bad.size(), std::max(flanks.size(), static_cast<size_t>(c.bad)));
 
     // Specials are 100 wide and the others 90 to 110, all rescaled to fill 360 degrees.

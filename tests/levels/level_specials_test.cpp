@@ -1,8 +1,7 @@
 // Every special seed a level's record asks for is on the fruit in every layout the game can
-// draw, or in as many as the level README promises. The fruits seed their layouts from the
-// clock's second (60 layouts a level), the blackberry from the running time (sampled here at
-// whole seconds); the placement rules may drop a special on a crowded ring, so the content has
-// to leave it room.
+// draw. The fruits seed their layouts from the clock's second (60 layouts a level), the
+// blackberry from the running time (sampled here at whole seconds); the placement rules may
+// drop a special on a ring too crowded to give it room, so the content has to leave it some.
 
 #include "content/levels/level_catalog.h"
 #include "content/levels/level_templates.h"
@@ -50,15 +49,9 @@ std::map<Type, int> Wanted(const content::LevelRecord& r) {
   return wanted;
 }
 
-// The levels the README names as holding their specials in most layouts only: layouts a level
-// may lose a special in. The pistachio's colour seed is counted apart (kPistachioColourLayouts).
-const std::map<int, int> kShortLayouts = {{45, 1}, {51, 1}, {55, 1}, {59, 1}};
-// The blackberry's layouts follow the running time, so no content fits a fixed set of them:
-// it may lose a special in this many of its 60 sampled layouts.
-constexpr int kBlackberryShortLayouts = 3;
-// The pistachio's bad seeds have no flanks and are drawn last: one may take the colour seed's
-// place, which must still show in at least this many of the 60 layouts.
-constexpr int kPistachioColourLayouts = 40;
+// The blackberry's layouts follow the running time, not the clock: it is sampled at this many
+// whole seconds of it, as many as the clock gives the other fruits.
+constexpr int kLayouts = 60;
 
 const char* Name(Type t) {
   switch (t) {
@@ -98,10 +91,9 @@ TEST_P(LevelSpecials, EveryLayoutHoldsEverySpecialTheLevelAsksFor) {
     const content::LevelRecord& r = *catalog.Find(i);
     const std::map<Type, int> wanted = Wanted(r);
     if (std::all_of(wanted.begin(), wanted.end(), [](const auto& w) { return w.second == 0; })) continue;
-    const bool pistachio = r.fruitType == Kind::Pistachio;
     std::ostringstream missing;
-    int shortLayouts = 0, colourLayouts = 0;
-    for (int second = 0; second < 60; ++second) {
+    int shortLayouts = 0;
+    for (int second = 0; second < kLayouts; ++second) {
       clock.Set(1767225600 + second);  // a whole minute: the second of the minute is `second`
       engine::GameObject* copy = engine::Instantiate(LevelTemplateName(i), nullptr);
       ASSERT_NE(copy, nullptr);
@@ -112,29 +104,20 @@ TEST_P(LevelSpecials, EveryLayoutHoldsEverySpecialTheLevelAsksFor) {
       bool whole = true;
       for (const auto& [type, count] : wanted) {
         if (found[type] == count) continue;
-        if (pistachio && type == Type::Color) continue;
         whole = false;
         missing << " s" << second << ":" << Name(type) << " " << found[type] << "/" << count;
       }
       shortLayouts += whole ? 0 : 1;
-      colourLayouts += found[Type::Color] == wanted.at(Type::Color) ? 1 : 0;
       ++layouts;
       engine::Destroy(copy);
       engine.Step();
     }
-    const auto allowed = kShortLayouts.find(i);
-    const int allowance = r.fruitType == Kind::Blackberry  ? kBlackberryShortLayouts
-                          : allowed == kShortLayouts.end() ? 0
-                                                           : allowed->second;
-    EXPECT_LE(shortLayouts, allowance)
-        << "level " << i << " (" << content::kFruitKindNames[static_cast<size_t>(r.fruitType)]
-        << ") lays out fewer specials than asked:" << missing.str();
-    if (pistachio && wanted.at(Type::Color) > 0) {
-      EXPECT_GE(colourLayouts, kPistachioColourLayouts)
-          << "level " << i << ": the colour seed too often lost";
-    }
+    EXPECT_EQ(shortLayouts, 0) << "level " << i << " ("
+                               << content::kFruitKindNames[static_cast<size_t>(r.fruitType)]
+                               << ") lays out fewer specials than asked in " << shortLayouts << " of "
+                               << kLayouts << " layouts:" << missing.str();
   }
-  EXPECT_GT(layouts, 60 * 10) << "most levels of a block carry specials";
+  EXPECT_GT(layouts, kLayouts * 10) << "most levels of a block carry specials";
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, LevelSpecials, ::testing::Range(0, 13),

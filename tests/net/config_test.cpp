@@ -107,6 +107,43 @@ TEST(Config, PlainHttpIsAllowedOnlyToThisMachine) {
   EXPECT_TRUE(engine::ParseConfig(R"({"time_server": "http://time.example.com"})").config.has_value());
 }
 
+TEST(Config, AFileNamesItsServersOnlyWhenItGivesOne) {
+  struct Case {
+    const char* text;
+    bool named;
+  };
+  const Case cases[] = {
+      {"{}", false},
+      {R"({"font": "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "ca_bundle": ""})", false},
+      // Naming the loopback default is naming it: services run by hand there are the ones meant.
+      {R"({"identity_server": "https://127.0.0.1:8443"})", true},
+      {R"({"switch_server": "https://switch.example"})", true},
+      {R"({"time_server": "https://time.example"})", true},
+      {R"({"record_server": "https://record.example"})", true},
+  };
+  for (const Case& c : cases) {
+    const auto r = engine::ParseConfig(c.text, "cfg");
+    ASSERT_TRUE(r.config.has_value()) << c.text << ": " << r.error;
+    EXPECT_EQ(r.config->serversNamed, c.named) << c.text;
+  }
+  EXPECT_FALSE(engine::DefaultConfig().serversNamed);
+}
+
+TEST(Config, RequestTimeoutIsSecondsUpToFiveMinutes) {
+  EXPECT_EQ(engine::DefaultConfig().requestTimeout, 30);
+  const auto r = engine::ParseConfig(R"({"request_timeout_s": 0.5})", "cfg");
+  ASSERT_TRUE(r.config.has_value()) << r.error;
+  EXPECT_EQ(r.config->requestTimeout, 0.5);
+  for (const char* bad :
+       {R"({"request_timeout_s": 0})", R"({"request_timeout_s": -1})", R"({"request_timeout_s": 301})"}) {
+    const auto refused = engine::ParseConfig(bad, "cfg");
+    EXPECT_FALSE(refused.config.has_value()) << bad;
+    EXPECT_EQ(refused.error, "cfg: key \"request_timeout_s\" must be more than 0 and at most 300 seconds");
+  }
+  EXPECT_EQ(engine::ParseConfig(R"({"request_timeout_s": "5"})", "cfg").error,
+            "cfg: key \"request_timeout_s\" must be a number of seconds, not string");
+}
+
 TEST(Config, TheWholeFileIsReadPastANulByte) {
   const std::string text("{}\0garbage", 10);
   const auto r = engine::ParseConfig(text, "cfg");

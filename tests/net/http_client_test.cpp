@@ -178,6 +178,7 @@ TEST_F(HttpClientService, HttpErrorStatusIsAFailureWithItsStatus) {
   EXPECT_FALSE(r->ok);
   EXPECT_EQ(r->status, 404);
   EXPECT_EQ(r->error, "HTTP status 404");
+  EXPECT_EQ(r->failure, engine::NetFailure::ServerError);
 }
 
 TEST_F(HttpClientService, CallbacksMayStartAndCancelRequests) {
@@ -241,6 +242,7 @@ TEST(HttpClient, ClosedPortFailsQuicklyWithAnError) {
   EXPECT_FALSE(r->ok);
   EXPECT_EQ(r->status, 0);
   EXPECT_NE(r->error.find("Couldn't connect"), std::string::npos) << r->error;
+  EXPECT_EQ(r->failure, engine::NetFailure::Refused);
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
 }
 
@@ -255,6 +257,7 @@ TEST(HttpClient, SlowServerHitsTheTotalTimeout) {
   ASSERT_TRUE(r.has_value());
   EXPECT_FALSE(r->ok);
   EXPECT_NE(r->error.find("Timeout"), std::string::npos) << r->error;
+  EXPECT_EQ(r->failure, engine::NetFailure::TimedOut);
   EXPECT_GE(took, std::chrono::milliseconds(250));
   EXPECT_LT(took, std::chrono::seconds(3));
 }
@@ -270,6 +273,7 @@ TEST(HttpClient, RepliesOverTheCapAreCutAndFail) {
     ASSERT_TRUE(r.has_value()) << path;
     EXPECT_FALSE(r->ok) << path;
     EXPECT_EQ(r->error, "reply body larger than 65536 bytes") << path;
+    EXPECT_EQ(r->failure, engine::NetFailure::BadReply) << path;
     EXPECT_LE(r->body.size(), settings.maxBodyBytes) << path;
   }
   // At the cap exactly is still fine.
@@ -329,6 +333,7 @@ TEST(HttpClient, RequestsThatCannotRunStillReportThroughPoll) {
   ASSERT_TRUE(PollUntil(client, [&] { return r.has_value(); }));
   EXPECT_FALSE(r->ok);
   EXPECT_FALSE(r->error.empty());
+  EXPECT_EQ(r->failure, engine::NetFailure::Other);  // not a cause a player could do anything about
 }
 
 // TLS against the services with a certificate made for this test.
@@ -354,6 +359,7 @@ TEST_F(HttpClientTls, VerifiesThePeerAgainstTheConfiguredAuthority) {
       {dir_ + "/good/ca.pem", true},
       {dir_ + "/other/ca.pem", false},  // a well-formed chain from another authority
       {"", false},                      // the system store does not know our authority
+      {dir_ + "/none/ca.pem", false},   // a trust store that is not there trusts nobody
   };
   for (const auto& c : cases) {
     HttpClientSettings settings;
@@ -364,8 +370,10 @@ TEST_F(HttpClientTls, VerifiesThePeerAgainstTheConfiguredAuthority) {
     EXPECT_EQ(r->ok, c.ok) << c.caBundle << ": " << r->error;
     if (c.ok) {
       EXPECT_TRUE(services::ReadTimeReply(r->body).has_value());
+      EXPECT_EQ(r->failure, engine::NetFailure::None);
     } else {
       EXPECT_NE(r->error.find("certificate"), std::string::npos) << r->error;
+      EXPECT_EQ(r->failure, engine::NetFailure::Untrusted) << c.caBundle;
     }
   }
 }
@@ -379,6 +387,20 @@ TEST_F(HttpClientTls, PlainHttpClientCannotTalkToTheTlsPort) {
   const auto r = GetAndWait(client, url + "/time.php");
   ASSERT_TRUE(r.has_value());
   EXPECT_FALSE(r->ok);
+  // The server hangs up on what is not a handshake.
+  EXPECT_EQ(r->failure, engine::NetFailure::Dropped) << r->error;
+}
+
+TEST(HttpClient, HttpsToAPlainPortIsNoSecureConnection) {
+  ServiceProcess plain;
+  ASSERT_TRUE(plain.Ok()) << plain.Error();
+  HttpClient client;
+  std::string url = plain.BaseUrl();
+  url.replace(0, 4, "https");
+  const auto r = GetAndWait(client, url + "/time.php");
+  ASSERT_TRUE(r.has_value());
+  EXPECT_FALSE(r->ok);
+  EXPECT_EQ(r->failure, engine::NetFailure::Insecure) << r->error;
 }
 
 }  // namespace

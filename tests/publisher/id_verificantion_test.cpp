@@ -302,7 +302,7 @@ TEST_F(Identity, TheKeyboardAloneFillsAndSendsTheForm) {
   EXPECT_EQ(game->scene(), "LogoScene");
 }
 
-TEST_F(Identity, ServiceDownTellsThePlayerToTryAgainAndLogsWhy) {
+TEST_F(Identity, ServiceDownSaysTheConnectionWasRefusedAndLogsWhereItWent) {
   StartService();
   const std::string gone = service_->BaseUrl();
   service_->Stop();
@@ -311,8 +311,9 @@ TEST_F(Identity, ServiceDownTellsThePlayerToTryAgainAndLogsWhy) {
   Confirm(*game, kName, kAdultNumber);
   ASSERT_TRUE(game->WaitForReplies());
   EXPECT_TRUE(ErrorLogged("IDVerificantion erro ")) << "no line for the failure";
+  EXPECT_TRUE(log_.AnyLineHas("(refused, " + gone + "/php2/IDVerification.php)")) << "the address tried";
   EXPECT_TRUE(game->ErrorShown());
-  EXPECT_EQ(game->ErrorText(), IDVerificantion::kMsgNetwork);
+  EXPECT_EQ(game->ErrorText(), engine::NetFailureMessage(engine::NetFailure::Refused));
   EXPECT_TRUE(GameStart::Shown(game->form()->screen));
   EXPECT_TRUE(game->form()->nameInput->interactable);
   EXPECT_FALSE(saved::Has(saved::UnderAge));

@@ -1,9 +1,12 @@
 // The identity form drawn off screen: what is typed into the number field stays on one line
-// inside its frame, even when the player types or pastes far more than an identity number.
+// inside its frame, even when the player types or pastes far more than an identity number; the
+// field that takes the typing is drawn with a blue rim; and its texts break between words only.
 
 #include "game_start.h"
 
 #include "engine/present/screenshot.h"
+#include "engine/render/canvas.h"
+#include "engine/render/offscreen_target.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/rect_transform.h"
 
@@ -56,6 +59,98 @@ TEST(IdentityForm, ALongTypedNumberStaysInsideItsField) {
   // One line: the digits stand no taller than the text's size (in screen pixels).
   const float lineHeight = static_cast<float>(text.fontSize) * kWidth / 1080.0f;
   EXPECT_LE(static_cast<float>(bottom - top + 1), lineHeight);
+}
+
+// Blue pixels (the focused rim's colour, far from the form's warm browns) inside a field's frame.
+int BluePixels(const engine::RgbaImage& image, const engine::ui::InputField& field, int height) {
+  engine::ui::RectTransform::InvalidateLayouts();
+  const engine::ui::Rect r = field.GetComponent<engine::ui::RectTransform>()->screenRect();
+  int blue = 0;
+  for (int y = static_cast<int>(height - r.max.y); y < static_cast<int>(height - r.min.y); ++y) {
+    for (int x = static_cast<int>(r.min.x); x < static_cast<int>(r.max.x); ++x) {
+      const engine::Rgba8 p = image.At(x, y);
+      if (p.b > p.r + 80 && p.b > 150) ++blue;
+    }
+  }
+  return blue;
+}
+
+TEST(IdentityForm, TheFocusedFieldHasABlueRimAndTheOtherNone) {
+  engine::ScopedPrefs prefs;
+  GameResources resources;
+  GameStart game(resources, GameStart::ConfigFor("http://127.0.0.1:9"));
+  game.RunUntilTime(3.0 + GameStart::kDt);
+  IDVerificantion& form = *game.form();
+  constexpr int kWidth = 540, kHeight = 960;
+  game.engine().SetScreenSize(kWidth, kHeight);
+  engine::RgbaImage image;
+  // The form opens with the name focused; Tab moves the focus, and the rim with it.
+  for (const bool nameFocused : {true, false}) {
+    SCOPED_TRACE(nameFocused ? "name focused" : "number focused");
+    ASSERT_EQ(form.nameInput->isFocused(), nameFocused);
+    ASSERT_TRUE(engine::RenderScene(game.engine(), kWidth, kHeight, image));
+    const int name = BluePixels(image, *form.nameInput, kHeight),
+              id = BluePixels(image, *form.idInput, kHeight);
+    // The rim goes round the whole field: a few hundred pixels at this size, not a stray few.
+    EXPECT_GT(nameFocused ? name : id, 400);
+    EXPECT_EQ(nameFocused ? id : name, 0);
+    game.Press(engine::Key::Tab);
+  }
+}
+
+TEST(IdentityForm, TextsBreakBetweenWordsNotInsideThem) {
+  engine::ScopedPrefs prefs;
+  GameResources resources;
+  GameStart game(resources, GameStart::ConfigFor("http://127.0.0.1:9"));
+  game.Frames(1);
+  auto target = engine::OffscreenTarget::Create(1080, 1920);
+  ASSERT_NE(target, nullptr);
+  engine::Canvas canvas(*target, {});
+  canvas.SetSpace(engine::Space::Pixels);
+  // The words a break inside would tear, in the form's and the curfew board's texts that run on.
+  engine::Transform& form = game.form()->screen->transform();
+  engine::Transform& curfew = game.timers()->CurfewBoard->transform();
+  const std::pair<engine::Transform*, const char*> cases[] = {{form.Find("Form/Intro"), "有效身份证件"},
+                                                              {form.Find("Form/Intro"), "实名认证"},
+                                                              {curfew.Find("Panel/Body"), "防沉迷系统"},
+                                                              {curfew.Find("Panel/Body"), "严格管理"},
+                                                              {curfew.Find("Panel/Body"), "20时"}};
+  for (const auto& [t, word] : cases) {
+    SCOPED_TRACE(word);
+    ASSERT_NE(t, nullptr);
+    const auto* text = t->gameObject()->GetComponent<engine::ui::Text>();
+    // At the reference width a canvas unit is a pixel: the label's own size and width.
+    engine::TextStyle style;
+    style.size = static_cast<float>(text->fontSize);
+    style.wrapWidth = t->gameObject()->GetComponent<engine::ui::RectTransform>()->sizeDelta().x;
+    const std::string lines = canvas.TextLines(text->text, style);
+    ASSERT_NE(lines.find('\n'), std::string::npos) << "one line: nothing to check";
+    EXPECT_NE(lines.find(word), std::string::npos) << lines;
+  }
+}
+
+TEST(IdentityForm, EveryCauseOfAFailedCheckFitsTheMessageLine) {
+  engine::ScopedPrefs prefs;
+  GameResources resources;
+  GameStart game(resources, GameStart::ConfigFor("http://127.0.0.1:9"));
+  game.Frames(1);
+  auto target = engine::OffscreenTarget::Create(1080, 1920);
+  ASSERT_NE(target, nullptr);
+  engine::Canvas canvas(*target, {});
+  canvas.SetSpace(engine::Space::Pixels);
+  const engine::ui::Text& label = *game.form()->errorTxt;
+  engine::TextStyle style;
+  style.size = static_cast<float>(label.fontSize);
+  style.wrapWidth = label.GetComponent<engine::ui::RectTransform>()->sizeDelta().x;
+  using engine::NetFailure;
+  for (const NetFailure kind :
+       {NetFailure::NoServer, NetFailure::Refused, NetFailure::Unreachable, NetFailure::TimedOut,
+        NetFailure::Untrusted, NetFailure::Insecure, NetFailure::Dropped, NetFailure::ServerError,
+        NetFailure::BadReply, NetFailure::Other}) {
+    const std::string lines = canvas.TextLines(engine::NetFailureMessage(kind), style);
+    EXPECT_FALSE(lines.empty());
+    EXPECT_EQ(lines.find('\n'), std::string::npos) << lines;
+  }
 }
 
 }  // namespace

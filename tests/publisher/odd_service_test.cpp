@@ -83,15 +83,14 @@ class OddService : public ::testing::Test {
     EXPECT_FALSE(log_.AnyLineHas(kName));
     EXPECT_FALSE(log_.AnyLineHas(engine::UrlEncode(kName)));
   }
-  // Nothing stored, the form still there and silent.
   // Nothing stored and the form still up, showing the given message (or none).
-  void ExpectFormUntouched(const char* message = nullptr) {
+  void ExpectFormUntouched(std::string_view message = {}) {
     EXPECT_FALSE(saved::Has(saved::UnderAge));
     EXPECT_FALSE(saved::Has(saved::PlayerIdCard));
     EXPECT_FALSE(saved::Has(saved::PlayerName));
     EXPECT_TRUE(GameStart::Shown(game_.form()->screen));
-    EXPECT_EQ(game_.ErrorShown(), message != nullptr);
-    if (message != nullptr) {
+    EXPECT_EQ(game_.ErrorShown(), !message.empty());
+    if (!message.empty()) {
       EXPECT_EQ(game_.ErrorText(), message);
     }
     EXPECT_EQ(game_.scene(), kIdentitySceneName);
@@ -109,18 +108,20 @@ TEST_F(OddService, UnreadableAnswersAreLoggedAndChangeNothing) {
     int status;
     const char* body;
     const char* logged;  // the start of the line the maintainer gets
+    engine::NetFailure shown;
   };
+  using engine::NetFailure;
   const Case cases[] = {
-      {500, R"({"result":0,"age":30})", "IDVerificantion erro HTTP status 500"},
-      {404, "", "IDVerificantion erro HTTP status 404"},
-      {200, "<html>busy</html>", "IDVerificantion "},
-      {200, "", "IDVerificantion "},
-      {200, "[0, 30]", "IDVerificantion "},
-      {200, R"({"result":"0","age":30})", "IDVerificantion "},
-      {200, R"({"result":0})", "IDVerificantion "},
-      {200, R"({"result":0,"age":18.5})", "IDVerificantion "},
-      {200, R"({"result":0,"age":"18"})", "IDVerificantion "},
-      {200, "{\"result\":0,\"age\":30", "IDVerificantion "},
+      {500, R"({"result":0,"age":30})", "IDVerificantion erro HTTP status 500", NetFailure::ServerError},
+      {404, "", "IDVerificantion erro HTTP status 404", NetFailure::ServerError},
+      {200, "<html>busy</html>", "IDVerificantion ", NetFailure::BadReply},
+      {200, "", "IDVerificantion ", NetFailure::BadReply},
+      {200, "[0, 30]", "IDVerificantion ", NetFailure::BadReply},
+      {200, R"({"result":"0","age":30})", "IDVerificantion ", NetFailure::BadReply},
+      {200, R"({"result":0})", "IDVerificantion ", NetFailure::BadReply},
+      {200, R"({"result":0,"age":18.5})", "IDVerificantion ", NetFailure::BadReply},
+      {200, R"({"result":0,"age":"18"})", "IDVerificantion ", NetFailure::BadReply},
+      {200, "{\"result\":0,\"age\":30", "IDVerificantion ", NetFailure::BadReply},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
@@ -129,7 +130,7 @@ TEST_F(OddService, UnreadableAnswersAreLoggedAndChangeNothing) {
     game_.Confirm(kName, kNumber);
     ASSERT_TRUE(game_.WaitForReplies());
     game_.Frames(1);
-    ExpectFormUntouched(IDVerificantion::kMsgNetwork);
+    ExpectFormUntouched(engine::NetFailureMessage(c.shown));
     int errors = 0;
     for (const engine::LogLine& line : log_.Lines()) {
       if (line.level == engine::LogLevel::Error && line.text.rfind(c.logged, 0) == 0) ++errors;

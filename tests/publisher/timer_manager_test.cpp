@@ -216,7 +216,9 @@ TEST_F(Limits, FormWithoutAWebClientLogsAndAsksToTryAgain) {
   form->nameInput->SetText("张三");
   form->idInput->SetText("11010519491231002X");
   form->confirmOnClick();
-  EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "IDVerificantion erro no web client is running"));
+  EXPECT_TRUE(
+      log_.Contains(engine::LogLevel::Error,
+                    "IDVerificantion erro no web client is running (network error, " + form->url + ")"));
   EXPECT_EQ(form->requestsInFlight(), 0u);
   EXPECT_TRUE(GameStart::Shown(form->errorTxt->gameObject()));
   EXPECT_EQ(form->errorTxt->text, IDVerificantion::kMsgNetwork);

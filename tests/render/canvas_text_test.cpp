@@ -40,6 +40,25 @@ TEST_F(CanvasText, ChineseGlyphsAreNotTheMissingGlyphBox) {
   EXPECT_GT(guan.Differences(ka), guan.Count() / 3);
 }
 
+// Chinese puts no blank between words, so a line may break between any two characters; a word
+// joiner (U+2060) between them forbids it, and is itself never drawn.
+TEST_F(CanvasText, AWordJoinedByJoinersIsNeverSplitAndTheJoinerDrawsNothing) {
+  const std::string joiner = "\xE2\x81\xA0";
+  const std::string plain = "游戏用户需使用有效身份证件进行认证";
+  const std::string joined = "游戏用户需使用有效身" + joiner + "份" + joiner + "证" + joiner + "件进行认证";
+  TextStyle style;
+  style.size = 40;
+  // Drawn on one line, the joined text is exactly as wide as the plain one.
+  EXPECT_EQ(canvas_->MeasureText(joined, style).x, canvas_->MeasureText(plain, style).x);
+  // A width at which the plain text breaks inside the word: the fault the joiners are for.
+  style.wrapWidth = canvas_->MeasureText("游戏用户需使用有效身份", style).x + 2;
+  const std::string plainLines = canvas_->TextLines(plain, style);
+  ASSERT_NE(plainLines.find("身份\n证件"), std::string::npos) << plainLines;
+  const std::string joinedLines = canvas_->TextLines(joined, style);
+  EXPECT_NE(joinedLines.find("身份证件"), std::string::npos) << joinedLines;
+  EXPECT_EQ(joinedLines.find(joiner), std::string::npos) << "a joiner reached the font";
+}
+
 struct AlignCase {
   const char* name;
   HAlign h;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -25,9 +26,12 @@ TEST(LogQueue, APipeNobodyReadsNeverBlocksTheWriterAndDropsAreCounted) {
     EXPECT_LT(Clock::now() - stopAt, std::chrono::seconds(1));
   }
   // Once the reader reads, the next lines get through, led by the count of what was dropped.
+  // Without waiting: a full pipe holds exactly one buffer's worth, and a read after it would block.
+  ::fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
   char drain[65536];
-  while (::read(pipeFds[0], drain, sizeof drain) == static_cast<ssize_t>(sizeof drain)) {
+  while (::read(pipeFds[0], drain, sizeof drain) > 0) {
   }
+  ::fcntl(pipeFds[0], F_SETFL, 0);
   {
     services::LogQueue log(pipeFds[1], 100);
     log.Add("one");

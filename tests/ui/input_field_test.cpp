@@ -186,12 +186,16 @@ TEST_F(FieldTest, TabInTheOnlyFieldKeepsItAndReturnSubmitsAfterEndingTheEdit) {
   EXPECT_EQ(submitted.size(), 1u);
 }
 
-TEST_F(FieldTest, AFocusedFieldShowsABlinkingCaretInsteadOfItsHint) {
+TEST_F(FieldTest, AFocusedFieldShowsABlinkingCaretBeforeItsHintUntilTyping) {
   GameObject* hintObject = AttachLabels();
   EXPECT_TRUE(hintObject->activeSelf());
   Tap({540, 540});
-  EXPECT_FALSE(hintObject->activeSelf());
+  // Focused and empty, the hint is still there to read, a blank to the right of the caret.
+  EXPECT_TRUE(hintObject->activeSelf());
+  EXPECT_EQ(field->placeholderComponent->text, " 请输入姓名");
+  EXPECT_EQ(field->textComponent->text, InputField::kCaret);
   Type("赵");
+  EXPECT_FALSE(hintObject->activeSelf());
   const std::string withCaret = "赵" + std::string(InputField::kCaret);
   EXPECT_EQ(field->textComponent->text, withCaret);
   // Half a blink later the caret is off, then on again; the text itself never holds it.

@@ -129,17 +129,13 @@ def ring_counts(t, n):
 # What giving a ring room for its specials may cost, cheapest first: a drawn bad seed fewer, a
 # seed more, the second bomb, the laser, the only bomb.
 COST_BAD, COST_SEED, COST_SECOND_BOMB, COST_LASER, COST_LAST_BOMB = 1, 2, 4, 12, 20
-# On the pistachio the bad seeds have no flanks and are drawn last, so one may always take the
-# colour seed's place; there the colour seed must show in at least this many of the 60 layouts.
-PISTACHIO_COLOUR_LAYOUTS = 40
 
 
 def fit_ring(kind, n, bad, bombs, lasers, colours, special, sizes):
     """The cheapest (seeds, bad, bombs, lasers) near the wanted ones whose 60 clock layouts hold
     every special (see ring_layout.py): `sizes` are the seed counts the ring may take, in
     order. Bad seeds keep their share of the ring; fewer are drawn only down to what the
-    flanks give anyway (a drawn bad seed may take a colour seed's place) and never below half
-    the wanted share."""
+    flanks give anyway and never below half the wanted share."""
     flank = kind != "Pistachio"
     share = bad / n
     best = None
@@ -155,13 +151,7 @@ def fit_ring(kind, n, bad, bombs, lasers, colours, special, sizes):
                             (COST_LAST_BOMB if bo == 0 else 0) + COST_SECOND_BOMB * min(drop_bomb, bombs - 1))
                     if best and cost >= best[0]:
                         continue
-                    if flank:
-                        fits = ring_layout.holding(size, b, bo, la, colours, special) == 60
-                    else:
-                        fits = (ring_layout.holding(size, b, bo, la, colours, special, flank, ignore_colour=True) == 60
-                                and ring_layout.holding(size, b, bo, la, colours, special, flank)
-                                >= PISTACHIO_COLOUR_LAYOUTS)
-                    if fits:
+                    if ring_layout.holding(size, b, bo, la, colours, special, flank) == 60:
                         best = (cost, size, b, bo, la)
     if not best:
         raise ValueError("no room for the specials of a %s ring of %d seeds" % (kind, n))
@@ -235,14 +225,14 @@ def block(start, b, kind):
                 hen = -abs(hen)
             if kind == "Blackberry":
                 colours = 0
-                extra["turnsToRespawn"] = respawn_turns(lerp(2.4, 1.5, t), speed, hen)
+                extra["turnsToRespawn"] = respawn_turns(lerp(3.2, 2.6, t), speed, hen)
             if kind in ("Pistachio",):
                 speed = max(speed, 15)
             special = changing != "GCST_None"
             if kind == "Blackberry":
                 # Seeded from the running time, not the clock: no fixed set of layouts to fit,
-                # so a ring with another special keeps to one bomb, which leaves room enough
-                # (see the README).
+                # so a ring with another special keeps to one bomb, which leaves every special
+                # room on any layout (the content test samples 60 running times).
                 if lasers or special:
                     bombs = min(bombs, 1)
             else:

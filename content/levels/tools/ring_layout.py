@@ -3,9 +3,9 @@ see which layouts a record gives before the game does.
 
 The ring fruits seed the shared generator with the clock's second of the minute times 1000 and
 then place the game-changing seed, bombs, lasers, colour seeds and bad seeds by the corn's rules
-(fruits/corn.cpp, Corn::ChooseLayout; the generator is engine/core/random.cpp). A crowded ring
-loses specials: no room is left outside the exclusion zones, a seed drawn bad takes a colour
-seed's place, or two specials meet across index 0 and take each other's flanks. The content
+(fruits/corn.cpp, Corn::ChooseLayout; the generator is engine/core/random.cpp). Specials keep
+three seeds apart either way round the ring and drawn bad seeds keep off them, so a ring loses a
+special only when it is so crowded that its draws find no room outside the others' zones. The content
 test tests/levels/level_specials_test.cpp builds every layout with the game's own code, so a
 change there that this copy misses shows up as a failing test.
 """
@@ -45,8 +45,8 @@ def kinds(seed, n, bad, bombs, lasers, colours, special, flank=True):
     placed = {"bad": [], "bomb": [], "laser": [], "colour": []}
     s = -1
 
-    def near(a, k):  # one-sided across index 0, as in the game
-        return abs(a - k) <= 3 or abs(a + n - k) <= 3
+    def near(a, k):  # either way across index 0; s = -1 keeps 0..2 and n-4..n-1 plain
+        return abs(a - k) <= 3 or abs(a + n - k) <= 3 or abs(k + n - a) <= 3
 
     def any_near(kind, k):
         return any(near(a, k) for a in placed[kind])
@@ -68,11 +68,12 @@ def kinds(seed, n, bad, bombs, lasers, colours, special, flank=True):
     if special:
         s = rng.range(0, n)
         flanks(s)
-    draw("bomb", bombs, lambda k: any_near("bomb", k) or abs(s - k) < 4 or abs(s + n - k) < 4)
+    draw("bomb", bombs, lambda k: any_near("bomb", k) or near(s, k))
     draw("laser", lasers, lambda k: any_near("laser", k) or any_near("bomb", k) or near(s, k))
     draw("colour", colours,
          lambda k: any_near("laser", k) or any_near("bomb", k) or any_near("colour", k) or near(s, k))
-    draw("bad", bad, lambda k: k in placed["bad"] or k in placed["bomb"] or k in placed["laser"] or k == s)
+    draw("bad", bad, lambda k: (k in placed["bad"] or k in placed["bomb"] or k in placed["laser"] or
+                                k in placed["colour"] or k == s))
     out = []
     for i in range(n):
         if i in placed["bad"]:
@@ -90,12 +91,11 @@ def kinds(seed, n, bad, bombs, lasers, colours, special, flank=True):
     return out
 
 
-def holding(n, bad, bombs, lasers, colours, special, flank=True, seeds=CLOCK_SEEDS, ignore_colour=False):
-    """How many of the layouts drawn from `seeds` hold every special asked for (the colour
-    seeds left out of the count with `ignore_colour`)."""
+def holding(n, bad, bombs, lasers, colours, special, flank=True, seeds=CLOCK_SEEDS):
+    """How many of the layouts drawn from `seeds` hold every special asked for."""
     held = 0
     for seed in seeds:
         k = kinds(seed, n, bad, bombs, lasers, colours, special, flank)
         held += (k.count("bomb") == bombs and k.count("laser") == lasers and
-                 (ignore_colour or k.count("colour") == colours) and k.count("special") == int(special))
+                 k.count("colour") == colours and k.count("special") == int(special))
     return held
