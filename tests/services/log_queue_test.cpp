@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -47,21 +48,36 @@ TEST(LogQueue, APipeNobodyReadsNeverBlocksTheWriterAndDropsAreCounted) {
 TEST(LogQueue, LinesKeepTheirOrderAndTheCountOfDropsIsWrittenWhenThereIsRoom) {
   int pipeFds[2];
   ASSERT_EQ(::pipe(pipeFds), 0);
+  // A pipe already full, as when nobody has read it for a while.
+  ::fcntl(pipeFds[1], F_SETFL, O_NONBLOCK);
+  const std::string junk(4096, 'x');
+  size_t filled = 0;
+  for (ssize_t n; (n = ::write(pipeFds[1], junk.data(), junk.size())) > 0;) filled += static_cast<size_t>(n);
+  ::fcntl(pipeFds[1], F_SETFL, 0);
+  std::string text;
   {
     services::LogQueue log(pipeFds[1], 2);
-    // The writer may take the first line at once; at most three lines fit then, the rest drop.
-    for (const char* line : {"a", "b", "c", "d", "e", "f"}) log.Add(line);
-    log.Stop(1000);
-    EXPECT_GE(log.Dropped(), 3u);
+    // The writer holds the first line or two, waiting for room; two more wait in the queue; the
+    // rest are dropped.
+    for (const char* line : {"a", "b", "c", "d", "e", "f", "g", "h"}) log.Add(line);
+    EXPECT_GE(log.Dropped(), 4u);
+    // Now someone reads: everything kept comes out, then the count.
+    std::thread reader([&] {
+      char buffer[4096];
+      for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    });
+    log.Stop(2000);
+    ::close(pipeFds[1]);
+    reader.join();
   }
-  ::close(pipeFds[1]);
-  std::string text;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-    text.append(buffer, static_cast<size_t>(n));
   ::close(pipeFds[0]);
-  EXPECT_EQ(text.rfind("a\n", 0), 0u) << text;
-  EXPECT_NE(text.find("log lines dropped"), std::string::npos) << text;
+  ASSERT_GT(text.size(), filled);
+  const std::string written = text.substr(filled);
+  EXPECT_EQ(written.rfind("a\n", 0), 0u) << written;
+  const std::string tail = " log lines dropped: nobody read the log\n";
+  ASSERT_GT(written.size(), tail.size());
+  EXPECT_EQ(written.substr(written.size() - tail.size()), tail) << "the count comes last: " << written;
 }
 
 }  // namespace
