@@ -120,11 +120,13 @@ bool GuardedServer::Serve() {
       Refuse(fd, peer);
       continue;
     }
+    ReportRefusals(peer);
     // Answers are a few small writes: sent at once, not held back waiting for an acknowledgement.
     const int yes = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     threads_.enqueue([this, fd, peer] { ServeConnection(fd, peer); });
   }
+  while (!refusedSince_.empty()) ReportRefusals(refusedSince_.begin()->first);
   // Every worker sees the stop at its next wait step (a few dozen milliseconds) and ends.
   stopping_ = true;
   threads_.shutdown();
@@ -146,8 +148,25 @@ void GuardedServer::Refuse(int fd, const std::string& peer) {
       "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
   [[maybe_unused]] const ssize_t n = ::send(fd, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
   ::close(fd);
-  if (note_)
-    note_("refused a connection from " + peer + ": it holds " + std::to_string(rules_.perPeer) + " already");
+  const auto [streak, first] = refusedSince_.try_emplace(peer, 0);
+  if (first) {
+    if (note_) {
+      note_("refused a connection from " + peer + ": it holds " + std::to_string(rules_.perPeer) +
+            " already (more are counted)");
+    }
+  } else {
+    ++streak->second;
+  }
+}
+
+void GuardedServer::ReportRefusals(const std::string& peer) {
+  const auto it = refusedSince_.find(peer);
+  if (it == refusedSince_.end()) return;
+  if (it->second > 0 && note_) {
+    note_("refused " + std::to_string(it->second) + " more connections from " + peer + " while it held " +
+          std::to_string(rules_.perPeer));
+  }
+  refusedSince_.erase(it);
 }
 
 void GuardedServer::ServeConnection(int fd, const std::string& peer) {

@@ -12,7 +12,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace services {
@@ -47,6 +49,8 @@ class GuardedServer final : public httplib::Server {
 
  private:
   void Refuse(int fd, const std::string& peer);
+  // The count of a peer's refusals since its first one, logged once it is let in again (or at the end).
+  void ReportRefusals(const std::string& peer);
   void ServeConnection(int fd, const std::string& peer);
 
   const ConnectionRules rules_;
@@ -57,6 +61,9 @@ class GuardedServer final : public httplib::Server {
   int listening_ = -1;
   int wake_[2] = {-1, -1};  // Stop() writes a byte to end the accept loop's poll
   SSL_CTX* tls_ = nullptr;
+  // Refusals since the one that was logged, by peer; only the accept loop touches it. A client that
+  // keeps opening connections gets one line, not one per connection.
+  std::map<std::string, uint64_t> refusedSince_;
 };
 
 }  // namespace services

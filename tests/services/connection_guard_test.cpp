@@ -186,8 +186,22 @@ TEST(ServicesUnderLoad, OnePeerHoldsOnlyItsShareOfConnections) {
   // Another address is served at once, and the refusals were logged.
   EXPECT_TRUE(Answered200(Ask(PortOf(service), "/time.php", 1s)));
   slow.clear();
+  // Let in again once its connections are gone.
+  std::this_thread::sleep_for(200ms);
+  RawConnection again(PortOf(service), "127.0.0.2");
+  ASSERT_TRUE(again.Send("GET /time.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));
+  const auto reply = again.ReadUntilClosed(2s);
+  EXPECT_TRUE(Answered200(reply)) << (reply ? *reply : "no answer");
   service.Stop();
-  EXPECT_NE(service.StderrText().find("refused a connection from 127.0.0.2"), std::string::npos);
+  // One line for the first refusal, one with the count of the rest once the address is let in again.
+  const std::string log = service.StderrText();
+  size_t lines = 0;
+  for (auto at = log.find("refused a connection from 127.0.0.2"); at != std::string::npos;
+       at = log.find("refused a connection from 127.0.0.2", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 1u) << log;
+  EXPECT_NE(log.find("refused 31 more connections from 127.0.0.2 while it held 8"), std::string::npos) << log;
 }
 
 TEST(ServicesUnderLoad, SigtermStopsWithinASecondWhileClientsKeepSending) {
