@@ -174,12 +174,20 @@ TEST(ServicesUnderLoad, OnePeerHoldsOnlyItsShareOfConnections) {
     ASSERT_TRUE(slow.back().Ok()) << slow.back().Error();
     slow.back().Send("GET /time.php HTTP/1.1\r\nX-Slow: ");
   }
-  std::this_thread::sleep_for(300ms);
+  // Refusals come at once; a busy machine may take a moment to get through 40 accepts, so the
+  // connections still open are looked at again for up to 3 s (and once more after the last refusal).
+  std::vector<bool> closed(slow.size(), false);
   int refused = 0;
-  for (auto& c : slow) {
-    if (const auto reply = c.ReadUntilClosed(50ms)) {
-      ++refused;
-      EXPECT_EQ(reply->rfind("HTTP/1.1 503", 0), 0u) << *reply;
+  const auto end = Clock::now() + 3s;
+  for (bool more = true; more && Clock::now() < end;) {
+    more = refused < 40 - 8;
+    for (size_t i = 0; i < slow.size(); ++i) {
+      if (closed[i]) continue;
+      if (const auto reply = slow[i].ReadUntilClosed(20ms)) {
+        closed[i] = true;
+        ++refused;
+        EXPECT_EQ(reply->rfind("HTTP/1.1 503", 0), 0u) << *reply;
+      }
     }
   }
   EXPECT_EQ(refused, 40 - 8) << "the address keeps exactly its eight connections";
