@@ -280,8 +280,9 @@ void AddGameOperations(Driver& driver, engine::Engine& engine) {
         rp["endScreen"] = EndScreenState(*screen);
     }
     if (Hen* hen = Hen::Instance()) {
-      rp["bird"] = {{"position", Vec(hen->transform().position())},
-                    {"tracks", TracksOf(hen->GetComponentInChildren<engine::SkeletonAnimation>(true))}};
+      engine::SkeletonAnimation* body = hen->GetComponentInChildren<engine::SkeletonAnimation>(true);
+      rp["bird"] = {{"position", Vec(hen->transform().position())}, {"tracks", TracksOf(body)}};
+      if (body && body->valid()) rp["bird"]["skin"] = body->skeleton().SkinName();
     }
     if (Football* football = Football::Instance()) rp["football"] = FootballReadout(*football);
     rp["hud"] = HudTexts(engine);

@@ -34,6 +34,8 @@ class BaseGameManager : public engine::Component {
     staged.Release(copy, &game_manager_detail::Holder());
     return s_instance.get();
   }
+  // The manager if one was made and still lives; never makes one.
+  static T* Existing() { return s_instance.get(); }
 
  private:
   // Reads as none once the engine destroyed the manager (an engine shut down in a test).

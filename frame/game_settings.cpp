@@ -1,9 +1,22 @@
 #include "frame/game_settings.h"
 
 #include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "frame/dialogs.h"
 #include "frame/saved_state.h"
 
 namespace {
+
+// The reset deletes everything at once and for good, so the question says so plainly.
+constexpr const char* kResetTitle = "删除全部进度";
+constexpr const char* kResetMessage = "确定删除全部进度吗？\n关卡、星星、小鸟和金币\n都会被清除，无法恢复。";
+constexpr const char* kResetAction = "全部删除";
+constexpr const char* kResetCancel = "取消";
+
+bool DialogShowing() {
+  const Dialogs* dialogs = Dialogs::Current();
+  return dialogs && dialogs->IsShowing();
+}
 
 // Stored toggles read as on when absent or 1; anything else (0, or a damaged value)
 // is off, the same reading the mixer volumes get.
@@ -49,11 +62,26 @@ void GameSettings::CloseSettings() {
 }
 
 void GameSettings::ResetProgress() {
-  saved::DeleteAll();
-  saved::WriteToDisk();
+  PlayClick();
+  Dialogs* dialogs = Dialogs::Current();
+  if (!dialogs) {
+    engine::Log::Warning("progress reset not asked, nothing deleted: this scene has no dialogs");
+    return;
+  }
+  Dialogs::Request ask{kResetTitle, kResetMessage, kResetAction, nullptr, kResetCancel, true};
+  // By value: the start-over may take this panel's scene away.
+  ask.onAction = [then = onProgressReset] {
+    engine::Log::Info("progress reset: every stored setting deleted");
+    saved::DeleteAll();
+    saved::WriteToDisk();
+    if (then) then();
+  };
+  dialogs->Show(std::move(ask));
 }
 
 void GameSettings::Update() {
+  // The back key answers the question over the panel first.
+  if (DialogShowing()) return;
   if (engine::Input::GetKeyDown(engine::Key::Escape)) CloseSettings();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The settings panel of the level scene: the sound-effects and music toggles (stored,
-// and applied to the mixer at once), closing the panel and the progress reset.
+// and applied to the mixer at once), closing the panel and the progress reset, asked first.
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
@@ -26,9 +26,12 @@ class GameSettings : public engine::Component {
   void SoundsClicked();
   void MusicClicked();
   void CloseSettings();
-  // Deletes every stored setting. Managers that already read their values keep them
-  // until they next read the store.
+  // Asks first, in the game's dialog; once the player confirms, deletes every stored setting and
+  // runs onProgressReset. Without a dialog to ask in, nothing is deleted.
   void ResetProgress();
+  // Set by the scene: what follows a confirmed reset. The managers still hold what they read
+  // before it, so the game starts again the way a new player's does.
+  std::function<void()> onProgressReset;
 
   // Shows the stored toggles and applies them to the mixer.
   void Refresh();

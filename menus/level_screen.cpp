@@ -147,7 +147,10 @@ void LevelScreen::StickHeaders(float y) {
     const bool inBand = b == 0 ? (y >= from && y < to) : (y > from && y < to);
     if (inBand) {
       top->SetAnchoredPosition({startTopPosition.x, startTopPosition.y - holderY});
-    } else if (y < from) {
+    } else if (y <= from) {
+      // At the band's open lower bound (where a page lands) its place in the list is the
+      // sticky place, so it goes there too; left where it was, it could still hang wherever
+      // the list had carried it while stuck.
       const engine::Vector3 local = startLocalPositions[b];
       top->SetAnchoredPosition({local.x, local.y});
     }

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/ui/rect_transform.h"
 
 #include <utility>
 
@@ -14,6 +15,18 @@ void ModalDialog::Show(Request request) {
   if (title) title->text = request.title;
   if (message) message->text = request.message;
   if (actionLabel) actionLabel->text = request.action;
+  const bool paired = !request.cancel.empty();
+  if (cancelLabel) cancelLabel->text = request.cancel;
+  if (cancelButton) cancelButton->SetActive(paired);
+  if (engine::ui::Image* image = actionImage.get()) {
+    image->sprite = request.destructive && !destructiveSprite.empty() ? destructiveSprite : actionSprite;
+    if (auto* rect = image->gameObject()->GetComponent<engine::ui::RectTransform>()) {
+      if (!actionPlace_) actionPlace_ = rect->anchoredPosition();
+      engine::Vector2 place = *actionPlace_;
+      if (paired && cancelButton) place.x += pairOffset;
+      rect->SetAnchoredPosition(place);
+    }
+  }
   onAction_ = std::move(request.onAction);
   shownFrame_ = static_cast<int64_t>(engine::Time::frameCount());
   panel->SetActive(true);

@@ -5,8 +5,12 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "menus/dialogs.h"
+#include "frame/dialogs.h"
+
+#include <optional>
+#include <string>
 
 class ModalDialog : public engine::Component, public Dialogs {
  public:
@@ -15,6 +19,13 @@ class ModalDialog : public engine::Component, public Dialogs {
   engine::Ref<engine::GameObject> panel;
   engine::Ref<engine::ui::Text> title, message, actionLabel;
   engine::Ref<engine::AudioSource> click;
+  // The action button, drawn with `actionSprite` or, for a destructive action, `destructiveSprite`;
+  // alone it stands at its place in the scene, beside the cancel button it moves `pairOffset` aside.
+  engine::Ref<engine::ui::Image> actionImage;
+  std::string actionSprite, destructiveSprite;
+  engine::Ref<engine::GameObject> cancelButton;  // hidden unless the request names a cancel
+  engine::Ref<engine::ui::Text> cancelLabel;
+  float pairOffset = 0;
 
   void Show(Request request) override;
   bool IsShowing() const override;
@@ -32,4 +43,6 @@ class ModalDialog : public engine::Component, public Dialogs {
   std::function<void()> onAction_;
   // The frame the dialog opened in: the key press that opened it must not also close it.
   int64_t shownFrame_ = -1;
+  // Where the action button stands alone (read once, the first time the dialog shows).
+  std::optional<engine::Vector2> actionPlace_;
 };

@@ -22,8 +22,15 @@ namespace {
 // The worn bird stands taller and a little higher on its card than the others.
 constexpr float kWornScale = 0.7f, kOtherScale = 0.6f;
 const engine::Vector3 kWornPlace{0, 30, 0};
+// A bird holding a weapon is wider than its card at the others' size (the gun reaches past the
+// card's edge): it stands smaller and a little left, the way the gun points. Its price keeps the
+// others' size, so the counter-scale.
+constexpr float kWeaponShrink = 0.8f;
+constexpr float kWeaponShift = -18;      // card units
 constexpr float kFlightLength = 0.166f;  // seconds of the new bird's flight to the centre
 constexpr double kPresentLength = 3.0;   // seconds the new bird is shown before a tap counts
+// The advertising manager looks for the next video once a second after one has paid.
+constexpr double kVideoHoldSeconds = 1.5;
 
 const engine::Color kFullColour{1, 1, 1, 1};
 const engine::Color kSilhouette{0, 0, 0, 1};
@@ -103,6 +110,7 @@ void Skins::OnEnable() {
 
 void Skins::OnDisable() {
   presentation_.Stop();
+  videoHold_.Stop();
   SetShown(newSkinScreen, false);
 }
 
@@ -126,14 +134,19 @@ void Skins::ShowCard(int32_t i, int32_t worn) {
     picture->SetAnimation(0, CardAnimation(manager->GetWeaponType(i), i == worn), true);
     picture->color = unlocked ? kFullColour : kSilhouette;
     const bool isWorn = i == worn;
-    const float scale = isWorn ? kWornScale : kOtherScale;
+    const bool armed = manager->GetWeaponType(i) != WT_Beak;
+    const float scale = (isWorn ? kWornScale : kOtherScale) * (armed ? kWeaponShrink : 1);
     holder->transform().SetLocalScale({scale, scale, 1});
-    holder->transform().SetLocalPosition(isWorn ? kWornPlace : engine::Vector3{});
+    engine::Vector3 place = isWorn ? kWornPlace : engine::Vector3{};
+    if (armed) place.x += kWeaponShift;
+    holder->transform().SetLocalPosition(place);
   }
   if (at < cards.size() && cards[at])
     cards[at]->sprite = std::string(i == worn ? wornCardSprite : cardSprite);
   engine::GameObject* price = at < priceHolders.size() ? priceHolders[at].get() : nullptr;
   if (price) {
+    const float keep = manager->GetWeaponType(i) != WT_Beak ? 1 / kWeaponShrink : 1;
+    price->transform().SetLocalScale({keep, keep, 1});
     price->SetActive(!unlocked);
     if (auto* tag = price->GetComponent<PriceTag>(); tag && !unlocked) {
       if (SkinManager::IsVideoSkin(i)) {
@@ -189,7 +202,7 @@ void Skins::OnSkinClicked(int32_t n) {
     return;
   }
   if (SkinManager::IsVideoSkin(n)) {
-    if (VideoReady()) ShowVideo(n);
+    WhenVideoReady([this, n] { ShowVideo(n); });
     return;
   }
   const MainManager* main = MainManager::GetInstance();
@@ -230,8 +243,31 @@ void Skins::ShowVideo(int32_t skin) {
   }
 }
 
+void Skins::WhenVideoReady(std::function<void()> then) {
+  if (VideoReady()) {
+    videoHold_.Stop();
+    then();
+    return;
+  }
+  videoHold_.Start(*this, HoldForVideo(std::move(then)));
+}
+
+engine::Sequence Skins::HoldForVideo(std::function<void()> then) {
+  double held = 0;
+  while (!VideoReady()) {
+    if (held >= kVideoHoldSeconds) co_return;  // no video to be had: the tap does nothing
+    co_await engine::NextFrame();
+    held += engine::Time::deltaTime();
+  }
+  if (!leaving_ && !IsPresenting()) then();
+}
+
 void Skins::VideoTapped() {
-  if (leaving_ || videoInFlight_ || !VideoReady()) return;
+  if (leaving_ || videoInFlight_) return;
+  if (!VideoReady()) {
+    WhenVideoReady([this] { VideoTapped(); });
+    return;
+  }
   PlayClick();
   videoInFlight_ = true;
   const bool shown = ShowRewardedVideo([self = engine::Ref<Skins>(this)](bool success) {

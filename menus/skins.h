@@ -85,6 +85,11 @@ class Skins : public engine::Component {
   void ShowCard(int32_t i, int32_t worn);
   void ApplyScroll();
   void ShowVideo(int32_t skin);
+  // Runs `then` once a rewarded video can be shown: at once, or (a video has just paid and the
+  // next is still being fetched) when the advertising manager next finds one, within
+  // kVideoHoldSeconds; a tap in that moment is not lost. A later tap replaces a held one.
+  void WhenVideoReady(std::function<void()> then);
+  engine::Sequence HoldForVideo(std::function<void()> then);
   // A video for skin n was watched to the end while the screen shows.
   void VideoWatched(int32_t n);
   void Obtained(int32_t n);
@@ -96,6 +101,7 @@ class Skins : public engine::Component {
   ListScroll list_;
 
   engine::SequenceSlot presentation_;
+  engine::SequenceSlot videoHold_;
   // A rewarded video is on screen for this list: a second tap must not count a second watch.
   bool videoInFlight_ = false;
   bool leaving_ = false;

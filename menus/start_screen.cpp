@@ -4,8 +4,9 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "frame/dialogs.h"
 #include "level/gameplay.h"
-#include "menus/dialogs.h"
+#include "level/hen.h"
 #include "menus/lang_mgr.h"
 #include "menus/online_manager.h"
 #include "menus/skin_manager.h"
@@ -58,6 +59,9 @@ void StartScreen::OnEnable() {
     const int32_t weapon = skins ? skins->GetCurrentWeaponType() : WT_Beak;
     bird->SetAnimation(0, PreviewAnimation(weapon), true);
   }
+  // The bird standing in the world under the menu is the same bird: it wears the same skin.
+  if (Hen* hen = Hen::Instance(); hen && skins && !skins->GetCurrentSkinName().empty())
+    hen->SetSkin(skins->GetCurrentSkinName());
   if (birdButton) Skins::ShowBirdsButton(*birdButton);
   dailyBonusSequence_.Start(*this, DailyBonusSequence());
 }

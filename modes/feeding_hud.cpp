@@ -25,6 +25,10 @@ void FeedingHud::Shoot() {
   if (Feeding* feeding = Feeding::Instance()) feeding->Shoot();
 }
 
+void FeedingHud::Home() {
+  if (Feeding* feeding = Feeding::Instance()) feeding->Restart(RT_None);
+}
+
 void FeedingHud::Update() {
   const Feeding* feeding = Feeding::Instance();
   if (!feeding || feeding->GetScore() == currentScore) return;

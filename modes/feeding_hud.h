@@ -1,6 +1,6 @@
 #pragma once
 // The feeding mode's display: the score and the combo, each played in by its animator when
-// it changes, and the fire button that covers the field.
+// it changes, the fire button that covers the field and the home button over it.
 
 #include "engine/core/object.h"
 #include "engine/ui/animator.h"
@@ -19,6 +19,8 @@ class FeedingHud : public engine::Component {
   void Combo(int32_t level);
   // The fire button.
   void Shoot();
+  // The home button: leaves for the start screen, as the back key does.
+  void Home();
 
  protected:
   void Update() override;

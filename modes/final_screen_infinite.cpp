@@ -80,6 +80,29 @@ void FinalScreenInfinite::Init(bool isRecord, int32_t scoreBefore, int32_t curre
 
   // The member Skins() hides the screen's class here.
   if (birdButton) ::Skins::ShowBirdsButton(*birdButton);
+  if (buttons) guard_.Start(*this, GuardButtons());
+}
+
+bool FinalScreenInfinite::ButtonsReady() const { return !buttons || buttons->blocksRaycasts; }
+
+engine::Sequence FinalScreenInfinite::GuardButtons() {
+  // Presses pass through to the panel until the end: a press begun meanwhile clicks nothing.
+  // The skins button's bird is a skeleton, which the group's alpha does not reach: it fades alike.
+  auto fade = [this](float alpha) {
+    buttons->alpha = alpha;
+    if (birdButton) birdButton->color.a = alpha;
+  };
+  float elapsed = 0;
+  while (elapsed < kTapGuardSeconds) {
+    if (!buttons) co_return;
+    buttons->blocksRaycasts = false;
+    fade(elapsed / kTapGuardSeconds);
+    co_await engine::NextFrame();
+    elapsed += engine::Time::deltaTime();
+  }
+  if (!buttons) co_return;
+  fade(1);
+  buttons->blocksRaycasts = true;
 }
 
 void FinalScreenInfinite::Restart() { LeaveFor(RT_Feeding, click); }

@@ -5,6 +5,8 @@
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
+#include "engine/core/sequence.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 
 #include <cstdint>
@@ -16,6 +18,9 @@ class PhotoLab;
 class FinalScreenInfinite : public engine::Component {
  public:
   static constexpr int32_t kGroups = 6;  // bird groups for 1 to 6 chicks
+  // The screen comes up while the player may still be tapping the fire button, whose place its
+  // home button takes: its buttons fade in over this long and take no press before it ends.
+  static constexpr float kTapGuardSeconds = 0.6f;
 
   engine::Ref<engine::GameObject> backLoser, backWinner, restartLoser, restartWinner;
   engine::Ref<engine::ui::Text> header, scoreText;
@@ -28,6 +33,7 @@ class FinalScreenInfinite : public engine::Component {
   engine::Ref<engine::SkeletonAnimation> birdButton;
   engine::Ref<engine::AudioSource> click;
   engine::Ref<PhotoLab> photoLab;
+  engine::Ref<engine::ui::CanvasGroup> buttons;  // over every button of the screen
 
   int32_t score = 0;
   std::vector<std::string> skinNames;
@@ -42,4 +48,10 @@ class FinalScreenInfinite : public engine::Component {
   void SharePhoto();
   // The text that goes with a shared picture.
   static std::string ShareText(int32_t score);
+  // The buttons take presses (the guard after Init is over).
+  bool ButtonsReady() const;
+
+ private:
+  engine::Sequence GuardButtons();
+  engine::SequenceSlot guard_;
 };

@@ -34,8 +34,9 @@ HostMessageRead ReadHostMessage(std::string_view text) {
     read.error = "\"cmd\" is not a decimal integer";
     return read;
   }
+  // A host that leaves "flag" out reports no success: the message stands, with an empty flag.
   if (!root->contains("flag")) {
-    read.error = "no \"flag\"";
+    read.message = HostMessage{*cmd, ""};
     return read;
   }
   const auto flag = AsText(*root, "flag");

@@ -1,6 +1,6 @@
 #pragma once
-// Reads one message from the native host: a JSON object with a decimal "cmd" and a "flag", each
-// either text or a JSON integer (hosts send both). Anything else is refused with a reason.
+// Reads one message from the native host: a JSON object with a decimal "cmd" and, if any, a "flag",
+// each either text or a JSON integer (hosts send both). Anything else is refused with a reason.
 
 #include <optional>
 #include <string>
@@ -8,7 +8,7 @@
 
 struct HostMessage {
   int cmd = 0;
-  std::string flag;  // "1": the request succeeded
+  std::string flag;  // "1": the request succeeded; empty when the host sent none
 };
 
 struct HostMessageRead {

@@ -197,6 +197,61 @@ def update_notice_and_quit():
         picture_and_quit(game, send, 0.3, "quit_dialog")
 
 
+def skins_end():
+    """The end of the skins list: the weapon birds, whose prices have four digits."""
+    with tempfile.TemporaryDirectory() as data:
+        game, send = driven(data, "--panel", "skins")
+        send({"op": "step", "seconds": 1})
+        send({"op": "wheel", "notches": -30})
+        picture_and_quit(game, send, 1, "skins_weapons")
+
+
+def stored(data, values):
+    """Runs the game once in `data` to make its store, then writes the integer settings given."""
+    import sqlite3
+    game, send = driven(data, "--panel", "start")
+    send({"op": "step", "seconds": 0.5})
+    send({"op": "quit"})
+    game.wait()
+    with sqlite3.connect(os.path.join(data, "settings.sqlite")) as db:
+        for key, value in values.items():
+            db.execute("INSERT OR REPLACE INTO prefs(key, type, ivalue) VALUES(?, 1, ?)", (key, value))
+
+
+def worn_skin_and_curfew():
+    """The start screen of a player who wears a bought bird: the preview and the bird standing
+    in the world wear it alike. And the curfew board a stored minor meets, on its own sky."""
+    with tempfile.TemporaryDirectory() as data:
+        stored(data, {"currentSkin": 5, "skinUnlocked5": 1})
+        still("start_screen_worn", "--panel", "start", "--after", "1", data_dir=data)
+    with tempfile.TemporaryDirectory() as data:
+        stored(data, {"UnderAge": 2})
+        still("curfew_board", "--after", "4", data_dir=data)
+
+
+def levels_paged():
+    """The level list after the page arrows: two pages down, a few notches into the block, and
+    the up arrow back to its start."""
+    with tempfile.TemporaryDirectory() as data:
+        game, send = driven(data, "--panel", "levels")
+        send({"op": "step", "seconds": 1})
+        for _ in range(3):
+            send({"op": "click", "path": "Canvas/Levels/PageDown"})
+            send({"op": "step", "seconds": 0.2})
+        send({"op": "wheel", "notches": -3})
+        send({"op": "click", "path": "Canvas/Levels/PageUp"})
+        picture_and_quit(game, send, 0.5, "level_selection_paged")
+
+
+def reset_question():
+    """The settings' progress reset asks before it deletes anything."""
+    with tempfile.TemporaryDirectory() as data:
+        game, send = driven(data, "--panel", "settings")
+        send({"op": "step", "seconds": 1})
+        send({"op": "click", "path": "Canvas/Settings/Panel/Reset"})
+        picture_and_quit(game, send, 0.3, "reset_dialog")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     still("identity", "--after", "4")
@@ -218,6 +273,10 @@ def main():
     almond_cracked()
     football_and_modes()
     update_notice_and_quit()
+    reset_question()
+    skins_end()
+    worn_skin_and_curfew()
+    levels_paged()
     print("pictures written to", OUT)
 
 

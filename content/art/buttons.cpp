@@ -137,8 +137,7 @@ void RoundButton(Pen& p, Color face, Icon icon) {
   icon(p, Color::white(), 0);
 }
 
-void WideButton(Pen& p, Vector2 h) {
-  const Color face = Color::Hex(0x4CC84A);
+void WideButton(Pen& p, Vector2 h, Color face) {
   const float r = h.y * 0.92f;
   p.RoundRect({-h.x, -h.y, 2 * h.x, 2 * h.y * 0.96f}, r, Alpha(Color::Hex(0x1B1020), 0.3f));
   p.RoundRect({-h.x, -h.y * 0.92f, 2 * h.x, 1.92f * h.y}, r, Shade(face, 0.5f));
@@ -197,7 +196,13 @@ void AddButtons(Catalogue& out) {
   }
   out.push_back(
       {{kButtonWide, "wide green pill button for a text label", "about 420 x 140 canvas units", {1, 0.33f}},
-       InBox([](Pen& p, Vector2 h, const SpriteArgs&) { WideButton(p, h); })});
+       InBox([](Pen& p, Vector2 h, const SpriteArgs&) { WideButton(p, h, Color::Hex(0x4CC84A)); })});
+  out.push_back(
+      {{kButtonWideDanger,
+        "wide red pill button for an action that deletes something",
+        "about 420 x 140 canvas units",
+        {1, 0.33f}},
+       InBox([](Pen& p, Vector2 h, const SpriteArgs&) { WideButton(p, h, Color::Hex(0xE8453C)); })});
   out.push_back(
       {{kTextField, "white rounded writing field for typed text", "about 820 x 130 canvas units", {1, 0.16f}},
        InBox([](Pen& p, Vector2 h, const SpriteArgs&) { TextField(p, h, false); })});

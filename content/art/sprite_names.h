@@ -147,6 +147,7 @@ inline constexpr std::string_view kButtonSkip = "ui.button.skip";
 inline constexpr std::string_view kButtonShare = "ui.button.share";
 inline constexpr std::string_view kButtonBlank = "ui.button.blank";
 inline constexpr std::string_view kButtonWide = "ui.button.wide";
+inline constexpr std::string_view kButtonWideDanger = "ui.button.wide_danger";
 inline constexpr std::string_view kTextField = "ui.text_field";
 inline constexpr std::string_view kTextFieldFocused = "ui.text_field_focused";
 inline constexpr std::string_view kToggleSoundsOn = "ui.toggle.sounds_on";

@@ -11,6 +11,7 @@
 #include "engine/gfx/renderers.h"
 #include "engine/physics/physics_body.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/screen_fader.h"
 #include "frame/money_bar.h"
 #include "frame/money_bar_tint.h"
@@ -237,6 +238,9 @@ FeedingHud* BuildHud(GameObject* canvas) {
   // Any tap on the field fires; the round button shows where a thumb rests.
   GameObject* fire = MakeButton("Fire", hudObject, Stretch(), "", hud, &FeedingHud::Shoot);
   Picture("Icon", fire, At(kBottom, {0, 190}, {220, 220}), art::kFeedingFire);
+  // The way out, over the field so a tap on it does not fire: bottom left, under the lowest perch.
+  MakeButton("Home", hudObject, Pinned({0, 0}, {40, 40}, {140, 140}), art::kButtonHome, hud,
+             &FeedingHud::Home);
   // Top left, clear of the coins at the top right and of the top perch's chick in the middle.
   hud->scoreText = Readout("Score", hudObject, {{0, 1}, {0, 1}, {50, -30}, {300, 130}, {0, 1}}, 110, kDark);
   hud->scoreText->text = "0";
@@ -273,6 +277,7 @@ FinalScreenInfinite* BuildFinalScreen(GameObject* canvas, PhotoLab* photoLab) {
   }
   GameObject* buttons = Element("Buttons", screen, At(kBottom, {0, 0}, {1080, 700}));
   buttons->GetComponent<ui::RectTransform>()->SetPivot({0.5f, 0});
+  final->buttons = buttons->AddComponent<ui::CanvasGroup>();
   final->restartWinner = MakeButton("RestartWinner", buttons, At(kBottom, {0, 430}, {240, 240}),
                                     art::kButtonRestart, final, &FinalScreenInfinite::Restart);
   final->restartLoser = MakeButton("RestartLoser", buttons, At(kBottom, {0, 430}, {240, 240}),

@@ -130,10 +130,17 @@ struct Board {
   ui::Text* body;
 };
 
+// The sky of the splash and the start screen.
+constexpr engine::Color kSky{0.53f, 0.77f, 0.91f, 1};
+
 // A hidden full-screen board over the limits' canvas: a dimmed backdrop that takes every press, a
-// panel, a title and a body text.
-Board MakeBoard(const char* name, GameObject* parent, const char* title, const std::string& body) {
-  GameObject* board = FullScreen(name, parent, kPanelDark, kDim, false);
+// panel, a title and a body text. A board that ends play (`ownSky`) brings its own sky under the
+// dim: it first shows while the identity scene has handed over and nothing is drawn behind it, and
+// would stand on black there and on the game a moment later.
+Board MakeBoard(const char* name, GameObject* parent, const char* title, const std::string& body,
+                bool ownSky = false) {
+  GameObject* board = FullScreen(name, parent, ownSky ? "" : kPanelDark, ownSky ? kSky : kDim, false);
+  if (ownSky) FullScreen("Dim", board, kPanelDark, kDim);
   GameObject* panel = Panel("Panel", board, {0, 0}, {kBoardWidth, 1100}, kPanel);
   Label("Title", panel, {0, 430}, {860, 120}, title, 64, kInk);
   ui::Text* text = Label("Body", panel, {0, 60}, {840, 560}, body, 42, kInk, ui::TextAnchor::UpperLeft);
@@ -159,10 +166,12 @@ void BuildTimerManager() {
       MakeBoard("CurfewBoard", root, "健康游戏提示",
                 KeepWhole(kCurfewText, {"防沉迷系统", "国家新闻出版署", "进一步", "严格管理", "切实防止",
                                         "未成年人", "网络游戏", "法定节假日", "20时", "21时", "1小时",
-                                        "当前时段", "进入游戏", "账号"}));
+                                        "当前时段", "进入游戏", "账号"}),
+                true);
   ui::Button* curfewQuit = WideButton("Quit", curfew.panel, {0, -400}, "退出游戏");
-  const Board overTime = MakeBoard("OverTimeBoard", root, "健康游戏提示",
-                                   KeepWhole(kOverTimeText, {"游戏时间", "合理安排", "享受", "健康生活"}));
+  const Board overTime =
+      MakeBoard("OverTimeBoard", root, "健康游戏提示",
+                KeepWhole(kOverTimeText, {"游戏时间", "合理安排", "享受", "健康生活"}), true);
   ui::Button* overTimeQuit = WideButton("Quit", overTime.panel, {0, -400}, "退出游戏");
   // The tip: the rule text in the body, the holiday allowance under it, the minutes left below.
   const Board tip = MakeBoard("TimeTip", root, "健康游戏提示", "");

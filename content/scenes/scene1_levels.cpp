@@ -44,6 +44,7 @@ constexpr Vector2 kIconBox{220, 220};
 const engine::Color kDark{0.2f, 0.14f, 0.1f, 1};
 const engine::Color kLight{1, 1, 1, 1};
 const engine::Color kClear{1, 1, 1, 0};
+const engine::Color kGround = engine::Color::Hex(0x1A1433);
 
 GameObject* Node(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pivot, Vector2 position,
                  Vector2 size, bool active = true) {
@@ -119,7 +120,9 @@ GameObject* BuildHeader(int b, GameObject* holder) {
   const content::LevelCatalog* catalog = content::LevelCatalog::Current();
   const content::LevelRecord* record = catalog ? catalog->Find(first - 1) : nullptr;
   const auto kind = record ? static_cast<size_t>(record->fruitType) : art::kFruitKinds;
-  if (kind < art::kFruitKinds) Draw(Centred("Fruit", band, {-380, 0}, {140, 140}), art::kFruitBodies[kind]);
+  // Beside the range, clear of the page arrows in the bottom corners when the header comes up
+  // under them.
+  if (kind < art::kFruitKinds) Draw(Centred("Fruit", band, {-255, 0}, {140, 140}), art::kFruitBodies[kind]);
   return top;
 }
 
@@ -133,8 +136,11 @@ GameObject* BuildLevelScreen(Transform& canvas) {
   GameObject* panel = GameObject::Create("Levels", &canvas);
   panel->SetActive(false);
   panel->AddComponent<ui::RectTransform>()->Stretch();
-  // The backdrop is the scroll area: presses anywhere on the list start a drag.
-  Draw(panel, art::kPanelDark, {1, 1, 1, 0.94f}, true);
+  // The backdrop is the scroll area: presses anywhere on the list start a drag. The dark panel
+  // is see-through, so a solid ground goes under it: the bird standing in the world behind
+  // would show through the gaps between the icons.
+  Draw(panel, "", kGround, true);
+  Draw(ui_kit::Element("Backdrop", panel, ui_kit::Stretch()), art::kPanelDark, kLight);
   // The coin count sits on the cream title band.
   panel->AddComponent<MoneyBarTint>([](MoneyBarTint& t) { t.color = kDark; });
   auto* trigger = panel->AddComponent<ui::EventTrigger>();

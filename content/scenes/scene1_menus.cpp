@@ -104,10 +104,20 @@ void BuildDialog(Transform& canvas) {
   card->AddComponent<ui::Button>();
   // On the card's orange band.
   dialog->title = Readout("Title", card, At(kTop, {0, -70}, {700, 90}), 56, kLight);
-  dialog->message = Readout("Message", card, At(kCentre, {0, 30}, {720, 110}), 60, kDark);
-  GameObject* yes = MakeButton("Action", card, At(kBottom, {0, 120}, {380, 130}), art::kButtonWide, dialog,
+  // Room for three lines: a question that deletes something says what goes.
+  dialog->message = Readout("Message", card, At(kCentre, {0, 30}, {720, 220}), 52, kDark);
+  GameObject* yes = MakeButton("Action", card, At(kBottom, {0, 120}, {360, 130}), art::kButtonWide, dialog,
                                &ModalDialog::ActionClicked);
   dialog->actionLabel = Readout("Text", yes, Stretch(), 56, kLight);
+  dialog->actionImage = yes->GetComponent<ui::Image>();
+  dialog->actionSprite = art::kButtonWide;
+  dialog->destructiveSprite = art::kButtonWideDanger;
+  // A question with two answers puts the one that keeps things on the left, in the usual green.
+  GameObject* no = MakeButton("Cancel", card, At(kBottom, {-195, 120}, {360, 130}), art::kButtonWide, dialog,
+                              &ModalDialog::Dismiss, false);
+  dialog->cancelButton = no;
+  dialog->cancelLabel = Readout("Text", no, Stretch(), 56, kLight);
+  dialog->pairOffset = 195;
   MakeButton("Close", card, At({1, 1}, {-20, -20}, {110, 110}), art::kButtonClose, dialog,
              &ModalDialog::Dismiss);
   dialog->click = Sound("Click", panel, "click");

@@ -21,12 +21,14 @@ struct ModeRow {
   engine::ui::Text* rank = nullptr;
 };
 
-// One mode: its picture as the button, its name, its best and its rank title.
+// One mode: its picture, its name, its best and its rank title, all of it a button.
 ModeRow BuildRow(const char* name, const char* title, GameObject* panel, float y, std::string_view icon,
                  Modes& modes, void (Modes::*start)()) {
-  GameObject* row = Element(name, panel, At(kCentre, {0, y}, {820, 380}));
-  AddImage(row, art::kPanelDark, {1, 1, 1, 0.35f})->raycastTarget = false;
-  MakeButton("Start", row, At(kCentre, {-230, 0}, {300, 300}), icon, &modes, start);
+  // The whole row is the button: a player taps the name or the score as often as the picture,
+  // and a press on the picture reaches the row.
+  GameObject* row = MakeButton(name, panel, At(kCentre, {0, y}, {820, 380}), art::kPanelDark, &modes, start);
+  row->GetComponent<engine::ui::Image>()->color = {1, 1, 1, 0.35f};
+  Picture("Start", row, At(kCentre, {-230, 0}, {300, 300}), icon);
   Readout("Name", row, At(kCentre, {160, 110}, {460, 90}), 64, kDark)->text = title;
   ModeRow out;
   out.score = Readout("Score", row, At(kCentre, {160, 0}, {460, 110}), 96, kDark);

@@ -73,10 +73,12 @@ void BuildCard(int i, GameObject* holder, Skins& skins) {
     t.bone = "head";
     t.offset = {40, 150};
   });
-  tag->label = Readout("Text", badge, At(kCentre, {30, -12}, {180, 110}), 76, kDark);
-  tag->coinIcon = AddImage(Element("Coin", badge, At(kCentre, {-72, -12}, {80, 80})), art::kCoin);
+  // The icon keeps to the badge's left end and the number to the rest, so four digits (the
+  // weapon birds cost 1000 and more) stand clear of the coin.
+  tag->label = Readout("Text", badge, At(kCentre, {40, -12}, {180, 110}), 70, kDark);
+  tag->coinIcon = AddImage(Element("Coin", badge, At(kCentre, {-92, -12}, {76, 76})), art::kCoin);
   tag->videoIcon =
-      AddImage(Element("Video", badge, At(kCentre, {-72, -12}, {84, 84}), false), art::kButtonVideo);
+      AddImage(Element("Video", badge, At(kCentre, {-92, -12}, {80, 80}), false), art::kButtonVideo);
   tag->coinIcon->raycastTarget = tag->videoIcon->raycastTarget = false;
   skins.priceHolders.push_back(badge);
 }

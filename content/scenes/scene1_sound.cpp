@@ -2,6 +2,7 @@
 
 #include "content/art/sprite_names.h"
 #include "content/scenes/scene_object.h"
+#include "content/scenes/start_over.h"
 #include "content/scenes/ui_kit.h"
 #include "engine/audio/audio_source.h"
 #include "engine/gfx/renderers.h"
@@ -106,8 +107,11 @@ GameObject* BuildSettingsPanel(Transform* canvas) {
   auto* settings = panel->AddComponent<GameSettings>();
   const Toggle sounds = MakeToggle("Sounds", inside, 160, settings, &GameSettings::SoundsClicked);
   const Toggle music = MakeToggle("Music", inside, -40, settings, &GameSettings::MusicClicked);
-  SettingsButton("Reset", inside, At(kCentre, {0, -270}, {170, 170}), kButtonRestart, settings,
+  SettingsButton("Reset", inside, At(kCentre, {0, -250}, {170, 170}), kButtonRestart, settings,
                  &GameSettings::ResetProgress);
+  // The round arrow alone could be read as "play again": its caption says what it does.
+  Readout("ResetCaption", inside, At(kCentre, {0, -385}, {600, 70}), 44, kDark)->text = "重置进度";
+  settings->onProgressReset = StartAgainAsNewPlayer;
   SettingsButton("Close", inside, Pinned({1, 1}, {-20, -20}, {130, 130}), kButtonClose, settings,
                  &GameSettings::CloseSettings);
 

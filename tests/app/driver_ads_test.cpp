@@ -88,6 +88,18 @@ TEST_F(DriverAdsTest, HostOperationRefusesWhatItCannotDo) {
   EXPECT_NE(lines.dump().find("ReceiveJavaMessage erro not json"), std::string::npos);
 }
 
+TEST_F(DriverAdsTest, AClosedInterstitialWithNoFlagEndsItsRequest) {
+  Enter(std::make_unique<engine::host::SimulatedHost>(-1));
+  Send({{"op", "click"}, {"path", "Canvas/StartScreen/Settings"}});  // asks for an interstitial first
+  Send({{"op", "step"}, {"frames", 1}});
+  ASSERT_EQ(Ads()["pending"]["interstitial"], true);
+  Send({{"op", "log"}});
+  Send({{"op", "host"}, {"message", R"({"cmd": 9})"}});
+  Send({{"op", "step"}, {"frames", 1}});
+  EXPECT_EQ(Ads()["pending"]["interstitial"], false);
+  EXPECT_EQ(Send({{"op", "log"}})["lines"].dump().find("host message ignored"), std::string::npos);
+}
+
 TEST_F(DriverAdsTest, BadAnswerNamesAndDelaysAreRefused) {
   Enter(std::make_unique<engine::host::SimulatedHost>(-1));
   Send({{"op", "host"}, {"answer", "skipped"}}, false);

@@ -30,7 +30,67 @@ class DriverFeedingTest : public DriverGameRig {
     engine::Random::InitState(7);
     LoadStartScreen();
   }
+  // A finger on the middle of the element at `path`, as a player taps it.
+  void TapOn(const std::string& path) {
+    const json rect = Node(path)["rect"];
+    ASSERT_TRUE(rect.is_object()) << path;
+    Send({{"op", "tap"},
+          {"x", rect["x"].get<double>() + rect["width"].get<double>() / 2},
+          {"y", rect["y"].get<double>() + rect["height"].get<double>() / 2}});
+  }
+  // Into the mode, and once the chicks stand, one grain fired well clear of them.
+  void EnterAndMiss() {
+    StartMode("Feeding");
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+      const json f = Send({{"op", "state"}})["feeding"];
+      bool clear = f.is_object() && !f["paused"];
+      if (clear)
+        for (const json& c : f["chicks"]) clear = clear && Off(f["cannonAngle"], c["position"]) > 40;
+      if (clear) {
+        Send({{"op", "key"}, {"key", "Space"}});
+        return;
+      }
+      Send({{"op", "step"}, {"frames", 1}});
+    }
+    FAIL() << "the cannon never pointed clear of the chicks";
+  }
 };
+
+TEST_F(DriverFeedingTest, TheHomeButtonLeavesAGameWithoutFiring) {
+  StartMode("Feeding");
+  Send({{"op", "step"}, {"seconds", 1.5}});
+  ASSERT_EQ(Send({{"op", "state"}})["scene"], "Feeding");
+  ASSERT_FALSE(Send({{"op", "state"}})["feeding"]["paused"]);
+  EXPECT_TRUE(Node("Canvas/FeedingHud/Home")["visible"]);
+  const int flying = Send({{"op", "state"}})["feeding"]["grainsInFlight"];
+  TapOn("Canvas/FeedingHud/Home");
+  EXPECT_EQ(Send({{"op", "state"}})["feeding"]["grainsInFlight"], flying) << "the tap fired a grain";
+  Send({{"op", "step"}, {"seconds", 0.6}});
+  EXPECT_EQ(Send({{"op", "state"}})["scene"], "Scene1");
+}
+
+TEST_F(DriverFeedingTest, TheResultScreenTakesNoTapUntilItsButtonsHaveComeUp) {
+  EnterAndMiss();
+  bool shown = false;
+  for (int frame = 0; frame < 60 * 5 && !shown; ++frame) {
+    Send({{"op", "step"}, {"frames", 1}});
+    shown = Has(Send({{"op", "state"}})["panels"], "FinalScreenInfinite");
+  }
+  ASSERT_TRUE(shown) << "the grain never reached the border";
+  // Taps of a player still firing, for the first half second: the screen stays.
+  for (int i = 0; i < 4; ++i) {
+    TapOn("Canvas/FinalScreenInfinite/Buttons/Home");
+    Send({{"op", "step"}, {"seconds", 0.1}});
+  }
+  Send({{"op", "step"}, {"seconds", 0.4}});
+  json state = Send({{"op", "state"}});
+  EXPECT_EQ(state["scene"], "Feeding");
+  EXPECT_TRUE(Has(state["panels"], "FinalScreenInfinite"));
+  EXPECT_TRUE(Node("Canvas/FinalScreenInfinite/Buttons/Home")["visible"]);
+  TapOn("Canvas/FinalScreenInfinite/Buttons/Home");
+  Send({{"op", "step"}, {"seconds", 0.6}});
+  EXPECT_EQ(Send({{"op", "state"}})["scene"], "Scene1");
+}
 
 TEST_F(DriverFeedingTest, PlaysAGameToGameOverAndLeavesByTheHomeButton) {
   StartMode("Feeding");

@@ -58,6 +58,19 @@ class DriverGameRig : public ::testing::Test {
     return reply;
   }
 
+  // The `tree` node at `path` (with its `rect`, `visible`, a label's `text`), or null.
+  static nlohmann::json FindNode(const nlohmann::json& nodes, const std::string& path) {
+    for (const nlohmann::json& n : nodes) {
+      if (n["path"] == path) return n;
+      if (n.contains("children")) {
+        nlohmann::json found = FindNode(n["children"], path);
+        if (!found.is_null()) return found;
+      }
+    }
+    return nullptr;
+  }
+  nlohmann::json Node(const std::string& path) { return FindNode(Send({{"op", "tree"}})["objects"], path); }
+
   static bool Has(const nlohmann::json& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
   }

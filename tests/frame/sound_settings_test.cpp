@@ -81,6 +81,8 @@ class SoundScene : public ::testing::Test {
   GameSettings& OpenPanel() {
     engine::GameObject* panel = engine_.FindByPath("Canvas/Settings");
     EXPECT_NE(panel, nullptr);
+    // In place of the start screen, as the game opens it: its own back key must not answer too.
+    engine_.FindByPath("Canvas/StartScreen")->SetActive(false);
     panel->SetActive(true);
     engine_.Step();
     return *panel->GetComponent<GameSettings>();
@@ -183,7 +185,7 @@ TEST_F(SoundScene, BackKeyClosesThePanelToTheStartScreen) {
   EXPECT_TRUE(engine_.FindByPath("Canvas/StartScreen")->activeSelf());
 }
 
-TEST_F(SoundScene, ResetDeletesEveryStoredSettingButLeavesLoadedCoins) {
+TEST_F(SoundScene, ResetDeletesEveryStoredSettingOnlyOnceConfirmedAndStartsAgain) {
   saved::Set(saved::coins, 25);
   saved::Set(saved::lastLevelUnlocked, 9);
   saved::Set(saved::shotsOn, 0);
@@ -194,11 +196,20 @@ TEST_F(SoundScene, ResetDeletesEveryStoredSettingButLeavesLoadedCoins) {
   ASSERT_EQ(main->GetCoins(), 25);
   OpenPanel();
   Press("Canvas/Settings/Panel/Reset");
+  engine_.Step();
+  EXPECT_TRUE(engine_.FindByPath("Canvas/Dialog")->activeSelf());
+  EXPECT_EQ(OnDisk(saved::coins), 25) << "the question deletes nothing";
+  Press("Canvas/Dialog/Card/Action");
   EXPECT_FALSE(saved::Has(saved::coins));
   EXPECT_FALSE(saved::Has(saved::lastLevelUnlocked));
   EXPECT_FALSE(saved::Has(saved::shotsOn));
   EXPECT_EQ(OnDisk(saved::coins), -1);
-  EXPECT_EQ(main->GetCoins(), 25);
+  engine_.Step();
+  // The managers that held the old values are gone: the next one reads the empty store.
+  EXPECT_EQ(MainManager::Existing(), nullptr);
+  ASSERT_NE(MainManager::GetInstance(), nullptr);
+  EXPECT_EQ(MainManager::GetInstance()->GetCoins(), 0);
+  EXPECT_EQ(engine_.activeSceneName(), "Identity");
 }
 
 TEST_F(SoundScene, MoneyBarShowsTheBalanceEveryFrameInTheAskedColour) {

@@ -323,6 +323,25 @@ TEST_F(LevelListScroll, HeadersStickAtTheTopWhileTheirBlockScrollsPast) {
   EXPECT_FLOAT_EQ(HeaderY(2), stuck - 2 * LevelScreen::blockHeight);
 }
 
+TEST_F(LevelListScroll, APageReachedFromInsideTheNextBlockShowsItsHeaderInPlace) {
+  Enter(0);
+  LevelScreen& screen = OpenList();
+  const float stuck = HeaderY(0);
+  ASSERT_TRUE(Press(std::string(kPanel) + "/PageDown"));
+  ASSERT_TRUE(Press(std::string(kPanel) + "/PageDown"));
+  Frames(1);
+  // Part way down block 2, its header stuck at the top; the up arrow goes back to its start.
+  Drag({200, 200, 200});
+  ASSERT_GT(Y(), screen.minScroll + 2 * LevelScreen::blockHeight + 500);
+  ASSERT_FLOAT_EQ(HeaderY(2), stuck);
+  ASSERT_TRUE(Press(std::string(kPanel) + "/PageUp"));
+  Frames(1);
+  ASSERT_EQ(Y(), screen.minScroll + 2 * LevelScreen::blockHeight);
+  EXPECT_FLOAT_EQ(HeaderY(2), stuck) << "the header is not at the top of the screen";
+  EXPECT_EQ(HeaderHeight(2), 400) << "the title band has lost its background";
+  EXPECT_FLOAT_EQ(HeaderY(3), stuck - LevelScreen::blockHeight);
+}
+
 TEST_F(LevelListScroll, PagesStepOneBlockAndStayInBounds) {
   Enter(0);
   LevelScreen& screen = OpenList();

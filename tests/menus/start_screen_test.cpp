@@ -4,8 +4,8 @@
 #include "tests/support/label_contrast.h"
 
 #include "engine/core/log.h"
+#include "frame/dialogs.h"
 #include "frame/money_bar.h"
-#include "menus/dialogs.h"
 
 #include <gtest/gtest.h>
 

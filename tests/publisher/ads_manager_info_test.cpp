@@ -45,8 +45,9 @@ TEST_F(Bridge, HostMessagesRunOnlyTheCompletionTheyName) {
        Said::Nothing},  // the interstitial failed: it has no failure to run
       {R"({"cmd":5,"flag":"1"})", 0, 0, 0, Said::Nothing},  // a code the game does not read
       {R"({"cmd":6,"flag":"1"})", 0, 0, 0, Said::Nothing},
-      {R"({"cmd":8})", 0, 0, 0, Said::Ignored},
-      {R"({"cmd":9})", 0, 0, 0, Said::Ignored},
+      // No "flag" is no success: as "0" (the interstitial's request ends, with no failure to run).
+      {R"({"cmd":8})", 0, 1, 0, Said::Nothing},
+      {R"({"cmd":9})", 0, 0, 0, Said::Nothing},
       {R"({"cmd":8,"flag":null})", 0, 0, 0, Said::Ignored},
       {R"({"flag":"1"})", 0, 0, 0, Said::Ignored},
       {R"({"cmd":"8x","flag":"1"})", 0, 0, 0, Said::Ignored},
@@ -107,6 +108,19 @@ TEST_F(Bridge, AnInterstitialAskedDuringAVideoDoesNotTakeItsReward) {
   bridge().ReceiveVideoReward();
   EXPECT_EQ(rewards, 1);
   EXPECT_EQ(losses, 0);
+}
+
+TEST_F(Bridge, AClosedInterstitialWithNoFlagEndsItsRequestWithoutSuccess) {
+  Boot(/*withHost=*/true);
+  AskBoth();
+  ASSERT_TRUE(bridge().IsPending(Kind::Interstitial));
+  HostSays(R"({"cmd":9})");
+  EXPECT_FALSE(bridge().IsPending(Kind::Interstitial));
+  EXPECT_EQ(counts_.interstitialOk, 0);
+  // Over is over: a late success for it finds nothing to run, and the video still waits.
+  HostSays(R"({"cmd":9,"flag":"1"})");
+  EXPECT_EQ(counts_.interstitialOk, 0);
+  EXPECT_TRUE(bridge().IsPending(Kind::Video));
 }
 
 TEST_F(Bridge, AnAnswerFromTheHostsThreadCompletesOnTheMainLoop) {

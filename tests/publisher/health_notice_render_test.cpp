@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -74,5 +76,35 @@ TEST(Splash, ShowsTheGamesNameFromItsFirstFrameUntilTheStartScreen) {
     EXPECT_GT(ink, 500) << "frame " << frame;
   }
   game.RunUntilTime(game.time() + 2.5);
+  EXPECT_EQ(game.scene(), "Scene1");
+}
+
+// A stored minor meets the curfew board once the notice has gone, while the identity scene has
+// nothing left to draw behind it and the game has not loaded yet: it stands on its own sky then,
+// not on black, and looks the same when the game comes up behind it.
+TEST(CurfewBoard, StandsOnItsOwnSkyFromItsFirstFrameToTheGame) {
+  engine::ScopedPrefs prefs;
+  engine::Prefs::SetInt("UnderAge", 2);
+  GameResources resources;
+  GameStart game(resources, GameStart::ConfigFor("http://127.0.0.1:9"));
+  game.RunUntilTime(IDVerificantion::kNoticeSeconds + 0.25);
+  ASSERT_NE(game.timers(), nullptr);
+  ASSERT_TRUE(GameStart::Shown(game.timers()->CurfewBoard));
+  std::vector<std::uint8_t> first;
+  for (const double at : {0.25, 3.0, IDVerificantion::kMinorHandOverSeconds + 2.5}) {
+    game.RunUntilTime(IDVerificantion::kNoticeSeconds + at);
+    engine::RgbaImage picture;
+    ASSERT_TRUE(engine::RenderScene(game.engine(), 270, 480, picture));
+    int black = 0;
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        const engine::Rgba8 p = picture.At(x, y);
+        black += p.r < 12 && p.g < 12 && p.b < 12;
+      }
+    }
+    EXPECT_LT(black, picture.width * picture.height / 100) << "at " << at << " s on " << game.scene();
+    if (first.empty()) first = picture.pixels;
+    EXPECT_EQ(picture.pixels, first) << "the board changed with the scene behind it, at " << at << " s";
+  }
   EXPECT_EQ(game.scene(), "Scene1");
 }

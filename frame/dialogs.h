@@ -12,6 +12,11 @@ class Dialogs {
     std::string title, message, action;
     // Runs when the player takes the action; dismissing the dialog runs nothing.
     std::function<void()> onAction;
+    // When not empty, a second button with this label that dismisses the dialog.
+    std::string cancel;
+    // The action deletes something for good: it is drawn as a warning, and every way out
+    // but the action itself (back key, a tap beside, cancel) keeps things as they are.
+    bool destructive = false;
   };
 
   virtual ~Dialogs() = default;
