@@ -34,7 +34,8 @@ std::string TypeNameOf(const engine::Component& c) {
 
 json Vec(engine::Vector3 v) { return json::array({v.x, v.y, v.z}); }
 
-json TreeOf(engine::GameObject& o, const InterfaceView& view) {
+// `origin`: where the screen's bottom-left corner is in the window.
+json TreeOf(engine::GameObject& o, const InterfaceView& view, engine::Vector2 origin) {
   json components = json::array();
   for (const auto& c : o.components()) {
     if (!c->isDestroying()) components.push_back(TypeNameOf(*c));
@@ -47,13 +48,15 @@ json TreeOf(engine::GameObject& o, const InterfaceView& view) {
   // Interface elements: where a finger would press them, and whether a player sees them.
   if (o.GetComponent<engine::ui::RectTransform>()) {
     const engine::ui::Rect r = InterfaceView::ScreenRect(o);
-    node["rect"] = {{"x", r.min.x}, {"y", r.min.y}, {"width", r.width()}, {"height", r.height()}};
+    // In window coordinates, as taps are: the screen may be a column inside a wider window.
+    node["rect"] = {
+        {"x", r.min.x + origin.x}, {"y", r.min.y + origin.y}, {"width", r.width()}, {"height", r.height()}};
     node["visible"] = view.Visible(o);
   }
   if (const auto* text = o.GetComponent<engine::ui::Text>()) node["text"] = text->text;
   json children = json::array();
   for (int i = 0; i < o.transform().childCount(); ++i)
-    children.push_back(TreeOf(*o.transform().GetChild(i)->gameObject(), view));
+    children.push_back(TreeOf(*o.transform().GetChild(i)->gameObject(), view, origin));
   if (!children.empty()) node["children"] = std::move(children);
   return node;
 }
@@ -168,12 +171,16 @@ std::string Driver::Step(const json& request, json& reply) {
   return {};
 }
 
+engine::Vector2 Driver::ScreenOrigin() const {
+  return {static_cast<float>(engine_.screenX()), static_cast<float>(engine_.screenY())};
+}
+
 std::string Driver::Pointer(const json& request, json& reply) {
   double x, y;
   if (!ReadNumber(request, "x", x) || !ReadNumber(request, "y", y))
     return "pointer needs numeric \"x\" and \"y\"";
   const std::string action = request.value("action", "");
-  const engine::Vector2 at{static_cast<float>(x), static_cast<float>(y)};
+  const engine::Vector2 at = engine::Vector2{static_cast<float>(x), static_cast<float>(y)} - ScreenOrigin();
   if (action == "down") {
     engine_.input().QueuePointerDown(at);
   } else if (action == "up") {
@@ -191,7 +198,7 @@ std::string Driver::Tap(const json& request, json& reply) {
   double x, y;
   if (!ReadNumber(request, "x", x) || !ReadNumber(request, "y", y))
     return "tap needs numeric \"x\" and \"y\"";
-  const engine::Vector2 at{static_cast<float>(x), static_cast<float>(y)};
+  const engine::Vector2 at = engine::Vector2{static_cast<float>(x), static_cast<float>(y)} - ScreenOrigin();
   engine_.input().QueuePointerDown(at);
   pendingPointerUp_ = true;
   pendingUpAt_ = at;
@@ -233,7 +240,8 @@ std::string Driver::Tree(const json&, json& reply) {
   json roots = json::array();
   engine::ui::RectTransform::InvalidateLayouts();  // what moved since the frame's last layout
   const InterfaceView view;
-  for (engine::GameObject* root : engine_.Roots()) roots.push_back(TreeOf(*root, view));
+  const engine::Vector2 origin = ScreenOrigin();
+  for (engine::GameObject* root : engine_.Roots()) roots.push_back(TreeOf(*root, view, origin));
   reply["scene"] = engine_.activeSceneName();
   reply["objects"] = std::move(roots);
   return {};

@@ -36,6 +36,8 @@ class Driver {
  private:
   std::string Step(const nlohmann::json& request, nlohmann::json& reply);
   std::string Pointer(const nlohmann::json& request, nlohmann::json& reply);
+  // Window coordinates (what the requests and the tree use) less this are screen coordinates.
+  engine::Vector2 ScreenOrigin() const;
   std::string Tap(const nlohmann::json& request, nlohmann::json& reply);
   std::string KeyOp(const nlohmann::json& request, nlohmann::json& reply);
   std::string Wheel(const nlohmann::json& request, nlohmann::json& reply);

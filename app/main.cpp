@@ -157,10 +157,11 @@ int main(int argc, char** argv) {
   // Headless, the picture's size stands for the window; the game's screen is its play area.
   const int pictureWidth = options.width > 0 ? options.width : 1080;
   const int pictureHeight = options.height > 0 ? options.height : 1920;
+  const engine::PlayArea headlessArea =
+      engine::FitPlayArea(pictureWidth, pictureHeight, GameCanvasDef().maxAspect);
   if (options.headless) {
-    const engine::PlayArea area = engine::FitPlayArea(pictureWidth, pictureHeight, GameCanvasDef().maxAspect);
-    engineOptions.screenWidth = area.width;
-    engineOptions.screenHeight = area.height;
+    engineOptions.screenWidth = headlessArea.width;
+    engineOptions.screenHeight = headlessArea.height;
   }
   if (std::string error; !MakeDataFolder(engineOptions.dataPath, error)) return Fail(error);
   if (options.seed) engine::Random::InitState(*options.seed);
@@ -203,6 +204,9 @@ int main(int argc, char** argv) {
   if (!resources.errors().empty()) return Fail("the game content is damaged: " + resources.errors().front());
 
   engine::Engine engine(engineOptions);
+  // The driver speaks in the picture's coordinates, as it does in a window's.
+  if (options.headless)
+    engine.SetScreenOrigin(headlessArea.x, pictureHeight - headlessArea.y - headlessArea.height);
   // Replays, recordings and every run given a --seed (the bot, the driver, a window, a
   // screenshot) run on a clock that moves with the frames, so layouts seeded from the
   // clock repeat; the wall clock would give a new layout each second.
@@ -224,6 +228,11 @@ int main(int argc, char** argv) {
   // A run that sends sound nowhere keeps its time with silent stand-ins and synthesises nothing;
   // otherwise the music is made on worker threads and joins in when it is ready.
   const bool silent = options.headless && !options.audio;
+#if defined(__EMSCRIPTEN__)
+  // Without threads the music would be made in the first frame that plays it (a fifth of a second
+  // in a browser, the start screen's first frame); made now, it costs the loading cover instead.
+  if (!silent) resources.sounds().MakeLongSoundsNow();
+#endif
   engine::AudioSystem audio(engine, silent, [&resources, silent](std::string_view name) {
     return silent ? resources.sounds().GetSilent(name) : resources.sounds().GetSoon(name);
   });

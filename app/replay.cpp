@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <sys/stat.h>
 
@@ -15,7 +16,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kKindNames[] = {"down", "up", "move", "key_down", "key_up", "text", "wheel"};
+constexpr const char* kKindNames[] = {"down", "up", "move", "key_down", "key_up", "text", "wheel", "erase"};
+constexpr int kKinds = static_cast<int>(std::size(kKindNames));
 // What a recording keeps of a key or text meant for a private field.
 constexpr const char* kMaskedKind = "typed";
 
@@ -44,6 +46,8 @@ json EventToJson(const engine::InputEvent& e) {
       return json::array({kind, e.text});
     case engine::InputEvent::Kind::Wheel:
       return json::array({kind, e.wheel});
+    case engine::InputEvent::Kind::Erase:
+      return json::array({kind, e.count});
   }
   return json::array();
 }
@@ -55,7 +59,7 @@ bool IsCoordinate(const json& v) {
 std::optional<engine::InputEvent> EventFromJson(const json& j) {
   if (!j.is_array() || j.empty() || !j[0].is_string()) return std::nullopt;
   const std::string& kind = j[0].get_ref<const std::string&>();
-  for (int k = 0; k < 7; ++k) {
+  for (int k = 0; k < kKinds; ++k) {
     if (kind != kKindNames[k]) continue;
     engine::InputEvent e;
     e.kind = static_cast<engine::InputEvent::Kind>(k);
@@ -70,6 +74,9 @@ std::optional<engine::InputEvent> EventFromJson(const json& j) {
     } else if (k == 5) {
       if (j.size() != 2 || !j[1].is_string()) return std::nullopt;
       e.text = j[1].get<std::string>();
+    } else if (k == 7) {
+      if (j.size() != 2 || !j[1].is_number_unsigned()) return std::nullopt;
+      e.count = j[1].get<size_t>();
     } else {
       if (j.size() != 2 || !j[1].is_number() || !std::isfinite(j[1].get<double>()) ||
           std::fabs(j[1].get<double>()) > kMaxWheel)
@@ -81,11 +88,12 @@ std::optional<engine::InputEvent> EventFromJson(const json& j) {
   return std::nullopt;
 }
 
-// Typing: text, and the letter keys a field's text may contain.
+// Typing: text, erasures, and the letter keys a field's text may contain.
 bool IsTyping(const engine::InputEvent& e) {
   using Kind = engine::InputEvent::Kind;
   const bool letter = e.key == engine::Key::B || e.key == engine::Key::C;
-  return e.kind == Kind::Text || ((e.kind == Kind::KeyDown || e.kind == Kind::KeyUp) && letter);
+  return e.kind == Kind::Text || e.kind == Kind::Erase ||
+         ((e.kind == Kind::KeyDown || e.kind == Kind::KeyUp) && letter);
 }
 
 bool IsMasked(const json& j) { return j.is_array() && j.size() == 1 && j[0] == kMaskedKind; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/offer_file.h"
 #include "engine/core/random.h"
 #include "engine/render/png.h"
 #include "menus/skin_manager.h"
@@ -80,7 +81,11 @@ void PhotoLab::SharePhotoInfinite(int32_t score, std::string text, std::vector<s
   Begin(std::move(text));
 }
 
-void PhotoLab::SharePhotoSystem(const std::string& text) { sharedText_ = text; }
+void PhotoLab::SharePhotoSystem(const std::string& text) {
+  sharedText_ = text;
+  // In a browser the data folder is out of the player's reach: the page offers the photo instead.
+  engine::OfferFile(PhotoPath(), kPhotoFileName, "image/png", text);
+}
 
 std::string PhotoLab::PhotoPath() {
   const std::string& folder = engine::Application::persistentDataPath();

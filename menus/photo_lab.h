@@ -35,7 +35,8 @@ class PhotoLab : public engine::Component {
   void SharePhotoLevels(int32_t level, int32_t stars, std::string text);
   // The Feeding photo: one skin name per bird, in holder order.
   void SharePhotoInfinite(int32_t score, std::string text, std::vector<std::string> skinNames);
-  // The hand-over to a share facility. This edition has none: the text is kept, not sent.
+  // The hand-over to a share facility: the text is kept; in a browser the page offers the photo
+  // file (share sheet or download), elsewhere there is none.
   void SharePhotoSystem(const std::string& text);
 
   // The data folder followed by "/pigeon_photo.png"; empty when no data folder is set.

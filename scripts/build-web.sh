@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the game for web browsers into build/web/app/ (cooravel.html, .js, .wasm, .data).
+# Builds the game for web browsers: linked in build/web/app/, and the site a web server needs (the
+# page, script, wasm, data, app manifest, icons, offline worker, precompressed copies) in build/web/site/.
 # The libraries it needs (SDL2, SDL2_ttf, FreeType, SQLite, Box2D) are built once from Debian's
 # source packages into a cache outside the build folder ($COORAVEL_WEB_CACHE, by default
 # ~/.cache/cooravel-web) and reused by every later build; emscripten's own ports would download.
@@ -21,6 +22,7 @@ install_tools() {
   command -v tclsh > /dev/null || missing+=(tcl)
   command -v dpkg-source > /dev/null || missing+=(dpkg-dev)
   /usr/bin/python3 -c 'import fontTools.subset' 2> /dev/null || missing+=(python3-fonttools)
+  /usr/bin/python3 -c 'import brotli' 2> /dev/null || missing+=(python3-brotli)  # the site's .br copies
   command -v ninja > /dev/null || missing+=(ninja-build)
   [ -f /usr/share/fonts/truetype/wqy/wqy-microhei.ttc ] || missing+=(fonts-wqy-microhei)
   [ -d /usr/include/nlohmann ] || missing+=(nlohmann-json3-dev)
@@ -111,4 +113,4 @@ build_libraries
 cd "$root"
 cmake --preset web -DCOORAVEL_WEB_PREFIX="$prefix" > /dev/null
 cmake --build --preset web -j "$jobs"
-echo "web game: $root/build/web/app/cooravel.html"
+echo "web game: $root/build/web/site/cooravel.html"

@@ -22,6 +22,14 @@ for preset in release asan; do
       ./build/release/app/cooravel --headless --autoplay 0-259 --data-dir "$data" --seed "$seed" 2>/dev/null
       rm -rf "$data"
     done
+    # The web game in headless Chromium, in CI too: its scripts install what they need (emscripten,
+    # Chromium, puppeteer-core) as setup.sh does for the rest, and build its libraries once into
+    # ~/.cache/cooravel-web. Before the release build goes: the page is served by its services.
+    # COORAVEL_WEB_TEST=0 skips it.
+    if [ "${COORAVEL_WEB_TEST:-1}" != 0 ]; then
+      echo "== web =="
+      COORAVEL_WEB_JOBS="$jobs" bash scripts/test-web.sh
+    fi
     # A CI clone is thrown away after the run: its release build makes room for the sanitizer one.
     if [ -n "${CI:-}" ]; then rm -rf build/release; fi
   fi
@@ -32,12 +40,3 @@ echo "== fuzz targets (build only) =="
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" --target fuzz_targets
 if [ -n "${CI:-}" ]; then rm -rf build/fuzz; fi
-# The web game, where emscripten is installed (scripts/build-web.sh installs it; this script does not).
-# CI skips it even then (its machine may keep an emscripten installed by hand, and its time is
-# budgeted without the web build); COORAVEL_WEB_TEST=1 runs it anyway, COORAVEL_WEB_TEST=0 never.
-web_default=1
-[ -n "${CI:-}" ] && web_default=0
-if command -v emcc > /dev/null && [ "${COORAVEL_WEB_TEST:-$web_default}" != 0 ]; then
-  echo "== web =="
-  COORAVEL_WEB_JOBS="$jobs" bash scripts/test-web.sh
-fi

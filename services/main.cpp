@@ -4,6 +4,7 @@
 #include "services/server/guarded_server.h"
 #include "services/server/local_certificates.h"
 #include "services/server/log_queue.h"
+#include "services/server/page_files.h"
 #include "services/server/reference_server.h"
 #include "services/server/service_config.h"
 #include "services/server/stdin_watch.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <pthread.h>
 #include <signal.h>
@@ -27,7 +29,7 @@ constexpr int kDefaultPort = 8443;
 constexpr const char* kHost = "127.0.0.1";
 constexpr const char* kUsage =
     "usage: cooravel-services [--port P] [--tls-cert FILE --tls-key FILE | --cert-dir DIR] [--config FILE]\n"
-    "                         [--clock-offset S] [--stop-with-stdin]\n";
+    "                         [--clock-offset S] [--stop-with-stdin] [--page DIR]\n";
 
 struct Options {
   int port = kDefaultPort;
@@ -37,6 +39,7 @@ struct Options {
   std::string certDir;  // make (or keep) a local authority and server certificate there
   std::optional<long long> clockOffset;
   bool stopWithStdin = false;
+  std::string page;  // the web game's folder, served on the services' own origin
 };
 
 template <typename T>
@@ -70,6 +73,10 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       long long s = 0;
       if (!ParseNumber(value, s)) return "--clock-offset needs whole seconds";
       o.clockOffset = s;
+    } else if (arg == "--page") {
+      std::error_code ec;
+      if (!std::filesystem::is_directory(value, ec)) return "--page needs a folder: " + std::string(value);
+      o.page = value;
     } else {
       return "unknown option " + std::string(arg);
     }
@@ -141,6 +148,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   services::AddRoutes(server, config, services::SystemClockWithOffset(config.clockOffsetS));
+  if (!options.page.empty()) services::ServePageFolder(server, options.page);
   services::LogRequests(server, [&log](std::string line) { log.Add(std::move(line)); });
   server.SetNote([&log](std::string line) { log.Add(std::move(line)); });
   // Short, so that an idle kept connection gives its worker back soon.

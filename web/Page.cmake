@@ -43,3 +43,26 @@ target_link_options(cooravel PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library_functions.json
   # The page minifier of this toolchain crashes on the shell.
   -sMINIFY_HTML=0)
+
+# The site: build/web/site/ holds only what a web server needs (the page, script, wasm and data,
+# the offline worker, the app manifest and its icons, each with its precompressed copies), never
+# the build's own files. The icons are drawn by the game's art code, run by node.
+find_program(COORAVEL_NODE node REQUIRED)
+set(COORAVEL_SITE ${CMAKE_BINARY_DIR}/site)
+set(icon_dir ${CMAKE_BINARY_DIR}/page/icons)
+add_custom_command(OUTPUT ${icon_dir}/icon-192.png ${icon_dir}/icon-512.png
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
+  COMMAND ${COORAVEL_NODE} $<TARGET_FILE:art_app_icon> ${icon_dir}/icon-192.png 192
+  COMMAND ${COORAVEL_NODE} $<TARGET_FILE:art_app_icon> ${icon_dir}/icon-512.png 512
+  DEPENDS art_app_icon
+  COMMENT "Drawing the web page's icons")
+set(site_stamp ${CMAKE_BINARY_DIR}/page/site.stamp)
+add_custom_command(OUTPUT ${site_stamp}
+  COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/web/make_site.py $<TARGET_FILE_DIR:cooravel>
+          ${PROJECT_SOURCE_DIR}/web ${COORAVEL_SITE} ${icon_dir}/icon-192.png ${icon_dir}/icon-512.png
+  COMMAND ${CMAKE_COMMAND} -E touch ${site_stamp}
+  DEPENDS cooravel $<TARGET_FILE:cooravel> ${icon_dir}/icon-192.png ${icon_dir}/icon-512.png
+          ${PROJECT_SOURCE_DIR}/web/make_site.py ${PROJECT_SOURCE_DIR}/web/offline_worker.js
+          ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest
+  COMMENT "Making the web site folder (precompressed)")
+add_custom_target(cooravel_site ALL DEPENDS ${site_stamp})

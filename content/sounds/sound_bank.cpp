@@ -1415,6 +1415,12 @@ std::shared_ptr<const engine::AudioClip> SoundBank::GetSoon(std::string_view nam
 #endif
 }
 
+void SoundBank::MakeLongSoundsNow() {
+  for (const Shape& shape : kShapes) {
+    if (shape.frames >= kMadeLaterFrames) Get(shape.name);
+  }
+}
+
 SoundBank::~SoundBank() {
   for (auto& w : work_) w.wait();
 }

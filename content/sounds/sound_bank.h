@@ -45,6 +45,9 @@ class SoundBank {
   // keeping time, until its samples are in. Get of that name later gives the same clip. The web
   // build, which has no threads, makes it at once.
   std::shared_ptr<const engine::AudioClip> GetSoon(std::string_view name);
+  // Makes every sound GetSoon would leave to a worker thread (the music), here and now: for the
+  // web build, before its first frame, so that no scene's first frame stops to make its music.
+  void MakeLongSoundsNow();
   // The silent stand-in, made once and shared from then on like Get's clips.
   std::shared_ptr<const engine::AudioClip> GetSilent(std::string_view name);
 

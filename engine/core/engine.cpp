@@ -105,7 +105,13 @@ void BrowserFrame(void* arg) {
   auto* loop = static_cast<BrowserLoop*>(arg);
   const bool more = loop->engine->RunOneFrame(*loop->platform) &&
                     (loop->maxFrames <= 0 || ++loop->frames < loop->maxFrames);
-  if (!more) emscripten_cancel_main_loop();
+  if (!more) {
+    emscripten_cancel_main_loop();
+    // The page decides what a stopped game shows (a still canvas would look like a hang).
+    EM_ASM({
+      if (Module['onLoopEnded']) Module['onLoopEnded']();
+    });
+  }
 }
 
 }  // namespace

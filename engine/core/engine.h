@@ -98,6 +98,14 @@ class Engine {
   int screenWidth() const { return options_.screenWidth; }
   int screenHeight() const { return options_.screenHeight; }
   void SetScreenSize(int width, int height);
+  // Where the screen's bottom-left corner sits in the window (pixels from the window's bottom-left):
+  // a window wider than a phone shows the screen as a centred column. (0, 0) when it fills the window.
+  int screenX() const { return screenX_; }
+  int screenY() const { return screenY_; }
+  void SetScreenOrigin(int x, int y) {
+    screenX_ = x;
+    screenY_ = y;
+  }
 
   // ---- scenes: builders registered by name and build position; a load happens at the end of the frame
   using SceneBuilder = std::function<void()>;
@@ -242,6 +250,7 @@ class Engine {
   double time_ = 0, unscaledTime_ = 0, realtime_ = 0, physicsAccumulator_ = 0;
   double lastRealSeconds_ = -1;
   int targetFrameRate_ = 60;
+  int screenX_ = 0, screenY_ = 0;
   bool quit_ = false;
   bool inFrame_ = false;
 };

@@ -11,6 +11,15 @@ constexpr std::string_view kKeyNames[] = {"Space", "B",      "C",         "Escap
                                           "Right", "Return", "Backspace", "Tab",    "Shift"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 
+// Takes one whole code point off the end of the text (a continuation byte never stands alone).
+void PopCodePoint(std::string& text) {
+  while (!text.empty()) {
+    const auto byte = static_cast<unsigned char>(text.back());
+    text.pop_back();
+    if ((byte & 0xC0) != 0x80) return;
+  }
+}
+
 }  // namespace
 
 std::optional<Key> KeyFromName(std::string_view name) {
@@ -38,12 +47,20 @@ void InputState::QueueWheel(float notches) {
   Queue(std::move(e));
 }
 
+void InputState::QueueErase(size_t characters) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Erase;
+  e.count = characters;
+  Queue(std::move(e));
+}
+
 void InputState::BeginFrame() {
   pointerDown_ = pointerUp_ = false;
   wheel_ = 0;
   keysDown_.fill(false);
   keysUp_.fill(false);
   text_.clear();
+  erased_ = 0;
   for (const auto& e : queue_) {
     switch (e.kind) {
       case InputEvent::Kind::PointerDown:
@@ -72,6 +89,16 @@ void InputState::BeginFrame() {
         break;
       case InputEvent::Kind::Wheel:
         wheel_ += e.wheel;
+        break;
+      case InputEvent::Kind::Erase:
+        // Erasing first takes back text added earlier in the frame, then reaches into the field.
+        for (size_t i = 0; i < e.count; ++i) {
+          if (text_.empty()) {
+            erased_ += e.count - i;
+            break;
+          }
+          PopCodePoint(text_);
+        }
         break;
     }
   }

@@ -20,12 +20,15 @@ std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 
 struct InputEvent {
-  enum class Kind : uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text, Wheel };
+  // Erase: the platform's text element lost `count` characters at the end of what it showed (its
+  // edits arrive as an erase, then the text that follows).
+  enum class Kind : uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text, Wheel, Erase };
   Kind kind = Kind::PointerMove;
   Vector2 position;  // screen pixels, origin bottom-left, for pointer events
   Key key = Key::Space;
   std::string text;  // UTF-8, for Text
   float wheel = 0;   // notches, for Wheel: positive away from the player (up)
+  size_t count = 0;  // characters (code points), for Erase
 };
 
 class InputState {
@@ -38,6 +41,7 @@ class InputState {
   void QueueKeyUp(Key key);
   void QueueText(std::string_view utf8);
   void QueueWheel(float notches);
+  void QueueErase(size_t characters);
   void Queue(InputEvent event) { queue_.push_back(std::move(event)); }
 
   // Moves queued events into this frame's state.
@@ -57,6 +61,9 @@ class InputState {
   float wheel() const { return wheel_; }
   // UTF-8 text typed this frame (for the focused input field).
   const std::string& textThisFrame() const { return text_; }
+  // Characters to take off the end of the focused field before textThisFrame is added: what a
+  // text element erased beyond the text it gained this frame.
+  size_t erasedThisFrame() const { return erased_; }
   bool anyQueued() const { return !queue_.empty(); }
   // The events BeginFrame applied this frame, in order (what a replay records).
   const std::vector<InputEvent>& appliedThisFrame() const { return applied_; }
@@ -68,6 +75,7 @@ class InputState {
   Vector2 pointerPosition_;
   std::array<bool, static_cast<size_t>(Key::Count)> keysDown_{}, keysHeld_{}, keysUp_{};
   std::string text_;
+  size_t erased_ = 0;
   float wheel_ = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
 #include <utility>
 
@@ -19,6 +20,8 @@ struct HttpClient::Transfer : HttpClient::Request {
   std::string requestBody;  // the browser reads the POST body from here while the request runs
   std::string contentType;
   const char* headers[3] = {nullptr, nullptr, nullptr};
+  double startedMs = 0;  // the page's clock when the request went out
+  double timeoutMs = 0;  // 0: none
 
   // Both outcomes of a fetch end here, on the browser's event loop between frames.
   static void Completed(emscripten_fetch_t* fetch) {
@@ -34,8 +37,12 @@ struct HttpClient::Transfer : HttpClient::Request {
       r.error = "reply body larger than " + std::to_string(cap) + " bytes";
       r.failure = NetFailure::BadReply;
     } else if (r.status == 0) {
-      r.error = "no reply from the server (unreachable, timed out or refused by the browser)";
-      r.failure = NetFailure::Other;  // the browser does not say which
+      // The browser says only that no reply came; the time it took tells a time-out from a server
+      // that could not be reached at all (none listening, no network, a reply the page may not read).
+      const bool late = t->timeoutMs > 0 && emscripten_get_now() - t->startedMs >= t->timeoutMs - 1;
+      r.error =
+          late ? "no reply from the server in time" : "no reply from the server (unreachable or refused)";
+      r.failure = late ? NetFailure::TimedOut : NetFailure::Unreachable;
     } else if (r.status < 200 || r.status > 299) {
       r.error = "HTTP status " + std::to_string(r.status);
       r.failure = NetFailure::ServerError;
@@ -81,6 +88,8 @@ HttpClient::Request& HttpClient::Start(std::string_view url, std::string body, s
     attr.requestDataSize = t.requestBody.size();
   }
   const std::string urlText(url);
+  t.startedMs = emscripten_get_now();
+  t.timeoutMs = static_cast<double>(attr.timeoutMSecs);
   t.fetch = emscripten_fetch(&attr, urlText.c_str());
   if (t.fetch == nullptr) Fail(t, "the browser refused to start the request");
   return t;

@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <vector>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -94,6 +98,7 @@ PlayArea SdlPlatform::Area() const { return FitPlayArea(window_->Width(), window
 void SdlPlatform::FitScreen(Engine& engine) {
   const PlayArea area = Area();
   engine.SetScreenSize(area.width, area.height);
+  engine.SetScreenOrigin(area.x, window_->Height() - area.y - area.height);
 }
 
 // Drawable pixels (origin top-left) to screen pixels of the play area (origin
@@ -261,6 +266,15 @@ void SdlPlatform::EndFrame(Engine& engine) {
   renderer_->Render(engine);
   window_->Present();
 #if defined(__EMSCRIPTEN__)
+  // After the frame the fields have taken this frame's typing: the page's text box follows them.
+  textEntry_.Sync(Area());
+  if (!presented_) {
+    presented_ = true;
+    // The page's loading cover gives way once the game has drawn something of its own.
+    EM_ASM({
+      if (Module['onFirstFrame']) Module['onFirstFrame']();
+    });
+  }
   // The browser calls each frame at its display rate; a wait here would only hold up the tab.
   return;
 #endif

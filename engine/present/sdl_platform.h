@@ -5,6 +5,7 @@
 // drawn, presented and paced to the target frame rate.
 
 #include "engine/core/engine.h"
+#include "engine/present/browser_text_entry.h"
 #include "engine/present/scene_renderer.h"
 #include "engine/present/window_place.h"
 #include "engine/render/canvas.h"
@@ -49,6 +50,8 @@ class SdlPlatform final : public Platform {
   uint64_t lastFrameTicks_ = 0;
   WindowPlace windowed_;  // the window's last size and place when not full screen
   float maxAspect_ = 0;   // of the canvas: the engine's screen is its play area
+  BrowserTextEntry textEntry_;
+  bool presented_ = false;  // a frame has been shown
   bool windowManager_ = true;
   bool coversDisplay_ = false;  // full screen done by hand, with no window manager to ask
 };

@@ -23,7 +23,16 @@ uint64_t& FocusFrame() {
   return frame;
 }
 
+std::vector<InputField*>& EnabledFields() {
+  static std::vector<InputField*> fields;
+  return fields;
+}
+
 }  // namespace
+
+const std::vector<InputField*>& InputField::enabledFields() { return EnabledFields(); }
+
+void InputField::OnEnable() { EnabledFields().push_back(this); }
 
 void InputField::SetText(std::string_view utf8) {
   SetTextInternal(utf8::Sanitize(utf8, /*singleLine=*/true));
@@ -117,6 +126,8 @@ void InputField::Update() {
     return;
   }
   if (FocusFrame() == engine.frameCount() && pressedFrame_ != engine.frameCount()) return;
+  // A text element's edit: what it erased, then what it added; the limit applies to the result.
+  for (size_t i = 0; i < input.erasedThisFrame() && !text_.empty(); ++i) Backspace();
   Insert(input.textThisFrame());
   if (input.keyDown(Key::Backspace)) Backspace();
   if (input.keyDown(Key::Tab)) {
@@ -139,6 +150,8 @@ void InputField::Update() {
 }
 
 void InputField::OnDisable() {
+  auto& fields = EnabledFields();
+  fields.erase(std::remove(fields.begin(), fields.end(), this), fields.end());
   // Losing the field (a panel hidden, the scene gone) is not an edit the player ended.
   if (isFocused()) FocusedField().reset();
   caretShown_ = false;

@@ -1,7 +1,7 @@
 #pragma once
 // A one-line text entry: focused by a click (or Tab from the field before it), it takes
-// the text typed or pasted while focused (UTF-8, so Chinese names work) and shows a
-// blinking caret after it; Backspace removes the last character, Return (which also
+// the text typed, pasted or edited in the platform's text element while focused (UTF-8, so Chinese names
+// work) and shows a blinking caret after it; Backspace removes the last character, Return (which also
 // submits) or a press elsewhere ends the edit, Tab and Shift+Tab move to the next field.
 
 #include "engine/core/object.h"
@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::ui {
 
@@ -54,6 +55,8 @@ class InputField : public Component, public PointerDownHandler, public PointerCl
   void DeactivateInputField();
   // The field that has focus, if any.
   static InputField* focused();
+  // The enabled fields, in the order they were enabled (what a platform's text element may stand in for).
+  static const std::vector<InputField*>& enabledFields();
 
   // Appends typed or pasted text as far as the limit allows (the caret is always at the end).
   void Insert(std::string_view utf8);
@@ -65,6 +68,7 @@ class InputField : public Component, public PointerDownHandler, public PointerCl
 
  protected:
   void Start() override { SyncLabels(); }
+  void OnEnable() override;
   void Update() override;
   void OnDisable() override;
 

@@ -80,4 +80,12 @@ std::string Sanitize(std::string_view text, bool singleLine) {
   return out;
 }
 
+EndEdit Difference(std::string_view before, std::string_view after) {
+  size_t same = 0;
+  while (same < before.size() && same < after.size() && before[same] == after[same]) ++same;
+  // The shared part ends on a whole character: a character that differs in a later byte differs whole.
+  while (same > 0 && same < before.size() && IsContinuation(static_cast<unsigned char>(before[same]))) --same;
+  return {Length(before.substr(same)), std::string(after.substr(same))};
+}
+
 }  // namespace engine::utf8

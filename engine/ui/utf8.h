@@ -18,4 +18,12 @@ std::string_view Prefix(std::string_view text, size_t maxCodePoints);
 // U+10FFFF); with singleLine, control characters (tabs, line breaks) are dropped too.
 std::string Sanitize(std::string_view text, bool singleLine = false);
 
+// How `before` became `after` as an edit at the end: `erase` code points taken off, then `append`
+// added (a change in the middle erases back to it; both texts valid UTF-8).
+struct EndEdit {
+  size_t erase = 0;
+  std::string append;
+};
+EndEdit Difference(std::string_view before, std::string_view after);
+
 }  // namespace engine::utf8

@@ -1,6 +1,7 @@
 #include "services/server/reference_server.h"
 
 #include "engine/core/log_excerpt.h"
+#include "services/server/cross_origin.h"
 #include "services/server/identity_check.h"
 
 #include <chrono>
@@ -102,15 +103,7 @@ void AddRoutes(httplib::Server& server, const ServiceConfig& config, ServiceCloc
   AddTimeRoute(server, clock);
   AddSwitchRoute(server, shared);
   server.set_payload_max_length(64 * 1024);
-  // The web game is a page from another origin (its own port): browsers hand it the replies only
-  // when they say so. A preflight (a POST with another content type) gets the same answer.
-  server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
-  server.Options(R"(/.*)", [](const httplib::Request&, httplib::Response& res) {
-    res.status = 204;
-    res.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
-    res.set_header("Access-Control-Allow-Headers", "Content-Type");
-    res.set_header("Access-Control-Max-Age", "600");
-  });
+  AllowCrossOrigin(server, config.allowedOrigins);
 }
 
 void LogRequests(httplib::Server& server, std::function<void(std::string)> sink) {

@@ -1,6 +1,7 @@
 #include "services/server/service_config.h"
 
 #include "engine/config/config.h"
+#include "services/server/cross_origin.h"
 
 #include <algorithm>
 #include <array>
@@ -71,6 +72,16 @@ std::string ReadWholeNumber(const engine::Json& value, int64_t min, int64_t max,
   return {};
 }
 
+std::string ReadAllowedOrigins(const Json& v, ServiceConfig& c) {
+  if (!v.is_array()) return "must be a list of origins";
+  for (const Json& origin : v) {
+    if (!origin.is_string() || !IsOrigin(origin.get_ref<const std::string&>()))
+      return "must hold origins such as \"https://example.org:8000\" (a scheme, a host, an optional port)";
+    c.allowedOrigins.push_back(origin.get<std::string>());
+  }
+  return {};
+}
+
 }  // namespace
 
 ServiceConfig DefaultServiceConfig() {
@@ -104,6 +115,8 @@ ServiceConfigResult ParseServiceConfig(std::string_view text, std::string_view s
       reason = ReadWholeNumber(value, 100, 600'000, c.requestDeadlineMs);
     } else if (key == "connections_per_peer") {
       reason = ReadWholeNumber(value, 1, 4096, c.connectionsPerPeer);
+    } else if (key == "allowed_origins") {
+      reason = ReadAllowedOrigins(value, c);
     } else {
       return {std::nullopt, where + ": unknown key \"" + key + "\""};
     }

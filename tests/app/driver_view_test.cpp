@@ -113,3 +113,23 @@ TEST_F(DriverViewTest, StateShowsTheStarClockTheEndScreenAndWhereTheSceneGoes) {
 }
 
 }  // namespace
+
+// A landscape window shows the screen as a column between bars: the tree's rectangles are where
+// the button is in the window, and a tap there (window coordinates too) presses it.
+TEST_F(DriverViewTest, RectanglesAndTapsAreInWindowCoordinatesBesideTheBars) {
+  engine_.SetScreenOrigin(660, 0);  // a 1080 x 1920 column in a 2400 x 1920 window
+  Send({{"op", "step"}, {"seconds", 1}});
+  const json play = Node("Canvas/StartScreen/Play");
+  const json& r = play["rect"];
+  const double cx = r["x"].get<double>() + r["width"].get<double>() / 2;
+  const double cy = r["y"].get<double>() + r["height"].get<double>() / 2;
+  EXPECT_GT(cx, 660 + 300);  // the button is in the middle of the column, not of its left part
+  EXPECT_LT(cx, 660 + 780);
+  // Where the button is on the screen alone is on the left bar in the window: nothing is pressed.
+  Send({{"op", "tap"}, {"x", cx - 660}, {"y", cy}});
+  Send({{"op", "step"}, {"seconds", 1}});
+  EXPECT_TRUE(Has(Send({{"op", "state"}})["panels"], "StartScreen"));
+  Send({{"op", "tap"}, {"x", cx}, {"y", cy}});
+  Send({{"op", "step"}, {"seconds", 1}});
+  EXPECT_TRUE(Has(Send({{"op", "state"}})["panels"], "Hud"));
+}

@@ -161,7 +161,10 @@ TEST(ReplayGame, AnIdentityTypedIntoTheFormIsNeverWrittenAndItsVerdictReplays) {
     GameRun run(/*knownAdult=*/false, config);
     ReplayRecorder recorder(run.engine(), path, {kSeed, kClockStart, 1.0 / 60, 1080, 1920});
     run.engine().RunFrames(200);  // past the health notice
-    run.TypeInto("IDVerificantion/Screen/Form/NameInput", name);
+    // A slip mended in a page's text box arrives as an erasure: as private as the typing.
+    run.TypeInto("IDVerificantion/Screen/Form/NameInput", name + "错");
+    run.engine().input().QueueErase(1);
+    run.engine().Step();
     run.TypeInto("IDVerificantion/Screen/Form/IdInput", number);
     run.Click("IDVerificantion/Screen/Form/Confirm");
     ASSERT_TRUE(run.StepUntil([] { return saved::Get(saved::UnderAge) == 1; }, 3000)) << "not verified";
@@ -173,6 +176,7 @@ TEST(ReplayGame, AnIdentityTypedIntoTheFormIsNeverWrittenAndItsVerdictReplays) {
   EXPECT_EQ(text.find(number), std::string::npos);
   EXPECT_EQ(text.find(name), std::string::npos);
   EXPECT_EQ(text.find("\"text\""), std::string::npos);
+  EXPECT_EQ(text.find("\"erase\""), std::string::npos);
   EXPECT_NE(text.find("\"typed\""), std::string::npos) << "the typing itself is kept";
 
   // No services now: the verdict comes from the replay, and the new player is let in the same way.

@@ -96,6 +96,8 @@ TEST(Replay, DamagedFilesAreRefusedWithTheLine) {
       {header + "{\"f\":5,\"e\":[[\"down\",1e300,0]]}\n", ":2: field \"e\": event 0"},
       {header + "{\"f\":5,\"e\":[]}\n{\"f\":5,\"e\":[]}\n", ":3: field \"f\": frames must increase"},
       {header + "{\"f\":1,\"e\":[[\"key_down\",\"Q\"]]}\n", ":2: field \"e\": event 0"},
+      {header + "{\"f\":1,\"e\":[[\"erase\",-1]]}\n", ":2: field \"e\": event 0"},
+      {header + "{\"f\":1,\"e\":[[\"erase\",\"2\"]]}\n", ":2: field \"e\": event 0"},
       {header + "{\"f\":\"1\",\"e\":[]}\n", ":2: field \"f\": must be"},
       // A day of game time at this frame time is 5,400,000 frames.
       {header + "{\"end\":9223372036854775808}\n",

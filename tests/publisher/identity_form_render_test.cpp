@@ -14,7 +14,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -98,15 +101,31 @@ TEST(IdentityForm, TheFocusedFieldHasABlueRimAndTheOtherNone) {
   }
 }
 
-TEST(IdentityForm, TextsBreakBetweenWordsNotInsideThem) {
+// The form on its first frame, and a canvas at the reference size to lay its texts out on.
+class FormTexts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game.Frames(1);
+    ASSERT_NE(target, nullptr);
+    canvas.emplace(*target, engine::CanvasDef{});
+    canvas->SetSpace(engine::Space::Pixels);
+  }
+  // How `text` breaks in a label's own size and width (a canvas unit is a pixel here).
+  std::string LinesIn(const engine::ui::Text& label, std::string_view text) {
+    engine::TextStyle style;
+    style.size = static_cast<float>(label.fontSize);
+    style.wrapWidth = label.GetComponent<engine::ui::RectTransform>()->sizeDelta().x;
+    return canvas->TextLines(text, style);
+  }
+
   engine::ScopedPrefs prefs;
   GameResources resources;
-  GameStart game(resources, GameStart::ConfigFor("http://127.0.0.1:9"));
-  game.Frames(1);
-  auto target = engine::OffscreenTarget::Create(1080, 1920);
-  ASSERT_NE(target, nullptr);
-  engine::Canvas canvas(*target, {});
-  canvas.SetSpace(engine::Space::Pixels);
+  GameStart game{resources, GameStart::ConfigFor("http://127.0.0.1:9")};
+  std::unique_ptr<engine::OffscreenTarget> target = engine::OffscreenTarget::Create(1080, 1920);
+  std::optional<engine::Canvas> canvas;  // made once the target is known to exist
+};
+
+TEST_F(FormTexts, BreakBetweenWordsNotInsideThem) {
   // The words a break inside would tear, in the form's and the curfew board's texts that run on.
   engine::Transform& form = game.form()->screen->transform();
   engine::Transform& curfew = game.timers()->CurfewBoard->transform();
@@ -119,35 +138,19 @@ TEST(IdentityForm, TextsBreakBetweenWordsNotInsideThem) {
     SCOPED_TRACE(word);
     ASSERT_NE(t, nullptr);
     const auto* text = t->gameObject()->GetComponent<engine::ui::Text>();
-    // At the reference width a canvas unit is a pixel: the label's own size and width.
-    engine::TextStyle style;
-    style.size = static_cast<float>(text->fontSize);
-    style.wrapWidth = t->gameObject()->GetComponent<engine::ui::RectTransform>()->sizeDelta().x;
-    const std::string lines = canvas.TextLines(text->text, style);
+    const std::string lines = LinesIn(*text, text->text);
     ASSERT_NE(lines.find('\n'), std::string::npos) << "one line: nothing to check";
     EXPECT_NE(lines.find(word), std::string::npos) << lines;
   }
 }
 
-TEST(IdentityForm, EveryCauseOfAFailedCheckFitsTheMessageLine) {
-  engine::ScopedPrefs prefs;
-  GameResources resources;
-  GameStart game(resources, GameStart::ConfigFor("http://127.0.0.1:9"));
-  game.Frames(1);
-  auto target = engine::OffscreenTarget::Create(1080, 1920);
-  ASSERT_NE(target, nullptr);
-  engine::Canvas canvas(*target, {});
-  canvas.SetSpace(engine::Space::Pixels);
-  const engine::ui::Text& label = *game.form()->errorTxt;
-  engine::TextStyle style;
-  style.size = static_cast<float>(label.fontSize);
-  style.wrapWidth = label.GetComponent<engine::ui::RectTransform>()->sizeDelta().x;
+TEST_F(FormTexts, EveryCauseOfAFailedCheckFitsTheMessageLine) {
   using engine::NetFailure;
   for (const NetFailure kind :
        {NetFailure::NoServer, NetFailure::Refused, NetFailure::Unreachable, NetFailure::TimedOut,
         NetFailure::Untrusted, NetFailure::Insecure, NetFailure::Dropped, NetFailure::ServerError,
         NetFailure::BadReply, NetFailure::Other}) {
-    const std::string lines = canvas.TextLines(engine::NetFailureMessage(kind), style);
+    const std::string lines = LinesIn(*game.form()->errorTxt, engine::NetFailureMessage(kind));
     EXPECT_FALSE(lines.empty());
     EXPECT_EQ(lines.find('\n'), std::string::npos) << lines;
   }

@@ -1,4 +1,8 @@
-// The routes answer pages from other origins: every reply allows them, and a preflight is answered.
+// Pages of another origin read the replies only when the settings name their origin: the web game
+// is served from the services' own origin, and any other page the player opens must not read an
+// identity answer.
+
+#include "services/server/cross_origin.h"
 
 #include "services/server/reference_server.h"
 
@@ -10,10 +14,14 @@
 
 namespace {
 
+constexpr const char* kNamed = "http://127.0.0.1:8000";
+
 class CrossOrigin : public ::testing::Test {
  protected:
   void SetUp() override {
-    services::AddRoutes(server_, services::ServiceConfig{}, [] { return int64_t{1718452800}; });
+    services::ServiceConfig config;
+    config.allowedOrigins = {kNamed};
+    services::AddRoutes(server_, config, [] { return int64_t{1718452800}; });
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -29,32 +37,64 @@ class CrossOrigin : public ::testing::Test {
   std::thread thread_;
 };
 
-TEST_F(CrossOrigin, RepliesAllowEveryOrigin) {
+TEST_F(CrossOrigin, OnlyANamedOriginMayReadTheReplies) {
   httplib::Client client("127.0.0.1", port_);
-  const httplib::Headers page = {{"Origin", "http://127.0.0.1:8000"}};
-  const auto time = client.Get("/time.php", page);
-  ASSERT_TRUE(time);
-  EXPECT_EQ(time->status, 200);
-  EXPECT_EQ(time->get_header_value("Access-Control-Allow-Origin"), "*");
-  // Refusals too: the page must be able to read why.
-  const auto repeated =
-      client.Post("/verified/input.php", page, "a=1&a=2", "application/x-www-form-urlencoded");
-  ASSERT_TRUE(repeated);
-  EXPECT_EQ(repeated->status, 400);
-  EXPECT_EQ(repeated->get_header_value("Access-Control-Allow-Origin"), "*");
+  struct Case {
+    const char* origin;
+    const char* allowed;  // what the reply allows
+  };
+  const Case cases[] = {
+      {kNamed, kNamed},
+      {"http://127.0.0.1:8001", ""},  // another port is another origin
+      {"https://evil.example", ""},
+      {"null", ""},
+  };
+  for (const Case& c : cases) {
+    const httplib::Headers page = {{"Origin", c.origin}};
+    const auto identity = client.Get("/php2/IDVerification.php?cardno=11010519491231002X&name=x", page);
+    ASSERT_TRUE(identity);
+    EXPECT_EQ(identity->status, 200);
+    EXPECT_EQ(identity->get_header_value("Access-Control-Allow-Origin"), c.allowed) << c.origin;
+    EXPECT_EQ(identity->get_header_value("Vary"), "Origin");
+    // Refusals too: a named page must be able to read why, another page not even that.
+    const auto repeated =
+        client.Post("/verified/input.php", page, "a=1&a=2", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(repeated);
+    EXPECT_EQ(repeated->status, 400);
+    EXPECT_EQ(repeated->get_header_value("Access-Control-Allow-Origin"), c.allowed) << c.origin;
+  }
+  // A request of the services' own origin (no Origin header, as a page's own GET) is answered plainly.
+  const auto own = client.Get("/time.php");
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->status, 200);
+  EXPECT_FALSE(own->has_header("Access-Control-Allow-Origin"));
 }
 
-TEST_F(CrossOrigin, APreflightIsAnswered) {
+TEST_F(CrossOrigin, APreflightIsAnsweredForANamedOriginOnly) {
   httplib::Client client("127.0.0.1", port_);
-  const httplib::Headers preflight = {{"Origin", "http://127.0.0.1:8000"},
-                                      {"Access-Control-Request-Method", "POST"},
-                                      {"Access-Control-Request-Headers", "content-type"}};
-  const auto reply = client.Options("/s/SwitchingState.aspx", preflight);
-  ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->status, 204);
-  EXPECT_EQ(reply->get_header_value("Access-Control-Allow-Origin"), "*");
-  EXPECT_NE(reply->get_header_value("Access-Control-Allow-Methods").find("POST"), std::string::npos);
-  EXPECT_NE(reply->get_header_value("Access-Control-Allow-Headers").find("Content-Type"), std::string::npos);
+  const auto preflight = [&](const char* origin) {
+    return client.Options("/s/SwitchingState.aspx", {{"Origin", origin},
+                                                     {"Access-Control-Request-Method", "POST"},
+                                                     {"Access-Control-Request-Headers", "content-type"}});
+  };
+  const auto named = preflight(kNamed);
+  ASSERT_TRUE(named);
+  EXPECT_EQ(named->status, 204);
+  EXPECT_EQ(named->get_header_value("Access-Control-Allow-Origin"), kNamed);
+  EXPECT_NE(named->get_header_value("Access-Control-Allow-Methods").find("POST"), std::string::npos);
+  EXPECT_NE(named->get_header_value("Access-Control-Allow-Headers").find("Content-Type"), std::string::npos);
+  const auto other = preflight("https://evil.example");
+  ASSERT_TRUE(other);
+  EXPECT_FALSE(other->has_header("Access-Control-Allow-Origin"));
+  EXPECT_FALSE(other->has_header("Access-Control-Allow-Methods"));
+}
+
+TEST(Origin, TextIsAnOriginOnlyWithSchemeHostAndAtMostAPort) {
+  for (const char* good : {"http://127.0.0.1:8000", "https://example.org", "http://[::1]:8443"})
+    EXPECT_TRUE(services::IsOrigin(good)) << good;
+  for (const char* bad : {"*", "", "http://", "ftp://example.org", "https://example.org/", "https://a b",
+                          "https://example.org/path", "http://:80"})
+    EXPECT_FALSE(services::IsOrigin(bad)) << bad;
 }
 
 }  // namespace

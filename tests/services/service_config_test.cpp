@@ -10,6 +10,7 @@ TEST(ServiceConfig, DefaultsAnswerValidWithEverySwitchOff) {
   EXPECT_TRUE(c.holders.empty());
   EXPECT_EQ(c.requestDeadlineMs, 10000);
   EXPECT_EQ(c.connectionsPerPeer, 64);
+  EXPECT_TRUE(c.allowedOrigins.empty());  // no other page may read the replies
   EXPECT_EQ(c.switchState["status"], "1");
   EXPECT_EQ(c.switchState["gameid"], "1028");
   EXPECT_EQ(c.switchState["platid"], "1117");
@@ -22,7 +23,8 @@ TEST(ServiceConfig, GivenMembersReplaceTheirDefaults) {
     "switch_state": {"status": "0", "data": {"1011": {"status": "1"}}},
     "holders": {"11010519491231002X": "张三"},
     "request_deadline_ms": 1500,
-    "connections_per_peer": 3
+    "connections_per_peer": 3,
+    "allowed_origins": ["http://127.0.0.1:8000", "https://play.example.org"]
   })");
   ASSERT_TRUE(r.config.has_value()) << r.error;
   EXPECT_EQ(r.config->clockOffsetS, -86400);
@@ -32,6 +34,8 @@ TEST(ServiceConfig, GivenMembersReplaceTheirDefaults) {
   EXPECT_EQ(r.config->holders.at("11010519491231002X"), "张三");
   EXPECT_EQ(r.config->requestDeadlineMs, 1500);
   EXPECT_EQ(r.config->connectionsPerPeer, 3);
+  EXPECT_EQ(r.config->allowedOrigins,
+            (std::vector<std::string>{"http://127.0.0.1:8000", "https://play.example.org"}));
 }
 
 TEST(ServiceConfig, RefusesWrongShapes) {
@@ -39,6 +43,10 @@ TEST(ServiceConfig, RefusesWrongShapes) {
     const char* text;
     const char* error;
   };
+  constexpr const char* kBadOrigin =
+      "s: key \"allowed_origins\" must hold origins such as \"https://example.org:8000\" (a scheme, a host, "
+      "an "
+      "optional port)";
   const Case cases[] = {
       {R"({"port": 1})", "s: unknown key \"port\""},
       {R"({"clock_offset_s": 1.5})",
@@ -52,6 +60,11 @@ TEST(ServiceConfig, RefusesWrongShapes) {
       {R"({"switch_state": {"data": {"1002": {"status": 1}}}})",
        "s: key \"switch_state\" switch \"1002\" must be {\"status\": \"<integer>\"}"},
       {R"({"holders": {"1": 2}})", "s: key \"holders\" the name of a number must be a string"},
+      {R"({"allowed_origins": "*"})", "s: key \"allowed_origins\" must be a list of origins"},
+      {R"({"allowed_origins": ["*"]})", kBadOrigin},
+      {R"({"allowed_origins": ["http://127.0.0.1:8000/"]})", kBadOrigin},  // a path is not an origin
+      {R"({"allowed_origins": ["127.0.0.1:8000"]})", kBadOrigin},
+      {R"({"allowed_origins": [8000]})", kBadOrigin},
       {R"(nope)", "s: not valid JSON"},
       {R"({"request_deadline_ms": 50})",
        "s: key \"request_deadline_ms\" must be a whole number from 100 to 600000"},

@@ -57,6 +57,30 @@ TEST(Utf8, SanitizeDropsMalformedBytesAndLineBreaks) {
   EXPECT_EQ(utf8::Prefix("ab", 5), "ab");
 }
 
+struct DifferenceCase {
+  const char* before;
+  const char* after;
+  size_t erase;
+  const char* append;
+};
+
+TEST(Utf8, DifferenceIsAnEditAtTheEndInWholeCharacters) {
+  const DifferenceCase cases[] = {
+      {"", "测试", 0, "测试"},    // an input method's commit
+      {"张", "张三", 0, "三"},    // typed on
+      {"王小明", "王小", 1, ""},  // one backspace
+      {"王小明", "", 3, ""},      // all selected and cut
+      {"abc", "aXc", 2, "Xc"},    // a change in the middle erases back to it
+      {"张三", "张王", 1, "王"},  // 三 and 王 share their first byte, not the character
+      {"李四", "李四", 0, ""},
+  };
+  for (const auto& c : cases) {
+    const utf8::EndEdit edit = utf8::Difference(c.before, c.after);
+    EXPECT_EQ(edit.erase, c.erase) << c.before << " -> " << c.after;
+    EXPECT_EQ(edit.append, c.append) << c.before << " -> " << c.after;
+  }
+}
+
 struct FieldTest : ::testing::Test {
   Engine engine{FixedScreen(1080, 1920)};
   PointerDispatcher dispatcher{engine};
