@@ -90,6 +90,9 @@ int GuardedServer::Bind(const std::string& host, int port, std::string& error) {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
   if (listening_ >= 0) ::close(listening_);
   listening_ = fd;
+  // The library takes an invalid listening socket for a server shutting down, and then writes no
+  // streamed body (files of the page folder): it learns of ours, and of the stop, here.
+  svr_sock_ = fd;
   return ntohs(address.sin_port);
 }
 
@@ -135,6 +138,7 @@ bool GuardedServer::Serve() {
 
 void GuardedServer::Stop() {
   stopping_ = true;
+  svr_sock_ = INVALID_SOCKET;
   if (wake_[1] >= 0) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);

@@ -163,6 +163,25 @@ TEST(ServicesUnderLoad, ATlsClientThatNeverFinishesItsHandshakeIsCutOff) {
   EXPECT_LT(Clock::now() - start, 2500ms);
 }
 
+TEST(ServicesUnderLoad, AStreamedPageFileIsSentWhole) {
+  // Files of the page folder go out through the library's streamed answers, which it writes only
+  // while it believes the server is running.
+  const std::string dir = nettest::MakeTempDir();
+  std::string big(300 * 1024, 'w');
+  for (size_t i = 0; i < big.size(); i += 97) big[i] = static_cast<char>('a' + i % 26);
+  nettest::WriteFile(dir, "cooravel.html", "<!doctype html><title>c</title>");
+  nettest::WriteFile(dir, "cooravel.data", big);
+  ServiceProcess service({"--page", dir});
+  ASSERT_TRUE(service.Ok()) << service.Error();
+  const auto reply = Ask(PortOf(service), "/cooravel.data");
+  ASSERT_TRUE(reply.has_value()) << "no answer";
+  const size_t body = reply->find("\r\n\r\n");
+  ASSERT_NE(body, std::string::npos);
+  EXPECT_EQ(reply->rfind("HTTP/1.1 200", 0), 0u) << reply->substr(0, 80);
+  EXPECT_EQ(reply->substr(body + 4), big)
+      << "got " << reply->size() - body - 4 << " of " << big.size() << " bytes";
+}
+
 TEST(ServicesUnderLoad, OnePeerHoldsOnlyItsShareOfConnections) {
   ServiceProcess service(
       {"--config", ConfigWith(R"("connections_per_peer": 8, "request_deadline_ms": 20000)")});
