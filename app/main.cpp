@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::SetDefaultFontPath(config.font);
+  engine::SetPicturesByDefault(config.pictures);
 
   // A replay brings its own seed, clock and frame time; a recording fixes them.
   std::optional<ReplayPlayer> replay;

@@ -256,7 +256,11 @@ engine::RgbaImage SeedStudio::Render(int size, Color clear, Vector2 middle, floa
   if (!surface.target) {
     surface.target = engine::OffscreenTarget::Create(size, size);
     if (!surface.target) return image;
-    surface.canvas = std::make_unique<engine::Canvas>(*surface.target);
+    // The studio measures the art's outlines pixel by pixel: shapes, not pictures of them,
+    // whose turned and filtered edges would blur what it measures.
+    engine::CanvasDef def;
+    def.pictures = false;
+    surface.canvas = std::make_unique<engine::Canvas>(*surface.target, def);
   }
   if (!cameraObject_) {
     cameraObject_ = GameObject::Create("SeedStudioCamera", nullptr);

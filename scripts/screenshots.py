@@ -4,6 +4,8 @@
 Static screens come from `cooravel --screenshot`; the end screen is reached by
 playing level 1 through the automation driver (docs/driver.md).
 Run from the repository root after a release build:  python3 scripts/screenshots.py
+COORAVEL_SHOT_ARGS adds arguments to every run of the game (e.g. "--config FILE"), and
+COORAVEL_SHOT_OUT writes the pictures to another folder.
 """
 import json
 import os
@@ -12,7 +14,8 @@ import sys
 import tempfile
 
 GAME = "./build/release/app/cooravel"
-OUT = "docs/screenshots"
+OUT = os.environ.get("COORAVEL_SHOT_OUT", "docs/screenshots")
+EXTRA = os.environ.get("COORAVEL_SHOT_ARGS", "").split()
 SIZE = "540x960"
 ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 
@@ -20,14 +23,14 @@ ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 def still(name, *args, data_dir=None, size=SIZE):
     with tempfile.TemporaryDirectory() as scratch:
         data = data_dir or scratch
-        subprocess.run([GAME, "--screenshot", f"{OUT}/{name}.png", "--size", size, "--data-dir", data, *args],
+        subprocess.run([GAME, "--screenshot", f"{OUT}/{name}.png", "--size", size, "--data-dir", data, *EXTRA, *args],
                        check=True, env=ENV, stderr=subprocess.DEVNULL)
 
 
 def driven(data, *args):
     """The game under the automation driver in the data folder, and a function that sends one
     request and returns its answer."""
-    game = subprocess.Popen([GAME, "--headless", "--driver", "--size", SIZE, "--data-dir", data, *args],
+    game = subprocess.Popen([GAME, "--headless", "--driver", "--size", SIZE, "--data-dir", data, *EXTRA, *args],
                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
                             env=ENV)
 

@@ -58,10 +58,33 @@ const Catalogue& All() {
   return all;
 }
 
+// The pictures that change with time (they shimmer, spin, flicker or wiggle): drawn as
+// shapes every frame, where every other picture is drawn once and reused.
+// MovingArt.ExactlyThePicturesThatChangeWithTimeAreSaidToMove keeps this list true.
+bool Moving(std::string_view name) {
+  static constexpr std::string_view kMoving[] = {
+      kDurianTimeBomb, kFxColorSwitch, kFxExplosion, kFxFlame,    kFxFog,    kFxLaserBurst,
+      kFxSpace,        kFxSparkle,     kInsectBad,   kInsectGood, kSeedBomb, kSeedBombArmed,
+      kSeedColor,      kSeedFire,      kSeedLaser,   kTutorArrow, kSeedUfo,  kSeedWorm,
+      kSeedWormGold,   kPanelWin,      kStarGlow,    kTapHand};
+  for (std::string_view moving : kMoving) {
+    if (name == moving) return true;
+  }
+  // Every feeding worm wiggles; the grains but the plain first one glow and pulse.
+  for (std::string_view worm : kFeedingWorms) {
+    if (name == worm) return true;
+  }
+  for (std::size_t i = 1; i < kFeedingGrains.size(); ++i) {
+    if (name == kFeedingGrains[i]) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void RegisterArt() {
-  for (const ArtEntry& e : All()) engine::SpriteLibrary::Register(std::string(e.info.name), e.draw);
+  for (const ArtEntry& e : All())
+    engine::SpriteLibrary::Register(std::string(e.info.name), e.draw, Moving(e.info.name));
 }
 
 std::vector<ArtInfo> ArtCatalogue() {

@@ -194,6 +194,7 @@ const std::vector<KeyRule>& Rules() {
       {"host_delay_s", ReadHostDelay},
       {"request_switches", Flag(&Config::requestSwitches)},
       {"quit_on_back", Flag(&Config::quitOnBack)},
+      {"pictures", Flag(&Config::pictures)},
       {"request_timeout_s", ReadRequestTimeout},
   };
   return rules;

@@ -23,6 +23,7 @@ struct Config {
   double hostDelay = 2.0;        // simulated host: seconds before it answers; < 0: on orders only
   bool requestSwitches = false;  // ask the switch-state service once at start
   bool quitOnBack = false;       // the back key quits the game from every screen
+  bool pictures = true;          // art drawn once into textures and reused (off: shapes every frame)
   double requestTimeout = 30;    // seconds a web request may take in all, answer included
   // The file names at least one of the four servers: the game then talks to those and starts no
   // services of its own.

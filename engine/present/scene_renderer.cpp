@@ -12,6 +12,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
+#include <cstring>
+
 namespace engine {
 namespace {
 
@@ -19,6 +21,51 @@ Affine2 ToAffine2(const Affine& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 
 bool Visible(const Component& c) {
   return c.enabled() && c.gameObject()->activeInHierarchy() && !c.isDestroying();
+}
+
+// What an attachment's shape depends on beyond its place and size, so a picture is
+// never taken for another attachment's that came to live at the same address.
+std::uint32_t ShapeTag(const Attachment& a) {
+  std::uint32_t h = static_cast<std::uint32_t>(a.shape) * 0x9E3779B1u;
+  h ^= static_cast<std::uint32_t>(a.points.size()) * 0x85EBCA77u;
+  const auto mix = [&h](float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    h = (h ^ bits) * 0x01000193u;
+  };
+  mix(a.cornerRadius);
+  mix(a.lineWidth);
+  if (!a.points.empty()) {
+    mix(a.points.front().x);
+    mix(a.points.back().y);
+  }
+  return h;
+}
+
+void DrawAttachmentShape(const Attachment& a, Canvas& canvas, Color color) {
+  switch (a.shape) {
+    case ShapeKind::Circle:
+      canvas.FillCircle({0, 0}, a.size.x * 0.5f, color);
+      break;
+    case ShapeKind::Ellipse:
+      canvas.FillEllipse({0, 0}, a.size * 0.5f, color);
+      break;
+    case ShapeKind::Polygon:
+      if (a.points.size() >= 3) canvas.FillPolygon(a.points, color);
+      break;
+    case ShapeKind::RoundedRect:
+      canvas.FillRoundedRect({-a.size.x * 0.5f, -a.size.y * 0.5f, a.size.x, a.size.y}, a.cornerRadius, color);
+      break;
+    case ShapeKind::Stroke:
+      if (a.points.size() >= 2) {
+        StrokeStyle style;
+        style.width = a.lineWidth > 0 ? a.lineWidth : 0.05f;
+        style.color = style.endColor = color;
+        style.cap = LineCap::Round;
+        canvas.StrokePolyline(a.points, style);
+      }
+      break;
+  }
 }
 
 }  // namespace
@@ -41,32 +88,15 @@ void SceneRenderer::DrawSkeleton(const SkeletonAnimation& anim, const Affine2& p
     if (color.a <= 0.001f) continue;
     canvas_.PushTransform(root * boneMatrix * Affine2::TRS(a->offset, a->rotation, {1, 1}));
     if (!a->image.empty() && SpriteLibrary::Has(a->image)) {
-      SpriteLibrary::Draw(a->image, canvas_, {a->size * 0.5f, color, now});
+      canvas_.DrawSprite(a->image, {a->size * 0.5f, color, now});
     } else {
-      switch (a->shape) {
-        case ShapeKind::Circle:
-          canvas_.FillCircle({0, 0}, a->size.x * 0.5f, color);
-          break;
-        case ShapeKind::Ellipse:
-          canvas_.FillEllipse({0, 0}, a->size * 0.5f, color);
-          break;
-        case ShapeKind::Polygon:
-          if (a->points.size() >= 3) canvas_.FillPolygon(a->points, color);
-          break;
-        case ShapeKind::RoundedRect:
-          canvas_.FillRoundedRect({-a->size.x * 0.5f, -a->size.y * 0.5f, a->size.x, a->size.y},
-                                  a->cornerRadius, color);
-          break;
-        case ShapeKind::Stroke:
-          if (a->points.size() >= 2) {
-            StrokeStyle style;
-            style.width = a->lineWidth > 0 ? a->lineWidth : 0.05f;
-            style.color = style.endColor = color;
-            style.cap = LineCap::Round;
-            canvas_.StrokePolyline(a->points, style);
-          }
-          break;
-      }
+      // The shape is drawn once as a picture and then turned and moved with its bone.
+      canvas_.DrawPictured(a, a->size * 0.5f, color,
+                           {[](void* attachment, Canvas& canvas, Color tint) {
+                              DrawAttachmentShape(*static_cast<const Attachment*>(attachment), canvas, tint);
+                            },
+                            const_cast<Attachment*>(a)},
+                           ShapeTag(*a));
     }
     canvas_.PopTransform();
   }
@@ -137,7 +167,7 @@ void SceneRenderer::DrawInterfaceTree(const GameObject& object, int layer, int& 
       }
       if (!image->sprite.empty()) {
         canvas_.PushTransform(Affine2::Translate(r.center()));
-        SpriteLibrary::Draw(image->sprite, canvas_, {r.size() * 0.5f, color, now});
+        canvas_.DrawSprite(image->sprite, {r.size() * 0.5f, color, now});
         canvas_.PopTransform();
       } else {
         canvas_.FillRect({r.min.x, r.min.y, r.width(), r.height()}, color);
@@ -185,7 +215,7 @@ void SceneRenderer::DrawWorld(const Engine& engine) {
         m = m * Affine2::Translate(offset) *
             Affine2::Scale({sprite->flipX ? -1.0f : 1.0f, sprite->flipY ? -1.0f : 1.0f});
         canvas_.PushTransform(m);
-        SpriteLibrary::Draw(sprite->sprite, canvas_, {sprite->size * 0.5f, sprite->color, now});
+        canvas_.DrawSprite(sprite->sprite, {sprite->size * 0.5f, sprite->color, now});
         canvas_.PopTransform();
       } else if (auto* line = dynamic_cast<const LineRenderer*>(c)) {
         if (line->positions.size() < 2) continue;
@@ -229,8 +259,10 @@ void SceneRenderer::DrawWorld(const Engine& engine) {
           if (ps->sprite.empty()) {
             canvas_.FillCircle(p.position.xy(), size * 0.5f, color);
           } else {
-            canvas_.PushTransform(Affine2::TRS(p.position.xy(), p.rotation, {1, 1}));
-            SpriteLibrary::Draw(ps->sprite, canvas_, {{size * 0.5f, size * 0.5f}, color, now});
+            // The size goes into the transform, so a particle's picture is the same at every
+            // size it passes through (the art draws in its box).
+            canvas_.PushTransform(Affine2::TRS(p.position.xy(), p.rotation, {size * 0.5f, size * 0.5f}));
+            canvas_.DrawSprite(ps->sprite, {{1, 1}, color, now}, /*anySize=*/true);
             canvas_.PopTransform();
           }
         }

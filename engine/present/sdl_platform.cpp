@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #if defined(__EMSCRIPTEN__)
@@ -76,7 +77,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(Engine& engine, const WindowDef
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (!platform->window_) return nullptr;
   platform->windowManager_ = HasWindowManager(platform->window_->Window());
-  platform->canvas_ = std::make_unique<Canvas>(*platform->window_, canvas);
+  CanvasDef canvasDef = canvas;
+  canvasDef.firstFrameAsShapes = true;  // the window shows its first frame as soon as it did before pictures
+  platform->canvas_ = std::make_unique<Canvas>(*platform->window_, canvasDef);
   platform->renderer_ = std::make_unique<SceneRenderer>(*platform->canvas_);
   platform->maxAspect_ = canvas.maxAspect;
   platform->windowed_ = {def.x.value_or(0), def.y.value_or(0), def.width, def.height, false};
@@ -262,9 +265,34 @@ WindowPlace SdlPlatform::Place() const {
   return place;
 }
 
+// Every 600 frames (ten seconds at 60 fps) an info line says what the canvas sent to the
+// renderer a frame, so a run with --verbose shows the draw calls of a window as it plays.
+void SdlPlatform::ReportSent() {
+  constexpr uint64_t kEvery = 600;
+  const FrameStats& stats = canvas_->LastFrameStats();
+  ++framesDrawn_;
+  ++sent_.frames;
+  sent_.calls += stats.batches;
+  sent_.vertices += stats.vertices;
+  sent_.triangles += stats.triangles;
+  sent_.filled += stats.filledPixels;
+  sent_.made += stats.picturesMade;
+  sent_.shapes += stats.asShapes;
+  if (sent_.frames < kEvery) return;
+  const auto mean = [&](uint64_t total) { return std::to_string((total + sent_.frames / 2) / sent_.frames); };
+  Log::Info("render: frames " + std::to_string(framesDrawn_ - sent_.frames + 1) + "-" +
+            std::to_string(framesDrawn_) + ": " + mean(sent_.calls) + " draw calls, " + mean(sent_.vertices) +
+            " vertices, " + mean(sent_.triangles) + " triangles, " +
+            std::to_string(static_cast<long long>(sent_.filled / static_cast<double>(sent_.frames) / 1000)) +
+            "k pixels filled a frame; " + std::to_string(sent_.made) + " pictures made, " +
+            std::to_string(sent_.shapes) + " drawings as shapes in all");
+  sent_ = {};
+}
+
 void SdlPlatform::EndFrame(Engine& engine) {
   renderer_->Render(engine);
   window_->Present();
+  ReportSent();
 #if defined(__EMSCRIPTEN__)
   // After the frame the fields have taken this frame's typing: the page's text box follows them.
   textEntry_.Sync(Area());

@@ -38,6 +38,7 @@ class SdlPlatform final : public Platform {
   bool HandleDesktopKey(int sym, int mod, bool repeat, InputState& input);
   void ToggleFullScreen();
   void SetFullScreen(bool on);
+  void ReportSent();
   void KeepWindowedPlace();
   PlayArea Area() const;
   void FitScreen(Engine& engine);
@@ -48,6 +49,13 @@ class SdlPlatform final : public Platform {
   std::unique_ptr<Canvas> canvas_;
   std::unique_ptr<SceneRenderer> renderer_;
   uint64_t lastFrameTicks_ = 0;
+  // What the canvas sent, summed over the frames since the last report (info log).
+  struct Sent {
+    uint64_t frames = 0, calls = 0, vertices = 0, triangles = 0, made = 0, shapes = 0;
+    double filled = 0;
+  };
+  Sent sent_;
+  uint64_t framesDrawn_ = 0;
   WindowPlace windowed_;  // the window's last size and place when not full screen
   float maxAspect_ = 0;   // of the canvas: the engine's screen is its play area
   BrowserTextEntry textEntry_;

@@ -4,6 +4,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/picture_cache.h"
 #include "engine/render/render_target.h"
+#include "engine/render/sprite_pictures.h"
 #include "engine/render/text_cache.h"
 
 #include <SDL.h>
@@ -32,6 +33,16 @@ std::string& DefaultFontSlot() {
 }  // namespace
 
 void SetDefaultFontPath(std::string path) { DefaultFontSlot() = std::move(path); }
+
+namespace {
+bool& PicturesSlot() {
+  static bool on = true;
+  return on;
+}
+}  // namespace
+
+void SetPicturesByDefault(bool on) { PicturesSlot() = on; }
+bool PicturesByDefault() { return PicturesSlot(); }
 const std::string& DefaultFontPath() { return DefaultFontSlot(); }
 
 // A text box laid out in current units.
@@ -48,6 +59,21 @@ Canvas::Canvas(RenderTarget& target, const CanvasDef& def)
       text_(std::make_unique<TextCache>(target.Renderer(), def.fontPath, def.fontFace,
                                         TextCache::Limits{def.textCacheEntries, def.textCacheBytes})),
       pictures_(std::make_unique<PictureCache>(target.Renderer())) {
+  SDL_RendererInfo info{};
+  softwareRenderer_ = target.Renderer() != nullptr && SDL_GetRendererInfo(target.Renderer(), &info) == 0 &&
+                      std::string_view(info.name) == "software";
+  if (def_.pictures && target.Renderer() != nullptr) {
+    SpritePictures::Limits limits;
+    limits.budgetPixels = def_.pictureBudgetPixels;
+    if (softwareRenderer_) {
+      // An off-screen surface keeps its size: pages no larger than it needs (a trail
+      // picture's canvas would otherwise hold 16 MB of page for a 192x192 picture).
+      int side = 256;
+      while (side < std::max(target.Width(), target.Height()) && side < limits.atlas.pageSize) side *= 2;
+      limits.atlas.pageSize = side;
+    }
+    sprites_ = std::make_unique<SpritePictures>(target.Renderer(), limits);
+  }
   def_.curveTolerancePx = std::max(def_.curveTolerancePx, 0.01f);
   model_.push_back(Affine2::Identity());
   FitArea();
@@ -79,6 +105,13 @@ void Canvas::BeginFrame(Color clearColor) {
   fillRegionCount_ = 0;
   UpdateMatrix();
   UpdateRegions();
+  drawnAsPicture_ = drawnAsShapes_ = 0;
+  madeBefore_ = sprites_ ? sprites_->MadeCount() : 0;
+  if (sprites_)
+    sprites_->BeginFrame(SpriteLibrary::Generation(), framesBegun_ == 0 && def_.firstFrameAsShapes);
+  ++framesBegun_;
+  plainUv_ = {};
+  whitePage_ = sprites_ && !softwareRenderer_ ? sprites_->WhitePage(plainUv_) : nullptr;
 }
 
 void Canvas::EndFrame() {
@@ -92,6 +125,10 @@ void Canvas::EndFrame() {
   stats_.batches = list_->Batches().size();
   stats_.triangles = list_->TriangleCount();
   stats_.vertices = list_->Vertices().size();
+  stats_.filledPixels = list_->FilledArea();
+  stats_.pictured = drawnAsPicture_;
+  stats_.asShapes = drawnAsShapes_;
+  stats_.picturesMade = sprites_ ? sprites_->MadeCount() - madeBefore_ : 0;
   if (renderer == nullptr) return;
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   const bool column = area_.width != target_.Width() || area_.height != target_.Height();
@@ -118,6 +155,7 @@ void Canvas::EndFrame() {
   }
   text_->EndFrame();
   pictures_->EndFrame();
+  if (sprites_) sprites_->EndFrame();
 }
 
 // ---- State --------------------------------------------------------------------------
@@ -159,6 +197,10 @@ float Canvas::CanvasScale() const {
 }
 
 void Canvas::UpdateMatrix() {
+  if (capturing_) {
+    matrix_ = captureView_ * model_.back();
+    return;
+  }
   Affine2 view;
   switch (space_) {
     case Space::World:
@@ -298,8 +340,15 @@ void Canvas::UpdateRegions() {
 
 // ---- Emission -----------------------------------------------------------------------
 
-void Canvas::BeginItem(SDL_Texture* texture, bool opaque) {
-  list_->Begin(layer_, order_, texture, !opaque || opacity_ < 1.0f);
+void Canvas::BeginItem(SDL_Texture* texture, bool opaque, std::int8_t filter) {
+  if (texture == nullptr && whitePage_ != nullptr) {
+    // Plain shapes on a GL target sample the picture page's white texels, so they join the
+    // pictures' draw calls instead of splitting them (blending costs such a target little).
+    texture = whitePage_;
+    opaque = false;
+    filter = DrawList::kAny;
+  }
+  list_->Begin(layer_, order_, texture, !opaque || opacity_ < 1.0f, filter);
   mark_ = list_->IndexMark();
 }
 
@@ -312,8 +361,18 @@ void Canvas::EndItem() {
   }
 }
 
+int Canvas::Vertex(Vector2 local, Color color) { return Vertex(local, color, plainUv_); }
+
 int Canvas::Vertex(Vector2 local, Color color, Vector2 uv) {
   const Vector2 p = matrix_.Apply(local);
+  SDL_Vertex v;
+  v.position = {p.x, p.y};
+  v.color = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * opacity_)};
+  v.tex_coord = {uv.x, uv.y};
+  return list_->AddVertex(v);
+}
+
+int Canvas::PixelVertex(Vector2 p, Color color, Vector2 uv) {
   SDL_Vertex v;
   v.position = {p.x, p.y};
   v.color = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * opacity_)};
@@ -618,6 +677,170 @@ void Canvas::DrawPicture(const RgbaImage& picture, std::uint64_t version, const 
   SDL_Texture* texture = pictures_->Get(picture, version);
   if (texture == nullptr) return;
   TexturedQuad(texture, {rect.x, rect.y + rect.height}, {rect.width, rect.height}, tint);
+}
+
+// ---- Sprites ------------------------------------------------------------------------
+
+void Canvas::DrawSprite(std::string_view name, const SpriteArgs& args, bool anySize) {
+  const SpriteEntry* entry = SpriteLibrary::Find(name);
+  if (entry == nullptr) {
+    SpriteLibrary::DrawMissing(name, *this, args);
+    return;
+  }
+  if (entry->moving || sprites_ == nullptr || capturing_) {
+    entry->draw(*this, args);
+    return;
+  }
+  struct Context {
+    const SpriteEntry* entry;
+    const SpriteArgs* args;
+  } context{entry, &args};
+  DrawPictured(entry, args.half, args.tint,
+               {[](void* c, Canvas& canvas, Color tint) {
+                  const Context& ctx = *static_cast<const Context*>(c);
+                  SpriteArgs a = *ctx.args;
+                  a.tint = tint;
+                  ctx.entry->draw(canvas, a);
+                },
+                &context},
+               0, anySize);
+}
+
+void Canvas::DrawPictured(const void* source, Vector2 half, Color tint, PictureDraw draw, std::uint32_t tag,
+                          bool anySize) {
+  if (draw.draw == nullptr) return;
+  if (sprites_ == nullptr || capturing_ || !DrawFromPicture(source, half, tint, draw, tag, anySize)) {
+    if (sprites_ != nullptr && !capturing_) ++drawnAsShapes_;
+    draw.draw(draw.context, *this, tint);
+  }
+}
+
+bool Canvas::DrawFromPicture(const void* source, Vector2 half, Color tint, PictureDraw draw,
+                             std::uint32_t tag, bool anySize) {
+  if (fillEmpty_) return true;  // nothing of it would show
+  // The stretch of the box's axes on the target; the rest (turn, mirror, shear) is the quad's.
+  float sx = std::hypot(matrix_.a, matrix_.b), sy = std::hypot(matrix_.c, matrix_.d);
+  // Half an octave up or down from the stretch shown: a little soft or a little sharp.
+  const auto onGrid = [&] {
+    sx = std::exp2(std::round(std::log2(sx) * 2.0f) * 0.5f);
+    sy = std::exp2(std::round(std::log2(sy) * 2.0f) * 0.5f);
+  };
+  if (anySize && sx > 1e-4f && sy > 1e-4f && std::isfinite(sx) && std::isfinite(sy)) onGrid();
+  if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(half.x) || !std::isfinite(half.y))
+    return false;
+  // Squashed flat (a banner waiting at scale 0): every triangle would be dropped as flat.
+  if (sx <= 1e-4f || sy <= 1e-4f) return true;
+  // SDL's software renderer (2.26) can crash on a textured triangle that is not half of an
+  // upright rectangle: there a turned or clipped picture is drawn as shapes.
+  if (softwareRenderer_ && (std::fabs(matrix_.b) > 1e-6f || std::fabs(matrix_.c) > 1e-6f || matrix_.a <= 0 ||
+                            matrix_.d >= 0 || regionCount_ > 0)) {
+    return false;
+  }
+  const SpritePictures::Key key{source, half.x, half.y, tag};
+  const SpritePictures::Picture* picture = sprites_->Find(key, sx, sy);
+  if (picture == nullptr && !anySize && sprites_->Known(key)) {
+    // Shown at another stretch before: it is being stretched (a squash of its bone, a
+    // growing button), so it takes pictures on the half-octave grid from now on instead of
+    // a new one every frame.
+    onGrid();
+    picture = sprites_->Find(key, sx, sy);
+  }
+  if (picture == nullptr) {
+    const double estimate = (2.0 * std::fabs(half.x) * sx + 4.0) * (2.0 * std::fabs(half.y) * sy + 4.0);
+    if (!sprites_->Spend(estimate)) return false;
+    // Draw it into the list in the picture's own pixels, y down, the box's centre at the
+    // same fraction of a pixel as on the target when the box is upright, so a picture that
+    // stays put lands texel on pixel; then take those triangles out of the frame again.
+    Vector2 centre{0, 0};
+    if (std::fabs(matrix_.b) < 1e-6f && std::fabs(matrix_.c) < 1e-6f) {
+      centre = {matrix_.tx - std::floor(matrix_.tx), matrix_.ty - std::floor(matrix_.ty)};
+    }
+    const std::vector<Affine2> savedModel = model_;
+    const std::vector<HalfPlane> savedPlanes = clipPlanes_;
+    const std::vector<std::size_t> savedMarks = clipMarks_;
+    const bool savedFill = fillActive_, savedEmpty = fillEmpty_;
+    const auto savedFillRegions = fillRegions_;
+    const int savedFillCount = fillRegionCount_;
+    const float savedOpacity = opacity_;
+    SDL_Texture* const savedWhite = whitePage_;
+    const Vector2 savedUv = plainUv_;
+    whitePage_ = nullptr;  // the maker draws plain shapes as they are
+    plainUv_ = {};
+    capturing_ = true;
+    captureView_ = {sx, 0, 0, -sy, centre.x, centre.y};
+    model_.assign(1, Affine2::Identity());
+    clipPlanes_.clear();
+    clipMarks_.clear();
+    fillActive_ = fillEmpty_ = false;
+    fillRegionCount_ = 0;
+    opacity_ = 1;
+    UpdateMatrix();
+    UpdateRegions();
+    const DrawList::Mark mark = list_->MarkNow();
+    draw.draw(draw.context, *this, Color::white());
+    std::vector<DrawList::Run> runs;
+    list_->RunsSince(mark, runs);
+    const bool plain =
+        std::none_of(runs.begin(), runs.end(), [](const DrawList::Run& r) { return r.texture; });
+    picture = plain ? sprites_->Make(key, sx, sy, centre, *list_, mark) : sprites_->MarkShapes(key, sx, sy);
+    list_->Rollback(mark);
+    capturing_ = false;
+    model_ = savedModel;
+    clipPlanes_ = savedPlanes;
+    clipMarks_ = savedMarks;
+    fillActive_ = savedFill;
+    fillEmpty_ = savedEmpty;
+    fillRegions_ = savedFillRegions;
+    fillRegionCount_ = savedFillCount;
+    opacity_ = savedOpacity;
+    whitePage_ = savedWhite;
+    plainUv_ = savedUv;
+    UpdateMatrix();
+    UpdateRegions();
+    if (picture == nullptr) return false;
+  }
+  if (picture->shapes) return false;
+  ++drawnAsPicture_;
+  PictureQuad(picture, tint);
+  return true;
+}
+
+void Canvas::PictureQuad(const void* p, Color tint) {
+  const auto& picture = *static_cast<const SpritePictures::Picture*>(p);
+  const PictureAtlas::Slot& slot = picture.slot;
+  if (slot.texture == nullptr || tint.a <= 0.001f) return;
+  // Texel (u, v) of the picture is the point ((u - origin.x) / sx, -(v - origin.y) / sy)
+  // of the box's units.
+  // Upright and at the stretch it was made at: land texels on pixels, as sharp as shapes,
+  // and sample them as they are (much cheaper than filtering on a software GL); an opaque
+  // picture drawn so needs no blending either, and leaves out its transparent border.
+  const float sx = std::hypot(matrix_.a, matrix_.b), sy = std::hypot(matrix_.c, matrix_.d);
+  const bool exact = std::fabs(matrix_.b) < 1e-6f && std::fabs(matrix_.c) < 1e-6f && matrix_.a > 0 &&
+                     matrix_.d < 0 && std::fabs(sx - picture.scaleX) < 1e-3f * sx &&
+                     std::fabs(sy - picture.scaleY) < 1e-3f * sy;
+  const bool solid = exact && picture.opaque && tint.a >= 1 && opacity_ >= 1;
+  const float inset = solid ? static_cast<float>(SpritePictures::kBorder) : 0.0f;
+  const float w = static_cast<float>(slot.width), h = static_cast<float>(slot.height);
+  const auto local = [&](float u, float v) {
+    return Vector2{(u - picture.origin.x) / picture.scaleX, -(v - picture.origin.y) / picture.scaleY};
+  };
+  Vector2 corners[4] = {matrix_.Apply(local(inset, inset)), matrix_.Apply(local(w - inset, inset)),
+                        matrix_.Apply(local(w - inset, h - inset)), matrix_.Apply(local(inset, h - inset))};
+  if (exact) {
+    const Vector2 snap{std::round(corners[0].x) - corners[0].x, std::round(corners[0].y) - corners[0].y};
+    for (Vector2& c : corners) c += snap;
+  }
+  const float pw = static_cast<float>(slot.pageWidth), ph = static_cast<float>(slot.pageHeight);
+  const float u0 = (static_cast<float>(slot.x) + inset) / pw, v0 = (static_cast<float>(slot.y) + inset) / ph;
+  const float u1 = (static_cast<float>(slot.x + slot.width) - inset) / pw;
+  const float v1 = (static_cast<float>(slot.y + slot.height) - inset) / ph;
+  const Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  BeginItem(slot.texture, solid, exact ? DrawList::kNearest : DrawList::kLinear);
+  int v[4];
+  for (int i = 0; i < 4; ++i) v[i] = PixelVertex(corners[i], tint, uv[i]);
+  Triangle(v[0], v[1], v[2]);
+  Triangle(v[0], v[2], v[3]);
+  EndItem();
 }
 
 // ---- Text ---------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 #pragma once
-// The one drawing interface of the game: shapes, strokes, meshes and text in world,
+// The one drawing interface of the game: shapes, strokes, meshes, sprites and text in world,
 // pixel or canvas units, collected per frame, sorted by (layer, order, submission) and
-// sent to a window or an off-screen target as a few batched geometry calls.
+// sent to a window or an off-screen target as a few batched geometry calls. Sprites and
+// other still drawings are kept as pictures (sprite_pictures.h) and sent as quads.
 
 #include "engine/core/math.h"
 #include "engine/render/affine2.h"
@@ -9,6 +10,7 @@
 #include "engine/render/ortho_camera.h"
 #include "engine/render/play_area.h"
 #include "engine/render/rgba_image.h"
+#include "engine/render/sprite_library.h"
 #include "engine/render/text_style.h"
 #include "engine/render/triangulator.h"
 
@@ -28,6 +30,7 @@ namespace engine {
 class DrawList;
 class PictureCache;
 class RenderTarget;
+class SpritePictures;
 class TextCache;
 
 #if defined(__EMSCRIPTEN__)
@@ -40,6 +43,10 @@ inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/wqy/w
 // its settings, so windows, screenshots and pictures all draw text in the font the player chose.
 void SetDefaultFontPath(std::string path);
 const std::string& DefaultFontPath();
+// Whether canvases keep art as pictures (CanvasDef::pictures) unless their definition says
+// otherwise: set once at start from the settings.
+void SetPicturesByDefault(bool on);
+bool PicturesByDefault();
 
 // What the coordinates of a draw call mean. Every space has y pointing up and angles
 // counter-clockwise, so a rotation reads the same in the world and on screen.
@@ -96,6 +103,23 @@ struct CanvasDef {
   // this aspect, bars of `barColor` either side (see play_area.h); 0 draws on all of it.
   float maxAspect = 0;
   Color barColor = Color::black();
+  // Sprites (DrawSprite) and other pictured drawings are drawn once into textures at the
+  // size they are shown and then drawn from there as quads; off, they are drawn as shapes
+  // every frame.
+  bool pictures = PicturesByDefault();
+  // Texels of new pictures a frame at most (what is left out is drawn as shapes that
+  // frame and made in a later one).
+  long long pictureBudgetPixels = 1'500'000;
+  // The first frame makes no picture (all shapes, as fast as without pictures): a window
+  // opens as soon as it did, and its pictures are made over the frames that follow.
+  bool firstFrameAsShapes = false;
+};
+
+// A drawing the canvas may keep as a picture: `draw(context, canvas, tint)` draws it in the
+// current units, its colours multiplied by `tint`.
+struct PictureDraw {
+  void (*draw)(void* context, Canvas& canvas, Color tint) = nullptr;
+  void* context = nullptr;
 };
 
 struct FrameStats {
@@ -104,6 +128,10 @@ struct FrameStats {
   std::size_t triangles = 0;
   std::size_t vertices = 0;
   int failedCalls = 0;
+  std::size_t pictured = 0;  // drawings sent as a quad of a picture
+  std::size_t asShapes = 0;  // drawings that could have been pictures, drawn as shapes
+  std::size_t picturesMade = 0;
+  double filledPixels = 0;  // area of every triangle sent, overlaps counted again
 };
 
 class Canvas {
@@ -180,6 +208,20 @@ class Canvas {
   // An empty picture draws nothing.
   void DrawPicture(const RgbaImage& picture, std::uint64_t version, const Rect& rect, Color tint);
 
+  // ---- Sprites --------------------------------------------------------------------
+  // Draws the named sprite (see SpriteLibrary) in the current units: from its picture when
+  // it has one at this stretch, else made now if the frame's budget allows, else as
+  // shapes. A moving sprite is always drawn as shapes. `anySize`: the sprite is shown at
+  // ever other sizes (a shrinking particle): its pictures are made at stretches half an
+  // octave apart and drawn scaled, rather than one every 5 %.
+  void DrawSprite(std::string_view name, const SpriteArgs& args, bool anySize = false);
+  // Any drawing kept as a picture the same way, found again by `source` (what draws it,
+  // e.g. a rig attachment) and `half`, the box it draws in: both must stand for the same
+  // drawing for as long as `source` lives (`tag` may add a fingerprint of what it draws).
+  // Its colours are multiplied by `tint`.
+  void DrawPictured(const void* source, Vector2 half, Color tint, PictureDraw draw, std::uint32_t tag = 0,
+                    bool anySize = false);
+
   // ---- Text ---------------------------------------------------------------------------
   void DrawText(std::string_view utf8, Vector2 anchor, const TextStyle& style);
   // Size of the text's box in current units; zero when nothing would be drawn.
@@ -191,6 +233,8 @@ class Canvas {
   const FrameStats& LastFrameStats() const { return stats_; }
   const DrawList& Frame() const { return *list_; }
   const TextCache& Text() const { return *text_; }
+  // Null when pictures are off or the target has no renderer.
+  const SpritePictures* Pictures() const { return sprites_.get(); }
 
  private:
   struct Placed;
@@ -198,9 +242,11 @@ class Canvas {
   void UpdateMatrix();
   void UpdateRegions();
   // `opaque`: every colour of the item has full alpha (before the canvas opacity).
-  void BeginItem(SDL_Texture* texture, bool opaque);
+  void BeginItem(SDL_Texture* texture, bool opaque, std::int8_t filter = -1);
   void EndItem();
-  int Vertex(Vector2 local, Color color, Vector2 uv = {});
+  int Vertex(Vector2 local, Color color);  // of a plain shape
+  int Vertex(Vector2 local, Color color, Vector2 uv);
+  int PixelVertex(Vector2 pixels, Color color, Vector2 uv);
   void Triangle(int a, int b, int c);
   int Segments(float radius, float sweepRadians) const;
   void ArcPoints(Vector2 center, Vector2 radii, float startRadians, float sweepRadians, int segments,
@@ -208,12 +254,26 @@ class Canvas {
   HalfPlane PlaneThrough(Vector2 p, Vector2 q, Vector2 inside) const;
   bool PlaceText(std::string_view utf8, const TextStyle& style, Placed& placed);
   void TexturedQuad(SDL_Texture* texture, Vector2 topLeft, Vector2 size, Color color);
+  // The picture's quad, or false when there is none to draw from.
+  bool DrawFromPicture(const void* source, Vector2 half, Color tint, PictureDraw draw, std::uint32_t tag,
+                       bool anySize);
+  void PictureQuad(const void* picture, Color tint);
 
   RenderTarget& target_;
   CanvasDef def_;
   std::unique_ptr<DrawList> list_;
   std::unique_ptr<TextCache> text_;
   std::unique_ptr<PictureCache> pictures_;
+  std::unique_ptr<SpritePictures> sprites_;
+  // While a picture is made, the view is the picture's own (pixels, y down) and the frame's
+  // clips, fills and opacity are set aside.
+  bool softwareRenderer_ = false;     // SDL's own, off screen
+  SDL_Texture* whitePage_ = nullptr;  // where plain shapes take their texels from, if anywhere
+  Vector2 plainUv_;
+  bool capturing_ = false;
+  Affine2 captureView_;
+  std::size_t drawnAsPicture_ = 0, drawnAsShapes_ = 0, madeBefore_ = 0;
+  std::uint64_t framesBegun_ = 0;
   Triangulator triangulator_;
 
   int width_ = 0, height_ = 0;

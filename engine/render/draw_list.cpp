@@ -52,18 +52,47 @@ void DrawList::Reset() {
   batches_.clear();
 }
 
-void DrawList::Begin(int layer, int order, SDL_Texture* texture, bool blend) {
-  blend = blend || texture != nullptr;
+DrawList::Mark DrawList::MarkNow() const {
+  return {vertices_.size(), indices_.size(), items_.size(), items_.empty() ? Item{} : items_.back()};
+}
+
+void DrawList::Rollback(const Mark& mark) {
+  vertices_.resize(mark.vertices);
+  indices_.resize(mark.indices);
+  items_.resize(mark.items);
+  if (!items_.empty()) items_.back() = mark.last;
+}
+
+void DrawList::RunsSince(const Mark& mark, std::vector<Run>& out) const {
+  out.clear();
+  for (std::size_t i = mark.items > 0 ? mark.items - 1 : 0; i < items_.size(); ++i) {
+    const std::size_t begin = std::max<std::size_t>(items_[i].firstIndex, mark.indices);
+    const std::size_t end = ItemEnd(i);
+    if (end <= begin) continue;
+    if (!out.empty() && out.back().texture == items_[i].texture && out.back().blend == items_[i].blend &&
+        out.back().firstIndex + out.back().indexCount == begin) {
+      out.back().indexCount += end - begin;
+    } else {
+      out.push_back({items_[i].texture, items_[i].blend, begin, end - begin});
+    }
+  }
+}
+
+void DrawList::Begin(int layer, int order, SDL_Texture* texture, bool blend, std::int8_t filter) {
+  if (texture == nullptr) filter = kKeepModes;
+  blend = blend || (texture != nullptr && filter == kKeepModes);
   if (!items_.empty()) {
     const Item& last = items_.back();
-    if (last.layer == layer && last.order == order && last.texture == texture && last.blend == blend) return;
+    if (last.layer == layer && last.order == order && last.texture == texture && last.blend == blend &&
+        last.filter == filter)
+      return;
     // An item that received nothing is reused rather than left as an empty entry.
     if (last.firstIndex == indices_.size()) {
-      items_.back() = {layer, order, texture, last.firstIndex, blend};
+      items_.back() = {layer, order, texture, last.firstIndex, blend, filter};
       return;
     }
   }
-  items_.push_back({layer, order, texture, static_cast<std::uint32_t>(indices_.size()), blend});
+  items_.push_back({layer, order, texture, static_cast<std::uint32_t>(indices_.size()), blend, filter});
 }
 
 void DrawList::ClipSince(std::size_t mark, std::span<const ClipRegion> regions) {
@@ -148,22 +177,57 @@ void DrawList::Build() {
     if (count == 0) continue;
     SDL_Texture* texture = items_[item].texture;
     const bool blend = items_[item].blend;
-    if (!batches_.empty() && batches_.back().texture == texture && batches_.back().blend == blend) {
-      batches_.back().indexCount += static_cast<int>(count);
+    const std::int8_t filter = items_[item].filter;
+    Batch* last = batches_.empty() ? nullptr : &batches_.back();
+    if (last != nullptr && last->texture == texture && last->blend == blend &&
+        (last->filter == filter || filter == kAny || last->filter == kAny)) {
+      if (last->filter == kAny) last->filter = filter;
+      last->indexCount += static_cast<int>(count);
     } else {
       const int* start = inOrder ? indices_.data() + items_[item].firstIndex : sortedIndices_.data() + offset;
-      batches_.push_back({texture, start, static_cast<int>(count), blend});
+      batches_.push_back({texture, start, static_cast<int>(count), blend, filter});
     }
     offset += count;
   }
 }
 
+double DrawList::FilledArea() const {
+  double area = 0;
+  for (const Batch& batch : batches_) {
+    for (int i = 0; i + 2 < batch.indexCount; i += 3) {
+      const SDL_FPoint& p = vertices_[static_cast<std::size_t>(batch.indices[i])].position;
+      const SDL_FPoint& q = vertices_[static_cast<std::size_t>(batch.indices[i + 1])].position;
+      const SDL_FPoint& r = vertices_[static_cast<std::size_t>(batch.indices[i + 2])].position;
+      area += std::fabs((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x)) * 0.5;
+    }
+  }
+  return area;
+}
+
 int DrawList::Submit(SDL_Renderer* renderer) const {
   int failures = 0;
+  bool sent = false;
   for (const Batch& batch : batches_) {
-    // Plain colour takes the renderer's blend mode; textures keep their own.
+    // Plain colour takes the renderer's blend mode; textures keep their own unless the
+    // batch sets them.
     if (batch.texture == nullptr)
       SDL_SetRenderDrawBlendMode(renderer, batch.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    if (batch.texture != nullptr && batch.filter != kKeepModes) {
+      const SDL_ScaleMode scale = batch.filter == kNearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+      const SDL_BlendMode mode = batch.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+      SDL_ScaleMode hasScale = SDL_ScaleModeNearest;
+      SDL_BlendMode hasMode = SDL_BLENDMODE_BLEND;
+      SDL_GetTextureScaleMode(batch.texture, &hasScale);
+      SDL_GetTextureBlendMode(batch.texture, &hasMode);
+      if (hasScale != scale || hasMode != mode) {
+        // The renderer queues draws and reads a texture's modes when it runs them: what
+        // was queued with the old modes goes first.
+        if (sent) SDL_RenderFlush(renderer);
+        SDL_SetTextureScaleMode(batch.texture, scale);
+        SDL_SetTextureBlendMode(batch.texture, mode);
+      }
+    }
+    sent = true;
     if (SDL_RenderGeometry(renderer, batch.texture, vertices_.data(), static_cast<int>(vertices_.size()),
                            batch.indices, batch.indexCount) != 0) {
       ++failures;

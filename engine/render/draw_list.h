@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -21,7 +22,13 @@ class DrawList {
     SDL_Texture* texture = nullptr;
     std::uint32_t firstIndex = 0;  // the item runs to the next item's firstIndex
     bool blend = true;
+    std::int8_t filter = kKeepModes;
   };
+  // How a texture is sampled: as set on the texture (blended, its own filter), or by the
+  // list, which then also sets blending from `blend` (picture pages).
+  // kAny: the texels sampled are all alike (plain shapes drawn from a white patch), so the
+  // item takes the filter of its neighbours.
+  static constexpr std::int8_t kKeepModes = -1, kNearest = 0, kLinear = 1, kAny = 2;
   static constexpr float kMinTwiceArea = 1e-4f;  // in square pixels
 
   struct Batch {
@@ -29,15 +36,36 @@ class DrawList {
     const int* indices = nullptr;
     int indexCount = 0;
     bool blend = true;  // false: every texel is opaque, so blending can be skipped
+    std::int8_t filter = kKeepModes;
+  };
+
+  // How far the list had grown, to take back what was added since (a sprite drawn
+  // into a picture instead of the frame).
+  struct Mark {
+    std::size_t vertices = 0, indices = 0, items = 0;
+    Item last;  // the last item as it was: a following Begin may have reused it
+  };
+  // A stretch of triangles since a mark that share a blend mode and texture.
+  struct Run {
+    SDL_Texture* texture = nullptr;
+    bool blend = true;
+    std::size_t firstIndex = 0, indexCount = 0;
   };
 
   void Reset();
+  Mark MarkNow() const;
+  void Rollback(const Mark& mark);
+  // The runs of triangles added since `mark`, in submission order, into `out`.
+  void RunsSince(const Mark& mark, std::vector<Run>& out) const;
+  std::span<const int> Indices() const { return indices_; }
 
   // Following triangles belong to (layer, order) and sample `texture` (none: plain
   // colour). Consecutive calls with the same key extend one item. Opaque plain colour
   // (blend false) is drawn without blending, which SDL's software renderer does in
   // about two thirds of the time.
-  void Begin(int layer, int order, SDL_Texture* texture, bool blend);
+  // A texture's item with a `filter` other than kKeepModes is drawn with that filter and
+  // with blending only if `blend`.
+  void Begin(int layer, int order, SDL_Texture* texture, bool blend, std::int8_t filter = kKeepModes);
   int AddVertex(const SDL_Vertex& v) {
     vertices_.push_back(v);
     return static_cast<int>(vertices_.size() - 1);
@@ -71,6 +99,9 @@ class DrawList {
   std::span<const Batch> Batches() const { return batches_; }
   std::size_t ItemCount() const { return items_.size(); }
   std::size_t TriangleCount() const { return indices_.size() / 3; }
+  // The summed area of the triangles of the built batches, in square pixels: what the
+  // rasteriser fills (overlaps counted once per triangle).
+  double FilledArea() const;
 
  private:
   std::uint32_t ItemEnd(std::size_t item) const {

@@ -10,25 +10,42 @@
 namespace engine {
 namespace {
 
-std::map<std::string, SpriteFn, std::less<>>& Registry() {
-  static std::map<std::string, SpriteFn, std::less<>> registry;
+std::map<std::string, SpriteEntry, std::less<>>& Registry() {
+  static std::map<std::string, SpriteEntry, std::less<>> registry;
   return registry;
+}
+
+std::uint64_t& GenerationSlot() {
+  static std::uint64_t generation = 1;
+  return generation;
 }
 
 }  // namespace
 
-void SpriteLibrary::Register(std::string name, SpriteFn draw) {
-  Registry()[std::move(name)] = std::move(draw);
+void SpriteLibrary::Register(std::string name, SpriteFn draw, bool moving) {
+  Registry()[std::move(name)] = SpriteEntry{std::move(draw), moving};
+  ++GenerationSlot();
 }
 
 bool SpriteLibrary::Has(std::string_view name) { return Registry().find(name) != Registry().end(); }
 
+const SpriteEntry* SpriteLibrary::Find(std::string_view name) {
+  auto it = Registry().find(name);
+  return it == Registry().end() ? nullptr : &it->second;
+}
+
+std::uint64_t SpriteLibrary::Generation() { return GenerationSlot(); }
+
 void SpriteLibrary::Draw(std::string_view name, Canvas& canvas, const SpriteArgs& args) {
   auto it = Registry().find(name);
   if (it != Registry().end()) {
-    it->second(canvas, args);
+    it->second.draw(canvas, args);
     return;
   }
+  DrawMissing(name, canvas, args);
+}
+
+void SpriteLibrary::DrawMissing(std::string_view name, Canvas& canvas, const SpriteArgs& args) {
   static std::set<std::string, std::less<>> warned;
   if (warned.insert(std::string(name)).second)
     Log::Warning("sprite '" + std::string(name) + "' is not drawn by any art");
@@ -42,6 +59,9 @@ std::vector<std::string> SpriteLibrary::Names() {
   return names;
 }
 
-void SpriteLibrary::Clear() { Registry().clear(); }
+void SpriteLibrary::Clear() {
+  Registry().clear();
+  ++GenerationSlot();
+}
 
 }  // namespace engine

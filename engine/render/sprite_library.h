@@ -6,6 +6,7 @@
 
 #include "engine/core/math.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,12 +24,28 @@ struct SpriteArgs {
 
 using SpriteFn = std::function<void(Canvas&, const SpriteArgs&)>;
 
+// A registered sprite. `moving` says its drawing changes with `SpriteArgs::time`: such a
+// sprite is drawn as shapes every frame, while every other one may be drawn once into a
+// picture and reused (Canvas::DrawSprite).
+struct SpriteEntry {
+  SpriteFn draw;
+  bool moving = false;
+};
+
 class SpriteLibrary {
  public:
-  static void Register(std::string name, SpriteFn draw);
+  static void Register(std::string name, SpriteFn draw, bool moving = false);
   static bool Has(std::string_view name);
-  // Draws the sprite; an unknown name draws a magenta box (and logs once per name).
+  // The entry under `name`, or null. Entries stay where they are until Clear, but a new
+  // Register of the same name changes what they draw (and Generation).
+  static const SpriteEntry* Find(std::string_view name);
+  // Changes whenever a sprite is registered or the library cleared: pictures made from
+  // the library before are out of date.
+  static std::uint64_t Generation();
+  // Draws the sprite as shapes; an unknown name draws a magenta box (and logs once per name).
   static void Draw(std::string_view name, Canvas& canvas, const SpriteArgs& args);
+  // The magenta box of an unknown name (logged once per name).
+  static void DrawMissing(std::string_view name, Canvas& canvas, const SpriteArgs& args);
   static std::vector<std::string> Names();
   static void Clear();
 };

@@ -9,10 +9,12 @@
 #include "engine/gfx/render_texture.h"
 #include "engine/present/picture_renderer.h"
 #include "engine/present/sdl_platform.h"
+#include "engine/render/picture_diff.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -126,6 +128,43 @@ TEST_F(FireRunWindow, TheTrailGhostsShowTheBirdAndNoBoxAroundIt) {
   EXPECT_GT(ghostsSeen, 0) << "no trail ghost was on screen to look at";
   EXPECT_GT(birdShown, 0) << "the trail pictures never held the bird";
   EXPECT_LT(worst, 4.0f) << "a ghost's corners changed the scene by " << worst << " per channel";
+}
+
+// The GL window draws a level frame from pictures as it draws it from shapes, within the
+// measure the README screenshots are held to (mean per channel and worst 16x16 block, of
+// 255); once made, a frame makes no picture again.
+TEST_F(FireRunWindow, ALevelFrameFromPicturesLooksAsItsShapes) {
+  TestRingConfig config;
+  config.seeds = {{ST::Good, {0, 0}}, {ST::Bad, {2, 2}}, {ST::Good, {4, 3}}, {ST::Good, {6, 3}}};
+  StartLevel(config);
+  Frames(4);
+  // The window's first frame is shapes; its pictures are made within a budget a frame.
+  Shown();
+  EXPECT_EQ(platform_->canvas().LastFrameStats().pictured, 0u);
+  int frames = 1;
+  for (; frames < 10 && (frames < 2 || platform_->canvas().LastFrameStats().picturesMade > 0); ++frames)
+    Shown();
+  EXPECT_LE(frames, 5) << "the pictures took too many frames to make";
+  const engine::RgbaImage pictured = Shown();
+  const engine::FrameStats stats = platform_->canvas().LastFrameStats();
+  EXPECT_GT(stats.pictured, 5u);
+  EXPECT_EQ(stats.picturesMade, 0u);
+  platform_.reset();
+  engine::WindowDef window;
+  window.vsync = false;
+  window.resizable = false;
+  engine::CanvasDef shapesDef;
+  shapesDef.pictures = false;
+  platform_ = engine::SdlPlatform::Create(engine_, window, shapesDef);
+  if (!platform_) GTEST_SKIP() << "no second window could be opened on " << display_.name();
+  const engine::RgbaImage shapes = Shown();
+  EXPECT_EQ(platform_->canvas().LastFrameStats().pictured, 0u);
+  const engine::PictureDiff d = engine::ComparePictures(shapes, pictured);
+  ASSERT_TRUE(d.comparable);
+  EXPECT_LE(d.meanPerChannel, 3.0);
+  EXPECT_LE(d.worstBlockMean, 16.0) << "at (" << d.worstBlockX << ", " << d.worstBlockY << ")";
+  std::printf("window frame from pictures against shapes: mean %.3f, worst block %.2f\n", d.meanPerChannel,
+              d.worstBlockMean);
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# CPU a frame of the game in a real window: run under Xvfb, e.g.
+#   xvfb-run -a -s "-screen 0 1080x1920x24" bench/render/window_frame.sh [GAME] [LEVEL] [REPORTS]
+# Plays LEVEL (default 19) at 1080x1920 with SDL's OpenGL renderer and silent audio. The game writes an
+# info line every 600 frames with the draw calls and vertices it sent; at each line this script reads the
+# CPU time of the main thread and of the whole process from /proc, and prints per 600 frames: the wall time,
+# the frame rate, main-thread and process CPU in ms a frame, and the game's own line. The first report
+# (start-up, landing) is printed but is not steady. GAME_ARGS adds arguments, e.g. GAME_ARGS="--config F"
+# with F holding {"pictures": false} measures the frame drawn as shapes.
+set -euo pipefail
+game=${1:-build/release/app/cooravel}
+level=${2:-19}
+reports=${3:-4}
+data=$(mktemp -d)
+home=$(mktemp -d)
+ticks=$(getconf CLK_TCK)
+cpu() { awk '{print $14 + $15}' "$1"; }
+export HOME=$home SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-opengl}
+coproc GAME { exec "$game" ${GAME_ARGS:-} --size 1080x1920 --level "$level" --frames 100000000 --data-dir "$data" --verbose 2>&1; }
+pid=$GAME_PID
+last_wall="" last_main="" last_all="" n=0
+while IFS= read -r line <&"${GAME[0]}"; do
+  case "$line" in
+    *"window renderer"*) echo "$line" ;;
+    *"render: frames "*)
+      wall=$(date +%s.%N)
+      main=$(cpu "/proc/$pid/task/$pid/stat")
+      all=$(cpu "/proc/$pid/stat")
+      if [[ -n $last_wall ]]; then
+        awk -v w="$wall" -v lw="$last_wall" -v m="$main" -v lm="$last_main" -v a="$all" -v la="$last_all" \
+          -v t="$ticks" -v l="$line" 'BEGIN {
+            s = w - lw; printf "%.2f s, %.1f fps, main %.2f ms/frame, process %.2f ms/frame | %s\n",
+              s, 600 / s, (m - lm) * 1000 / t / 600, (a - la) * 1000 / t / 600, l }'
+      else
+        echo "(start) $line"
+      fi
+      last_wall=$wall last_main=$main last_all=$all
+      n=$((n + 1))
+      if ((n > reports)); then break; fi
+      ;;
+  esac
+done
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+rm -rf "$data" "$home"
