@@ -35,11 +35,21 @@ pid_t SpawnQuiet(const char* program, char* const argv[], char* const env[]) {
   return rc == 0 ? pid : 0;
 }
 
+// The display the environment named before any test ran: the tests point DISPLAY at servers of
+// their own, which are gone once their test ends.
+const std::string& GivenDisplay() {
+  static const std::string given = [] {
+    const char* display = std::getenv("DISPLAY");
+    return std::string(display != nullptr ? display : "");
+  }();
+  return given;
+}
+
 }  // namespace
 
 XDisplay::XDisplay(Kind kind) {
   if (kind == Kind::AnyDisplay) {
-    if (const char* given = std::getenv("DISPLAY"); given && *given) {
+    if (const std::string& given = GivenDisplay(); !given.empty()) {
       name_ = given;
       return;
     }
