@@ -255,8 +255,10 @@ int main(int argc, char** argv) {
   engine::host::HostLink hostLink(engine, std::move(host));
 
   // Cameras that draw into pictures (the fire-run trail, the photo, the screenshot
-  // key) go through this, in a window and headless alike.
-  engine::PictureRenderer pictures(engine);
+  // key) go through this, in a window and headless alike. The bots show nothing to anyone
+  // and read no picture, so their runs draw none (the fire run's trail is the most of it).
+  std::optional<engine::PictureRenderer> pictures;
+  if (options.autoplay.empty()) pictures.emplace(engine);
   RegisterGameContent(engine);
   if (!direct) {
     engine.LoadSceneNow(kIdentitySceneName);
@@ -348,6 +350,10 @@ int main(int argc, char** argv) {
     engine::SaveWindowPlace(placeFile, platform->Place());
   }
   recorder.reset();
+  // Closing the store as main returns copies the log into the file and syncs both: after a quit
+  // everything saved is on the disk itself. Keys only set in memory (the time played, the levels
+  // started) wait for the next write as always; writing them here would cost every start that
+  // quits a few disk syncs.
   engine::Clock::Set(nullptr);
   engine::Prefs::Use(nullptr);
   return 0;

@@ -73,7 +73,8 @@ void GameSettings::ResetProgress() {
   ask.onAction = [then = onProgressReset] {
     engine::Log::Info("progress reset: every stored setting deleted");
     saved::DeleteAll();
-    saved::WriteToDisk();
+    // A reset is meant: a power cut must not bring the old progress back.
+    saved::WriteToDiskAndSync();
     if (then) then();
   };
   dialogs->Show(std::move(ask));

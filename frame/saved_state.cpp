@@ -35,6 +35,7 @@ void Set(const FloatKey& key, float value) { Prefs::SetFloat(key.name, value); }
 void Set(const StringKey& key, std::string_view value) { Prefs::SetString(key.name, value); }
 
 bool WriteToDisk() { return Prefs::Save(); }
+bool WriteToDiskAndSync() { return Prefs::SaveAndSync(); }
 void DeleteAll() { Prefs::DeleteAll(); }
 
 }  // namespace saved

@@ -96,6 +96,11 @@ void Set(const StringKey& key, std::string_view value);
 // toggles, the worn and unlocked skins, the Feeding best, the daily bonus, a cloud
 // restore); every other key rides along with the next of those writes.
 bool WriteToDisk();
+// WriteToDisk(), and everything written so far made safe against a power cut too (one disk
+// sync; a plain write survives a kill or crash, not a power cut). Called at the moments a
+// player would hate to lose: a level's end, a purchase or unlock, a daily-prize claim, the
+// identity verdict, a reset, the window losing focus and quitting.
+bool WriteToDiskAndSync();
 // Forgets every key (the settings screen's reset); the caller writes to disk after.
 void DeleteAll();
 

@@ -238,9 +238,28 @@ void Pea::RollSeeds(float dt) {
   }
   for (size_t p = 0; p < mobileSeedsOnPods.size(); ++p) {
     std::vector<engine::Ref<PeaSeed>>& row = mobileSeedsOnPods[p];
+    if (row.empty()) continue;
     const engine::Spline& pod = *pods[p];
     const float length = pod.Length();
     const float step = dt * peaSpeed / length;
+    // Nothing here moves the pod or the peas' holder: their world matrices are made once for the
+    // row (the same arithmetic as Spline::Point and Transform::position/SetPosition each call).
+    const engine::Affine podToWorld = pod.transform().LocalToWorld();
+    const auto podPoint = [&](float t) { return podToWorld.Apply(pod.LocalPoint(t)); };
+    const engine::Transform* holder = row.front()->transform().parent();
+    const engine::Affine holderToWorld = holder ? holder->LocalToWorld() : engine::Affine{};
+    const engine::Affine worldToHolder = holderToWorld.Inverse();
+    const auto worldOf = [&](const engine::Transform& t) {
+      if (t.parent() != holder) return t.position();
+      return holder ? holderToWorld.Apply(t.localPosition()) : t.localPosition();
+    };
+    const auto place = [&](engine::Transform& t, engine::Vector3 world) {
+      if (t.parent() != holder) {
+        t.SetPosition(world);
+      } else {
+        t.SetLocalPosition(holder ? worldToHolder.Apply(world) : world);
+      }
+    };
 
     // Where each pea would go; bombs, the game-changing pea and peas with a worm out stay.
     for (const engine::Ref<PeaSeed>& ref : row) {
@@ -249,7 +268,7 @@ void Pea::RollSeeds(float dt) {
                          s.seedState == Seed::SeedState::Worm;
       s.predictedPositionInPea =
           still ? s.positionInPea : s.positionInPea + (s.movementDirection < 0 ? -step : step);
-      s.predictedPosition = pod.Point(s.predictedPositionInPea);
+      s.predictedPosition = podPoint(s.predictedPositionInPea);
     }
 
     // In order along the pod: the previous pea has already moved this frame, the next not yet.
@@ -259,30 +278,30 @@ void Pea::RollSeeds(float dt) {
       const float sigma = t.localScale().x;
       const float end = kSeedRadius * sigma / length;  // fraction from an end to the pea's centre
       auto touches = [&](const PeaSeed& other) {
-        return (s.predictedPosition - other.transform().position()).Length() <
+        return (s.predictedPosition - worldOf(other.transform())).Length() <
                kSeedRadius * (sigma + other.transform().localScale().x);
       };
       if (s.predictedPositionInPea < end) {
         s.movementDirection = 1;
         s.positionInPea = end;
-        t.SetPosition(pod.Point(end));
+        place(t, podPoint(end));
       } else if (s.predictedPositionInPea > 1 - end) {
         s.movementDirection = -1;
         s.positionInPea = 1 - end;
-        t.SetPosition(pod.Point(1 - end));
+        place(t, podPoint(1 - end));
       } else if (k > 0 && s.movementDirection < 0 && touches(*row[k - 1])) {
         ++s.movementDirection;
       } else if (s.movementDirection >= 0 && k + 1 < row.size() && touches(*row[k + 1])) {
         --s.movementDirection;
       } else {
         s.positionInPea = s.predictedPositionInPea;
-        const engine::Vector3 from = t.position();
+        const engine::Vector3 from = worldOf(t);
         // Rolling: the pea turns by the distance over its circumference, clockwise when it
         // goes right.
         const float turn =
             (s.predictedPosition - from).Length() * 360.0f / (2 * engine::kPi * kSeedRadius * sigma);
         t.Rotate(s.predictedPosition.x < from.x ? turn : -turn);
-        t.SetPosition(s.predictedPosition);
+        place(t, s.predictedPosition);
       }
     }
   }

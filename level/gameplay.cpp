@@ -604,10 +604,13 @@ void Gameplay::WinScreen() {
     if (OnlineManager* online = OnlineManager::GetInstance()) online->LevelPassedAchievement(n);
   }
   const int32_t earned = timer <= t3 ? 3 : (timer <= t2 ? 2 : 1);
-  SaveStars(earned);
-  UnlockLevel(n + 1);
+  SaveStars(earned, false);
+  UnlockLevel(n + 1, false);
   SetShown(finalScreen, true);
   if (finalScreen) finalScreen->Init(false, starsBefore, stars[static_cast<size_t>(n)]);
+  // The level is over: what it earned (stars, the next level, the worms' coins) goes to disk
+  // in one commit that survives even a power cut.
+  saved::WriteToDiskAndSync();
 }
 
 void Gameplay::FailScreen() {
@@ -616,11 +619,13 @@ void Gameplay::FailScreen() {
   const int32_t n = std::clamp(currentLevelNumber, 0, levelsCount - 1);
   SetShown(finalScreen, true);
   if (finalScreen) finalScreen->Init(true, stars[static_cast<size_t>(n)], stars[static_cast<size_t>(n)]);
+  // A lost level still earned its worms' coins.
+  saved::WriteToDiskAndSync();
 }
 
 // ---- progress ------------------------------------------------------------------------------
 
-void Gameplay::SaveStars(int32_t s) {
+void Gameplay::SaveStars(int32_t s, bool write) {
   const int32_t n = currentLevelNumber;
   if (n < 0 || n >= levelsCount || s <= stars[static_cast<size_t>(n)]) return;
   stars[static_cast<size_t>(n)] = s;
@@ -628,17 +633,17 @@ void Gameplay::SaveStars(int32_t s) {
   digits.reserve(levelsCount);
   for (int32_t v : stars) digits.push_back(static_cast<char>('0' + std::clamp(v, 0, 9)));
   saved::Set(saved::stars, digits);
-  saved::WriteToDisk();
+  if (write) saved::WriteToDisk();
   if (OnlineManager* online = OnlineManager::GetInstance()) {
     online->ReportStars(std::accumulate(stars.begin(), stars.end(), 0));
   }
 }
 
-void Gameplay::UnlockLevel(int32_t n) {
+void Gameplay::UnlockLevel(int32_t n, bool write) {
   if (n <= lastLevelUnlocked) return;
   lastLevelUnlocked = n;
   saved::Set(saved::lastLevelUnlocked, n);
-  saved::WriteToDisk();
+  if (write) saved::WriteToDisk();
   if (OnlineManager* online = OnlineManager::GetInstance()) online->SaveToGP();
 }
 

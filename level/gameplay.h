@@ -98,9 +98,11 @@ class Gameplay : public BaseSceneManager<Gameplay> {
   int32_t GetLevelNumber() const { return currentLevelNumber; }
   int32_t GetLastLevelUnlocked() const { return lastLevelUnlocked; }
   void SetLevelNumber(int32_t n);
-  void UnlockLevel(int32_t n);
+  // Both write to disk at once; `write` false leaves that to a write that follows at once
+  // (a won level's end writes its stars and unlock in one synced commit).
+  void UnlockLevel(int32_t n, bool write = true);
   // Stores the stars of the current level, only when better than before.
-  void SaveStars(int32_t s);
+  void SaveStars(int32_t s, bool write = true);
   int32_t GetStarsOnLevel(int32_t l) const;
   Level::FruitType GetLevelFruitType(int32_t l);
   bool DoesLevelHasFog(int32_t l);

@@ -144,14 +144,12 @@ engine::Sequence DailyBonus::Scenario() {
     if (engine::ParticleSystem* p = konfeti.get()) p->Play();
     Play(fireworks);
     // Paid only for an accepted claim. CoinsEarned writes the claim and the coins to disk in
-    // one go; without a main manager the claim is written alone (and nothing is paid).
+    // one go; without a main manager the claim is written alone (and nothing is paid). A
+    // claimed prize survives a power cut too: the sync follows at once.
     OnlineManager* online = OnlineManager::GetInstance();
     if (online && online->ClaimBonus()) {
-      if (MainManager* main = MainManager::GetInstance()) {
-        main->CoinsEarned(reward);
-      } else {
-        saved::WriteToDisk();
-      }
+      if (MainManager* main = MainManager::GetInstance()) main->CoinsEarned(reward);
+      saved::WriteToDiskAndSync();
     }
     SetShown(playEveryDay, true);
     SetShown(timeLeft, true);

@@ -10,6 +10,7 @@
 #include "publisher/services.h"
 #include "services/replies/service_replies.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -96,7 +97,7 @@ engine::Sequence OnlineManager::TimeLoop() {
       none.error = "no web client";
       *reply = std::move(none);
     }
-    const double wait = ReadTimeAnswer(**reply) ? kRefreshAfterGood : kRetryAfterBad;
+    const double wait = ReadTimeAnswer(**reply) ? kRefreshAfterGood : RetryAfter(failuresInARow_);
     const double started = lastTimeConnectedServer;
     engine::WaitUntil due([started, wait] { return Monotonic() - started > wait; });
     co_await due;
@@ -106,23 +107,32 @@ engine::Sequence OnlineManager::TimeLoop() {
 bool OnlineManager::ReadTimeAnswer(const engine::HttpResponse& reply) {
   const std::optional<int32_t> seconds = reply.ok ? services::ReadTimeReply(reply.body) : std::nullopt;
   if (!seconds) {
+    ++failuresInARow_;
     engine::Log::Warning("No connection to time server!");
-    engine::Log::Info(FailureLine(reply));
+    engine::Log::Info(FailureLine(reply, RetryAfter(failuresInARow_)));
     return false;
   }
+  failuresInARow_ = 0;
   currentTimeDB = *seconds;
   engine::Log::Info("Current time: " + std::to_string(*seconds));
   ClampFutureClaim();
   return true;
 }
 
-const std::string& OnlineManager::FailureLine(const engine::HttpResponse& reply) {
+double OnlineManager::RetryAfter(int failures) {
+  double wait = kRetryAfterBad;
+  for (int n = kFailuresBeforeBackOff; n < failures && wait < kRetryAtMost; ++n) wait *= 2;
+  return std::min(wait, kRetryAtMost);
+}
+
+const std::string& OnlineManager::FailureLine(const engine::HttpResponse& reply, double wait) {
   // Offline, the same failure comes back every few seconds all game long: its line is made
   // once and only made again when the failure or the server changes.
   const std::string& server = Services::Settings().timeServer;
   if (!failureLine_.empty() && reply.ok == failedOk_ && reply.status == failedStatus_ &&
-      reply.error == failedError_ && server == failedServer_)
+      reply.error == failedError_ && server == failedServer_ && wait == failedWait_)
     return failureLine_;
+  failedWait_ = wait;
   failedOk_ = reply.ok;
   failedStatus_ = reply.status;
   failedError_ = reply.error;
@@ -131,7 +141,7 @@ const std::string& OnlineManager::FailureLine(const engine::HttpResponse& reply)
                              : reply.error.empty() ? "HTTP status " + std::to_string(reply.status)
                                                    : reply.error;
   failureLine_ = "Time server " + TimeUrl() + ": " + reason + "; asking again in " +
-                 std::to_string(static_cast<int>(kRetryAfterBad)) + " s";
+                 std::to_string(static_cast<int>(wait)) + " s";
   return failureLine_;
 }
 

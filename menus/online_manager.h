@@ -27,6 +27,15 @@ class OnlineManager : public BaseGameManager<OnlineManager> {
   static constexpr int32_t kRewardSize = 10;        // worms
   static constexpr double kRefreshAfterGood = 900;  // seconds until the clock is asked again
   static constexpr double kRetryAfterBad = 5;
+  // A server that keeps failing is asked less often: after this many failures in a row each
+  // wait doubles, up to kRetryAtMost (an offline device then makes one request a minute, not
+  // twelve; the first good answer brings back the plain refresh).
+  static constexpr int kFailuresBeforeBackOff = 3;
+  static constexpr double kRetryAtMost = 60;
+  // The wait after `failures` failed requests in a row (1 or more).
+  static double RetryAfter(int failures);
+  // When the time server was last asked, in seconds of the engine's monotonic real time.
+  double LastTimeRequest() const { return lastTimeConnectedServer; }
 
   // ---- the server clock and the daily prize
   // -1 while the server time is unknown; else the seconds left until the next prize
@@ -96,7 +105,7 @@ class OnlineManager : public BaseGameManager<OnlineManager> {
   // hold the prize back for longer than a day: the wait then starts again from now.
   void ClampFutureClaim();
   // The log line of a failed time request, kept while the same failure repeats.
-  const std::string& FailureLine(const engine::HttpResponse& reply);
+  const std::string& FailureLine(const engine::HttpResponse& reply, double wait);
 
   double currentTimeDB = 0;  // server seconds; 0 while unknown
   // When the last time request started, in seconds of the engine's monotonic real time, so
@@ -111,4 +120,6 @@ class OnlineManager : public BaseGameManager<OnlineManager> {
   std::string failureLine_, failedError_, failedServer_;
   bool failedOk_ = false;
   long failedStatus_ = 0;
+  double failedWait_ = 0;
+  int failuresInARow_ = 0;
 };

@@ -113,7 +113,8 @@ void SkinManager::UnlockSkin(int32_t n) {
     return;
   }
   StoreUnlocked(n);
-  saved::WriteToDisk();
+  // An unlocked bird was paid for (videos): it survives a power cut too.
+  saved::WriteToDiskAndSync();
   if (OnlineManager* online = OnlineManager::GetInstance()) online->SaveToGP();
 }
 
@@ -147,7 +148,8 @@ bool SkinManager::BuySkin(int32_t n) {
   main->CoinsSpentUnsaved(price);
   StoreUnlocked(n);
   StoreCurrent(n);
-  saved::WriteToDisk();
+  // A purchase survives a power cut too.
+  saved::WriteToDiskAndSync();
   if (OnlineManager* online = OnlineManager::GetInstance()) online->SaveToGP();
   return true;
 }

@@ -5,6 +5,6 @@
 
 void Border::OnTriggerEnter2D(engine::Component* other) {
   auto* body = dynamic_cast<engine::PhysicsBody2D*>(other);
-  if (!body || !body->gameObject()->CompareTag(Feeding::kBulletTag)) return;
+  if (!body || !Feeding::IsGrainInPlay(body)) return;
   if (Feeding* feeding = Feeding::Instance()) feeding->BorderHit(body);
 }

@@ -20,6 +20,8 @@ constexpr const char* kReachBone = "IK";
 
 void Chick::Start() {
   isActive = true;
+  // A busy field has a handful of grains in a zone at once: room made now, not while grains fly.
+  targets.reserve(8);
   if (body) {
     body->SetAnimation(0, kIdle, true);
     if (const SkinManager* skins = SkinManager::GetInstance()) {
@@ -117,7 +119,7 @@ void Chick::SetReach(engine::Vector2 skeletonPoint) {
 
 void Chick::OnTriggerEnter2D(engine::Component* other) {
   auto* grain = dynamic_cast<engine::PhysicsBody2D*>(other);
-  if (!isActive || !grain || !grain->gameObject()->CompareTag(Feeding::kBulletTag)) return;
+  if (!isActive || !grain || !Feeding::IsGrainInPlay(grain)) return;
   if (Feeding* feeding = Feeding::Instance()) feeding->ChickHit(this, grain);
   isActive = false;
   if (body) {

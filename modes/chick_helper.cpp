@@ -5,9 +5,7 @@
 
 namespace {
 
-bool IsGrain(const engine::Component* other) {
-  return other && other->gameObject()->CompareTag(Feeding::kBulletTag);
-}
+bool IsGrain(const engine::Component* other) { return Feeding::IsGrainInPlay(other); }
 
 }  // namespace
 

@@ -6,7 +6,6 @@
 #include "engine/core/random.h"
 #include "frame/saved_state.h"
 #include "level/background_switcher.h"
-#include "level/disappear_in_some_time.h"
 #include "menus/online_manager.h"
 #include "modes/chick.h"
 #include "modes/feeding_bullet.h"
@@ -134,6 +133,8 @@ void Feeding::Awake() {
 }
 
 void Feeding::Start() {
+  // About as many as a cannon firing every frame keeps in the air and bursting.
+  grainPool_.Reserve(std::array<std::string, 2>{bulletPrefab, wormPrefab}, 128);
   FadeIn();
   isFailed = false;
   canonVelocity = 0;
@@ -185,8 +186,17 @@ void Feeding::Update() {
 void Feeding::NewBullet() {
   const bool worm = engine::Random::Range(0, 5) == 0;
   const std::string& name = worm ? wormPrefab : bulletPrefab;
-  engine::GameObject* o = engine::Instantiate(name, startPoint ? &startPoint->transform() : nullptr);
+  engine::Transform* holder = startPoint ? &startPoint->transform() : nullptr;
+  if (engine::PhysicsBody2D* again = grainPool_.Take(name, holder, engine::Engine::Current().time())) {
+    if (auto* look = again->GetComponent<FeedingBullet>()) look->SetComboLevel(currentComboLevel);
+    bullets.emplace_back(again);
+    bullet = again;
+    return;
+  }
+  engine::GameObject* o = engine::Instantiate(name, holder);
   if (!o) return;
+  // The chicks' zones hold the grain by a handle: made now, its first zone costs nothing.
+  const engine::Ref<engine::GameObject> handle(o);
   o->transform().SetLocalPosition({0, 0, 0});
   o->transform().SetLocalRotation(0);
   auto* body = o->GetComponent<engine::PhysicsBody2D>();
@@ -196,7 +206,10 @@ void Feeding::NewBullet() {
     return;
   }
   body->SetFrozen(true);
-  if (auto* look = o->GetComponent<FeedingBullet>()) look->SetComboLevel(currentComboLevel);
+  if (auto* look = o->GetComponent<FeedingBullet>()) {
+    look->madeFrom = name;
+    look->SetComboLevel(currentComboLevel);
+  }
   bullets.emplace_back(body);
   bullet = body;
 }
@@ -232,9 +245,30 @@ void Feeding::DropStrayBullets() {
     if (b.get() == bullet.get()) return false;
     const engine::Vector3 p = b->transform().position();
     if (std::abs(p.x) <= limit.x && std::abs(p.y) <= limit.y) return false;
-    engine::Destroy(b->gameObject());
+    Retire(*b, nullptr, {});
     return true;
   });
+}
+
+bool Feeding::IsGrainInPlay(const engine::Component* other) {
+  return other && other->gameObject()->CompareTag(kBulletTag) && other->gameObject()->activeInHierarchy();
+}
+
+void Feeding::Retire(engine::PhysicsBody2D& grain, engine::GameObject* burst, engine::Vector3 burstPlace) {
+  engine::GameObject* o = grain.gameObject();
+  // No chick reaches for a grain that left the field, even before its zone says so.
+  for (const auto& chick : chicks) {
+    if (chick) chick->RemoveTarget(o);
+  }
+  const FeedingBullet* look = grain.GetComponent<FeedingBullet>();
+  if (!look) {
+    // Not one of the cannon's grains: nothing knows how to fire it again.
+    engine::Destroy(o);
+    if (burst) engine::Destroy(burst);
+    return;
+  }
+  const double now = engine::Engine::Current().time();
+  grainPool_.Park(grain, look->madeFrom, burst, burstPlace, burst ? now + kBurstLife : now);
 }
 
 void Feeding::ChickHit(Chick* chick, engine::PhysicsBody2D* hit) {
@@ -245,14 +279,16 @@ void Feeding::ChickHit(Chick* chick, engine::PhysicsBody2D* hit) {
   if (it == bullets.end()) return;
 
   const bool worm = hit->GetComponent<FeedingBullet>() && hit->GetComponent<FeedingBullet>()->IsWorm();
+  engine::GameObject* burstObject = nullptr;
+  engine::Vector3 burstPlace;
   if (auto* burst = hit->GetComponentInChildren<engine::ParticleSystem>()) {
+    burstPlace = burst->transform().localPosition();
     burst->transform().SetParent(nullptr, true);
     burst->Play();
-    burst->gameObject()->AddComponent<DisappearInSomeTime>(
-        [](DisappearInSomeTime& d) { d.disappearTime = static_cast<float>(kBurstLife); });
+    burstObject = burst->gameObject();
   }
   bullets.erase(it);
-  engine::Destroy(hit->gameObject());
+  Retire(*hit, burstObject, burstPlace);
 
   hungryScratch_.clear();
   for (const auto& other : chicks) {

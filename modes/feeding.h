@@ -11,6 +11,7 @@
 #include "engine/ui/screen_fader.h"
 #include "frame/base_scene_manager.h"
 #include "frame/main_manager.h"
+#include "modes/grain_pool.h"
 
 #include <cstdint>
 #include <functional>
@@ -51,6 +52,9 @@ class Feeding : public BaseSceneManager<Feeding> {
  public:
   static constexpr int32_t kZones = 6;
   static constexpr std::string_view kBulletTag = "Bullet";
+  // A grain in play: tagged a grain and not parked for reuse. A grain parked during one batch
+  // of trigger calls still gets the rest of that batch, which must pass it by.
+  static bool IsGrainInPlay(const engine::Component* other);
   static constexpr float kCanonAcceleration = 300;  // degrees per second per second
   static constexpr double kSlideLength = 1.0;       // seconds for chicks to rise or sink
   static constexpr double kGameOverWait = 1.0;      // seconds of red border before the fade
@@ -116,6 +120,8 @@ class Feeding : public BaseSceneManager<Feeding> {
   void NewBullet();
   void SetComboOnBullets();
   void DropStrayBullets();
+  // Takes a grain out of play for the pool; `burst` plays where it was (or null).
+  void Retire(engine::PhysicsBody2D& grain, engine::GameObject* burst, engine::Vector3 burstPlace);
   engine::Sequence LevelEntry(int32_t n);
   engine::Sequence LevelExit();
   engine::Sequence GameOver();
@@ -142,4 +148,5 @@ class Feeding : public BaseSceneManager<Feeding> {
   engine::SequenceSlot fading_;
   bool leaving_ = false;
   std::vector<float> hungryScratch_;  // reused by ChickHit so a feed allocates nothing
+  GrainPool grainPool_;
 };

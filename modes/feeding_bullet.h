@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class FeedingBullet : public engine::Component {
@@ -12,6 +13,9 @@ class FeedingBullet : public engine::Component {
   // The grain's looks by combo (index 0: no combo); exactly one is shown.
   std::vector<engine::Ref<engine::GameObject>> combos;
   bool isWorm = false;
+  // The template the grain was made from, set by the cannon: a grain is only ever fired again
+  // as what it was made as.
+  std::string madeFrom;
 
   // Which look a combo shows: none, a short, a long and a great combo.
   static int32_t ComboLookIndex(int32_t comboLevel);

@@ -203,8 +203,9 @@ void IDVerificantion::OnReply(engine::HttpRequestId id, const engine::HttpRespon
 
 void IDVerificantion::Verified(int32_t verdict) {
   saved::Set(saved::UnderAge, verdict);
-  // Written at once: a player who quits before any other save must not meet the form again.
-  saved::WriteToDisk();
+  // Written at once and synced: a player who quits (or loses power) before any other save
+  // must not meet the form again.
+  saved::WriteToDiskAndSync();
   if (verdict == kAdult) {
     LoadHome();
     HideScreen();

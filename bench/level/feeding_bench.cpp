@@ -47,6 +47,14 @@ void BM_FeedingFrame(benchmark::State& state) {
     f->Shoot();
     engine.Step();
   }
+  // Firing, ten more seconds fill the grain pool (grains in flight, bursts playing out), as
+  // any game does in its first seconds; the no-firing run then flies what the field holds.
+  if (firing) {
+    for (int i = 0; i < 600; ++i) {
+      f->Shoot();
+      engine.Step();
+    }
+  }
   double inFlight = 0;
   const uint64_t allocationsBefore = bench::AllocationCount();
   for (auto _ : state) {

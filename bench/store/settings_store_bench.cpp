@@ -1,5 +1,6 @@
-// Costs of the stored settings: a write to disk of 50 changed keys (a real file
-// in the temp folder, fully synced) and one GetInt on a store of 200 keys.
+// Costs of the stored settings: a write to disk of 50 changed keys (a real file in the
+// temp folder), plain or synced; a level's end as the game writes it (four plain writes
+// and a sync); and one GetInt on a store of 200 keys.
 
 #include "engine/store/settings_store.h"
 
@@ -35,21 +36,52 @@ std::vector<std::string> KeyNames(int count) {
   return keys;
 }
 
+// state.range(0): 0 a plain save (survives a kill), 1 a synced one (survives a power cut).
 void BM_SaveFiftyChangedKeys(benchmark::State& state) {
   ScratchFolder folder;
   auto store = engine::SettingsStore::Open(folder.Path() / "prefs.db");
   const auto keys = KeyNames(50);
+  const bool sync = state.range(0) != 0;
   int32_t generation = 0;
   for (auto _ : state) {
     ++generation;
     for (const auto& key : keys) store->SetInt(key, generation);
-    if (!store->Save()) {
+    if (!(sync ? store->SaveAndSync() : store->Save())) {
       state.SkipWithError("save failed");
       break;
     }
   }
 }
-BENCHMARK(BM_SaveFiftyChangedKeys)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveFiftyChangedKeys)
+    ->ArgName("synced")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// What a won level writes: the level number at its start, then stars, the unlock and the
+// coins, each its own plain write, and one sync at the end.
+void BM_LevelEndWrites(benchmark::State& state) {
+  ScratchFolder folder;
+  auto store = engine::SettingsStore::Open(folder.Path() / "prefs.db");
+  int32_t level = 0;
+  for (auto _ : state) {
+    ++level;
+    store->SetInt("currentLevelNumber", level);
+    store->Save();
+    store->SetString("stars", std::string(static_cast<size_t>(level % 260 + 1), '3'));
+    store->Save();
+    store->SetInt("lastLevelUnlocked", level + 1);
+    store->Save();
+    store->SetInt("coins", level * 5);
+    store->Save();
+    if (!store->SaveAndSync()) {
+      state.SkipWithError("sync failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_LevelEndWrites)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_GetIntOnTwoHundredKeys(benchmark::State& state) {
   auto store = engine::SettingsStore::InMemory();

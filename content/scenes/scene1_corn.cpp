@@ -94,10 +94,11 @@ GameObject* BuildRingSeed(std::string_view name, Transform* parent, const RingSe
   const int seedLayer = engine::sorting::kSeeds;
   const std::string goodSprite(look.good), badSprite(look.bad);
   auto* good = Sprite("Good", o, goodSprite.c_str(), seedLayer, look.size);
+  const engine::Vector2 eatenSize = look.eaten.x > 0 ? look.eaten : kSeedSize;
   GameObject* eatenGood = Child("EatenGood", o);
   eatenGood->AddComponent<engine::SpriteRenderer>([&](engine::SpriteRenderer& s) {
     s.sprite = kSeedEatenGood;
-    s.size = kSeedSize;
+    s.size = eatenSize;
     s.sortingLayer = seedLayer;
   });
   // Respawn seeds grow back through this rig, timed to the regrowth.
@@ -106,10 +107,11 @@ GameObject* BuildRingSeed(std::string_view name, Transform* parent, const RingSe
     s.scale = 0.4f;
     s.sortingLayer = engine::sorting::kSeeds;
   });
-  GameObject* eatenGoodMiddle = Sprite("EatenGoodMiddle", o, kSeedEatenGoodMiddle, seedLayer)->gameObject();
+  GameObject* eatenGoodMiddle =
+      Sprite("EatenGoodMiddle", o, kSeedEatenGoodMiddle, seedLayer, eatenSize)->gameObject();
   auto* bad = Sprite("Bad", o, badSprite.c_str(), seedLayer, look.size);
-  auto* eatenBad = Sprite("EatenBad", o, kSeedEatenBad, seedLayer);
-  auto* eatenBadMiddle = Sprite("EatenBadMiddle", o, kSeedEatenBadMiddle, seedLayer);
+  auto* eatenBad = Sprite("EatenBad", o, kSeedEatenBad, seedLayer, eatenSize);
+  auto* eatenBadMiddle = Sprite("EatenBadMiddle", o, kSeedEatenBadMiddle, seedLayer, eatenSize);
   // Specials take the kind's own seed box, so on a fruit with large seeds they are as large
   // as its seeds (as on the corn) and never pebbles beside them.
   const engine::Vector2 special = look.special.x > 0 ? look.special : look.size;

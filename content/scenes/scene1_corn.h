@@ -33,6 +33,8 @@ struct RingSeedLook {
   engine::Vector2 size;
   // The box of the special pictures (bomb, laser, colour, UFO, freeze, fire); zero: `size`.
   engine::Vector2 special{0, 0};
+  // The box of the eaten pictures and their middles; zero: the corn's seed box.
+  engine::Vector2 eaten{0, 0};
 };
 // A ring seed template's object with every part a ring seed carries (pictures, rigs, bursts,
 // sounds). `addSeed` adds the seed component, a Seed or one of its kinds, which is then

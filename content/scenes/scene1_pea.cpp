@@ -36,17 +36,15 @@ constexpr int kPodSamples = 64;
 
 GameObject* BuildPeaSeed(Transform* parent) {
   PeaSeed* pea = nullptr;
-  GameObject* o = BuildRingSeed(kPeaSeedTemplate, parent,
-                                {art::kSeedGoodByKind[kPeaKind], art::kSeedBadByKind[kPeaKind], kPeaSize},
-                                [&](GameObject* seedObject) {
-                                  pea = seedObject->AddComponent<PeaSeed>();
-                                  return pea;
-                                });
+  // Every picture but the tutorial arrow is the pea's size: built so, not resized after.
+  GameObject* o = BuildRingSeed(
+      kPeaSeedTemplate, parent,
+      {art::kSeedGoodByKind[kPeaKind], art::kSeedBadByKind[kPeaKind], kPeaSize, kPeaSize, kPeaSize},
+      [&](GameObject* seedObject) {
+        pea = seedObject->AddComponent<PeaSeed>();
+        return pea;
+      });
   if (!pea) return o;
-  for (engine::SpriteRenderer* s : o->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
-    if (pea->tutorArrow && s->gameObject() == pea->tutorArrow.get()) continue;
-    s->size = kPeaSize;
-  }
   // The worm hangs on a node of its own, which the pea turns to face out of the pod when the
   // worm comes out, whatever the pea's rolling has done to its own rotation.
   if (pea->worm) {
@@ -61,6 +59,9 @@ GameObject* BuildPeaSeed(Transform* parent) {
 // beyond each end; coloured `outer` along its edges and `inner` along its middle.
 engine::Mesh PodRibbon(const engine::Spline& pod, float half, engine::Color outer, engine::Color inner) {
   engine::Mesh mesh;
+  mesh.vertices.reserve(3 * (kPodSamples + 1));
+  mesh.colors.reserve(3 * (kPodSamples + 1));
+  mesh.triangles.reserve(12 * kPodSamples);
   const float length = pod.Length();
   const float tip = kTipLength * half;
   for (int i = 0; i <= kPodSamples; ++i) {

@@ -86,11 +86,17 @@ bool TrackEntry::IsComplete() const {
 }
 
 void TrackEntry::SetCompleteListener(CompleteListener listener) {
-  if (auto* e = state_ ? state_->Lookup(id_) : nullptr) e->onComplete = std::move(listener);
+  if (auto* e = state_ ? state_->Lookup(id_) : nullptr) {
+    e->onComplete = std::move(listener);
+    state_->everListened_ = true;
+  }
 }
 
 void TrackEntry::SetEventListener(EventListener listener) {
-  if (auto* e = state_ ? state_->Lookup(id_) : nullptr) e->onEvent = std::move(listener);
+  if (auto* e = state_ ? state_->Lookup(id_) : nullptr) {
+    e->onEvent = std::move(listener);
+    state_->everListened_ = true;
+  }
 }
 
 // ---- AnimationState: entries -------------------------------------------------
@@ -432,6 +438,7 @@ AnimationState::ListenerId AnimationState::AddEventListener(std::string_view eve
   l.eventName = std::string(eventName);
   l.onEvent = std::move(listener);
   listeners_.push_back(std::move(l));
+  everListened_ = true;
   return listeners_.back().id;
 }
 
@@ -441,6 +448,7 @@ AnimationState::ListenerId AnimationState::AddCompleteListener(TrackEntry::Compl
   l.forComplete = true;
   l.onComplete = std::move(listener);
   listeners_.push_back(std::move(l));
+  everListened_ = true;
   return listeners_.back().id;
 }
 

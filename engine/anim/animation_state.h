@@ -110,6 +110,9 @@ class AnimationState {
   ListenerId AddEventListener(std::string_view eventName, TrackEntry::EventListener listener);
   ListenerId AddCompleteListener(TrackEntry::CompleteListener listener);
   void RemoveListener(ListenerId id);
+  // Some listener (of the state or of an entry) was ever set, so an Update may call one:
+  // asked every frame, so it is a flag, not a search.
+  bool HasListeners() const { return everListened_; }
 
  private:
   friend class TrackEntry;
@@ -168,6 +171,7 @@ class AnimationState {
   // Entries that finished during an update: kept readable until their notices went out.
   std::vector<int> retired_;
   bool dispatching_ = false;
+  bool everListened_ = false;
   ListenerId nextListenerId_ = 1;
 };
 

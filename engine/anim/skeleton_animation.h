@@ -1,6 +1,6 @@
 #pragma once
 // A skeletal animation on a scene object: a skeleton by name, its animation
-// state with numbered tracks, advanced every frame and posed for the renderer.
+// state with numbered tracks, advanced every frame and posed when someone looks.
 // The same component serves interface panels with `screenSpace` set (sizes are
 // then canvas units).
 
@@ -38,15 +38,27 @@ class SkeletonAnimation : public Component {
   std::function<void(Skeleton&)> updateLocal;
 
   // Builds the skeleton and its state; with `overwrite`, builds them anew
-  // (clears every track and returns to the setup pose: a "reset").
+  // (clears every track and returns to the setup pose: a "reset"). A reset of a rig nothing
+  // has touched since it was built, from the same name, skin and starting animation, keeps it:
+  // building it again would make the very same rig (and undo a Prepare's room).
   void Initialize(bool overwrite = false);
-  bool valid() const { return skeleton_ != nullptr; }
+  // Builds the rig if it is not yet (a rig is built when first used, see Awake).
+  bool valid() const {
+    const_cast<SkeletonAnimation*>(this)->Initialize();
+    return skeleton_ != nullptr;
+  }
   // Changing access: the next frame poses the rig again, whatever it plays.
   Skeleton& skeleton();
   AnimationState& state();
   // Reading access (drawing): built on first use like the others, but it leaves a settled pose
   // alone.
   const Skeleton& skeleton() const;
+  // Frames advance the state but pose the skeleton only when it is next asked for (every
+  // accessor above first makes the pose the last frame would have made), so a rig nobody
+  // draws or reads (every rig of a run without a window) costs no posing. A rig with
+  // `updateLocal` is posed every frame: its callback reads game state of that moment. On (true)
+  // every rig is posed in its frame, as a check that the poses read are the same.
+  static void PoseEveryFrame(bool on);
   // Updates with zero time and poses, so a change shows in this very frame.
   void ApplyNow();
   // The animation name on a track, or "" when it plays nothing.
@@ -75,7 +87,12 @@ class SkeletonAnimation : public Component {
   std::vector<std::string_view> Queued(int track = 0) const;
 
  protected:
-  void Awake() override { Initialize(); }
+  // A rig that plays from the start is built now; any other when first used (an accessor, a
+  // draw): a level's seeds carry half a dozen rigs each, most of which never play, and an
+  // unbuilt rig reads exactly as a built one at rest.
+  void Awake() override {
+    if (!startingAnimation.empty()) Initialize();
+  }
   void LateUpdate() override;
 
  private:
@@ -85,6 +102,16 @@ class SkeletonAnimation : public Component {
   // The skeleton shows the pose of a settled state and nothing has touched either since: a
   // frame then has nothing to pose (a rig waiting for its one-shot, most of a level's rigs).
   bool settled_ = false;
+  // The last frame advanced the state without posing: the skeleton shows an older pose.
+  mutable bool posePending_ = false;
+  // Nothing has reached the rig through an accessor, and no frame has run it, since it was
+  // built from these.
+  bool untouched_ = false;
+  std::string builtName_, builtSkin_, builtAnimation_;
+  bool builtLoop_ = true;
+  // The pose the last frame left pending, made now.
+  void PosePending() const;
+  void Pose();
 };
 
 }  // namespace engine

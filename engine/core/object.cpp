@@ -52,10 +52,15 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
   root->leaf = h;
   root->owner = this;
   h.promise().root = root.get();
-  std::erase_if(sequences_, [](const std::weak_ptr<detail::SequenceRoot>& w) {
-    auto r = w.lock();
-    return !r || r->done;
-  });
+  // Finished ones are dropped only when the list is full, before it would grow: dropping them
+  // at every start made a component that starts many (a fruit starting each shell's rhythm)
+  // quadratic, and the list grows exactly when it did.
+  if (sequences_.size() == sequences_.capacity()) {
+    std::erase_if(sequences_, [](const std::weak_ptr<detail::SequenceRoot>& w) {
+      auto r = w.lock();
+      return !r || r->done;
+    });
+  }
   sequences_.push_back(root);
   Engine::Current().StartSequenceRoot(root);
   return SequenceHandle(root);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -11,6 +13,19 @@ Affine Affine::TRS(Vector3 position, float degrees, Vector3 scale) {
   const float r = degrees * kDeg2Rad;
   const float cs = std::cos(r), sn = std::sin(r);
   return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, position.x, position.y, position.z};
+}
+
+Affine Transform::LocalMatrix() const {
+  // The same arithmetic as Affine::TRS, with the angle's cosine and sine kept while it holds
+  // (compared bit for bit: -0 turns into a sine of -0).
+  if (std::memcmp(&localRotation_, &turnedRotation_, sizeof(float)) != 0) {
+    const float r = localRotation_ * kDeg2Rad;
+    cos_ = std::cos(r);
+    sin_ = std::sin(r);
+    turnedRotation_ = localRotation_;
+  }
+  return {cos_ * localScale_.x, sin_ * localScale_.x, -sin_ * localScale_.y, cos_ * localScale_.y,
+          localPosition_.x,     localPosition_.y,     localPosition_.z};
 }
 
 Affine Affine::Inverse() const {

@@ -70,7 +70,7 @@ class Transform {
   Vector3 TransformDirection(Vector3 local) const;
   Vector3 InverseTransformDirection(Vector3 world) const;
 
-  Affine LocalMatrix() const { return Affine::TRS(localPosition_, localRotation_, localScale_); }
+  Affine LocalMatrix() const;
   Affine LocalToWorld() const;
   Affine WorldToLocal() const { return LocalToWorld().Inverse(); }
 
@@ -86,6 +86,9 @@ class Transform {
   Vector3 localPosition_;
   float localRotation_ = 0;
   Vector3 localScale_ = Vector3::one();
+  // The cosine and sine of the rotation as last turned into a matrix: every world position asks
+  // for the matrices of the whole parent chain, and most nodes keep their angle for long.
+  mutable float turnedRotation_ = 0, cos_ = 1, sin_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,16 @@
 #include <algorithm>
 #include <cassert>
 
+// Box2D times every step and every island of it for its profile (b2World::GetProfile), which
+// nothing here reads: each b2Timer asks the system clock, and with one island per flying grain
+// that was a quarter of a busy feeding frame. The library offers no switch, so the program
+// gives the three timer functions its own bodies, which the library's calls reach instead of
+// its own (they go through the dynamic symbol table; a static library's timer object is then
+// not linked at all). The profile reads all zeros.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+
 namespace engine {
 namespace {
 

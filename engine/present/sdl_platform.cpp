@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/present/window_manager.h"
+#include "engine/store/prefs.h"
 
 #include <SDL.h>
 
@@ -131,6 +132,9 @@ bool SdlPlatform::PumpEvents(Engine& engine) {
         return false;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FitScreen(engine);
+        // A player who leaves the window may not come back (a laptop lid, a dying battery):
+        // what was saved so far is synced to the disk.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Prefs::SaveAndSync();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED) {
           KeepWindowedPlace();
         }

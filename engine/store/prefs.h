@@ -37,6 +37,7 @@ class Prefs {
   static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
   static void DeleteAll() { Current().DeleteAll(); }
   static bool Save() { return Current().Save(); }
+  static bool SaveAndSync() { return Current().SaveAndSync(); }
 
  private:
   friend class SettingsStore;

@@ -265,9 +265,12 @@ SettingsStore::Outcome SettingsStore::Connect() {
   // Atomic saves: in WAL mode a commit appends the changed pages and a checksummed
   // commit frame to the log; whoever opens the file next ignores every frame after
   // the last complete commit, so a kill or crash mid-save leaves the previous state.
-  // synchronous=FULL syncs the log at every commit, so a save that returned true
-  // also survives a power cut (NORMAL would stay consistent but could lose it).
-  // Where WAL is unavailable the rollback journal with FULL is just as atomic.
+  // A kill or crash loses nothing once a commit returned: the frames are in the
+  // operating system's cache, which outlives the process. Only a power cut can lose
+  // them, so ordinary commits do not sync (synchronous=NORMAL; still consistent after
+  // a power cut, only possibly older) and SaveAndSync() syncs the log when it matters.
+  // Where WAL is unavailable the rollback journal syncs every commit (FULL): NORMAL
+  // there could corrupt the file on a power cut.
   // In a browser the whole data folder is copied to IndexedDB after each save: a rollback
   // journal leaves everything in the one file there, where a log would hold the newest pages.
 #if defined(__EMSCRIPTEN__)
@@ -282,7 +285,8 @@ SettingsStore::Outcome SettingsStore::Connect() {
     Log::Warning("Stored settings at " + Quoted(file_) +
                  ": write-ahead log unavailable, using journal mode \"" + text + "\"");
   }
-  outcome = Query(raw, "PRAGMA synchronous=FULL", &text);
+  walMode_ = text == "wal";
+  outcome = Query(raw, walMode_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", &text);
   if (!outcome.ok()) return outcome;
   outcome = Query(raw, kCreateTable, &text);
   if (!outcome.ok()) return outcome;
@@ -437,14 +441,31 @@ void SettingsStore::DeleteAll() {
   clearOnSave_ = true;
 }
 
-bool SettingsStore::Save() {
+bool SettingsStore::Save() { return Store(false); }
+
+bool SettingsStore::SaveAndSync() { return Store(true); }
+
+bool SettingsStore::Store(bool sync) {
   if (unusable_) {
     Log::Error("Stored settings not saved: " + Quoted(file_) + " could not be opened at start-up");
     return false;
   }
-  if (!HasUnsavedChanges()) return true;
+  if (!HasUnsavedChanges()) {
+    if (!sync || !unsynced_) return true;
+    if (db_) {
+      const Outcome outcome = SyncLog();
+      if (!outcome.ok()) {
+        Log::Error("Stored settings could not be synced to " + Quoted(file_) + " (" + outcome.message +
+                   "); they are safe unless the power fails, and synced with the next write");
+        return false;
+      }
+    }
+    unsynced_ = false;
+    ++syncs_;
+    return true;
+  }
   if (db_) {
-    const Outcome outcome = Write();
+    const Outcome outcome = Write(sync);
     if (!outcome.ok()) {
       Log::Error("Stored settings could not be saved to " + Quoted(file_) + " (" + outcome.message +
                  "); the changes are kept in memory and saved with the next write");
@@ -455,10 +476,48 @@ bool SettingsStore::Save() {
   pendingKeys_.clear();
   clearOnSave_ = false;
   ++transactions_;
+  // Without the log every commit synced. A store with no file keeps the account as if it
+  // had one in WAL mode, so the game's tests see which of its writes ask for a sync.
+  unsynced_ = !sync && (walMode_ || !db_);
+  if (sync) ++syncs_;
   return true;
 }
 
-SettingsStore::Outcome SettingsStore::Write() {
+// The earlier commits are all in the log: syncing the log file makes them safe, one disk
+// sync. Should SQLite not hand the log out, a full checkpoint does it (it syncs the log
+// before copying its pages into the file, and the file after).
+SettingsStore::Outcome SettingsStore::SyncLog() {
+  sqlite3* db = db_.get();
+  if (!walMode_) return {};
+  sqlite3_file* log = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log != nullptr &&
+      log->pMethods != nullptr) {
+    const int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+    if (rc == SQLITE_OK) return {};
+    return {rc, sqlite3_errstr(rc)};
+  }
+  int logFrames = 0, copied = 0;
+  if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &copied) != SQLITE_OK) {
+    return {sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
+  }
+  return {};
+}
+
+SettingsStore::Outcome SettingsStore::Write(bool sync) {
+  // The commit that must survive a power cut syncs the log: the log carries every earlier
+  // commit as well, so one sync makes them all safe. SQLite takes the level only outside
+  // a transaction; it holds for this commit and goes back to NORMAL after.
+  if (!sync || !walMode_) return WriteTransaction();
+  sqlite3* db = db_.get();
+  if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return {sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
+  }
+  const Outcome outcome = WriteTransaction();
+  sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  return outcome;
+}
+
+SettingsStore::Outcome SettingsStore::WriteTransaction() {
   sqlite3* db = db_.get();
   const auto failure = [db](sqlite3_stmt* stmt = nullptr) -> Outcome {
     Outcome outcome{sqlite3_extended_errcode(db), sqlite3_errmsg(db)};

@@ -1,6 +1,14 @@
 #pragma once
 // The stored settings: a flat key-value store of int32, float and string values.
-// Values live in memory; Save() writes the whole state to one SQLite file atomically.
+// Values live in memory; Save() writes the changes to one SQLite file atomically.
+//
+// The promise: a save that returned true survives the process being killed or crashing
+// at any moment after it, and no kill or crash, even in the middle of a save, leaves
+// the file half-written. A power cut (or an operating-system crash) may undo the saves
+// since the last SaveAndSync(), never more, and never corrupts the file: the game
+// syncs at the moments a player would hate to lose (a level's end, a purchase, a
+// prize claim, the identity verdict, a reset, the window losing focus, quitting),
+// so a power cut costs at most what happened since, i.e. the level being played.
 
 #include <cstdint>
 #include <filesystem>
@@ -59,7 +67,14 @@ class SettingsStore {
   // Writes every change since the last successful save in one transaction. Returns
   // false (and logs why) when the disk was not updated; the changes stay pending
   // and the next Save() tries again. A save with nothing pending does not touch disk.
+  // Safe against a kill or crash of the process; the disk is not synced (cheap: a
+  // few tens of microseconds), so a power cut may still undo it.
   bool Save();
+  // Save(), then makes sure everything saved so far is on the disk itself, so it also
+  // survives a power cut: the commit syncs the log (which carries every earlier commit
+  // too), or with nothing pending the log is synced on its own when earlier saves were
+  // not yet. Costs one disk sync, none when nothing changed since the last one.
+  bool SaveAndSync();
 
   // Sorted by key (byte order).
   std::vector<Entry> Entries() const;
@@ -70,6 +85,11 @@ class SettingsStore {
   // Saves that carried changes (one transaction each): lets a caller check that changes
   // which belong together reached the disk together.
   uint64_t SavedTransactions() const { return transactions_; }
+  // Times SaveAndSync() made the disk sync (an in-memory store counts them as if it had
+  // a disk): lets a caller check which of its writes were made power-safe.
+  uint64_t Syncs() const { return syncs_; }
+  // Saved since the last sync: a power cut could undo them.
+  bool HasUnsyncedSaves() const { return unsynced_; }
 
  private:
   using Value = std::variant<int32_t, float, std::string>;
@@ -95,7 +115,10 @@ class SettingsStore {
   void Disconnect();
   Outcome Load();
   Outcome PrepareStatements();
-  Outcome Write();
+  Outcome Write(bool sync);
+  Outcome WriteTransaction();
+  Outcome SyncLog();
+  bool Store(bool sync);
   // Runs one statement; the first column of its first row goes to firstValue.
   static Outcome Query(sqlite3* db, const char* sql, std::string* firstValue);
   void MarkPending(std::string_view key);
@@ -112,6 +135,11 @@ class SettingsStore {
   StmtPtr erase_;
   bool unusable_ = false;  // Open() could not use the file: every save fails
   uint64_t transactions_ = 0;
+  uint64_t syncs_ = 0;
+  // The log's commits are left unsynced (synchronous=NORMAL) only in WAL mode: with a
+  // rollback journal every commit syncs (FULL), NORMAL could corrupt it on a power cut.
+  bool walMode_ = false;
+  bool unsynced_ = false;
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #include "services/server/log_queue.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <poll.h>
 #include <unistd.h>
 
@@ -66,7 +68,9 @@ bool LogQueue::WriteAll(const std::string& text) {
     if (ready < 0 && errno != EINTR) return false;
     if (ready <= 0) continue;
     if ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return false;  // nobody can ever read it
-    const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+    // No more than PIPE_BUF at a time: a pipe that polls writable has room for that much, while a
+    // larger write to a blocking pipe would wait for a reader to take the rest.
+    const ssize_t n = ::write(fd_, text.data() + done, std::min<size_t>(text.size() - done, PIPE_BUF));
     if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
     if (n > 0) done += static_cast<size_t>(n);
   }

@@ -17,8 +17,9 @@ class LogQueue {
  public:
   static constexpr size_t kMaxLines = 4096;
 
-  // Writes to fd (standard error by default), which stays blocking: the writer waits for room
-  // with poll in short steps, so that Stop() is never held up by a reader that never reads.
+  // Writes to fd (standard error by default), which stays blocking (it is shared with whoever
+  // started us): the writer waits for room with poll in short steps and writes no more than a
+  // pipe then has room for, so that Stop() is never held up by a reader that never reads.
   explicit LogQueue(int fd = 2, size_t maxLines = kMaxLines);
   ~LogQueue();  // Stop()
   LogQueue(const LogQueue&) = delete;

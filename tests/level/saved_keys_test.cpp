@@ -1,5 +1,7 @@
 #include "level_run_fixture.h"
 
+#include "frame/dialogs.h"
+#include "frame/game_settings.h"
 #include "frame/main_manager.h"
 #include "frame/saved_state.h"
 #include "menus/skin_manager.h"
@@ -8,8 +10,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +86,81 @@ TEST_F(SavedKeys, OnlyTheListedWritersReachTheDisk) {
   }
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
+}
+
+// Answers every question with its action at once.
+struct TakesTheAction : Dialogs {
+  void Show(Request request) override {
+    if (request.onAction) request.onAction();
+  }
+  bool IsShowing() const override { return false; }
+};
+
+// Every write survives a kill; only the moments a player would hate to lose also sync the
+// disk (one sync each), so a power cut costs at most the level being played.
+TEST_F(SavedKeys, OnlyTheMomentsAPlayerWouldHateToLoseSyncTheDisk) {
+  engine::SettingsStore& store = prefs_.Store();
+  struct Moment {
+    const char* what;
+    std::function<void()> act;
+    bool syncs;
+    int commits = 0;  // the writes it makes, when it matters (0: any)
+  };
+  TestRingConfig one;
+  one.seeds = {{ST::Good, {0, 0}}};
+  TestRingConfig bad;
+  bad.seeds = {{ST::Bad, {0, 0}},    {ST::Good, {90, 0}}, {ST::Good, {180, 0}},
+               {ST::Good, {270, 0}}, {ST::Good, {45, 0}}, {ST::Good, {135, 0}}};
+  auto settings = [&] { return engine_.FindByPath("Canvas/Settings")->GetComponent<GameSettings>(); };
+  const std::vector<Moment> moments = {
+      {"a level starts (its number is written)", [&] { StartLevel(one); }, false},
+      {"worms' coins during the level", [&] { MainManager::GetInstance()->CoinsEarned(5); }, false},
+      {"a level won",
+       [&] {
+         Peck();
+         Frames(12);
+         ASSERT_TRUE(Gameplay::Instance()->finalScreen->gameObject()->activeSelf());
+       },
+       true, 1},
+      {"a sound toggled", [&] { settings()->SoundsClicked(); }, false},
+      {"a bird worn", [&] { SkinManager::GetInstance()->SetCurrentSkin(18); }, false},
+      {"a bird bought",
+       [&] {
+         MainManager::GetInstance()->CoinsEarned(100000);
+         ASSERT_TRUE(SkinManager::GetInstance()->BuySkin(1));
+       },
+       true},
+      {"a bird unlocked by videos", [&] { SkinManager::GetInstance()->UnlockSkin(2); }, true},
+      {"a level lost",
+       [&] {
+         StartLevel(bad);
+         Peck();
+         Frames(16);
+         ASSERT_TRUE(Gameplay::Instance()->finalScreen->gameObject()->activeSelf());
+         ASSERT_TRUE(Gameplay::Instance()->finalScreen->isFailScreen);
+       },
+       true},
+      {"the progress reset (its question answered yes)",
+       [&] {
+         TakesTheAction yes;
+         Dialogs* before = Dialogs::Current();
+         Dialogs::Install(&yes);
+         settings()->ResetProgress();
+         Dialogs::Install(before);
+       },
+       true},
+  };
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(m.what);
+    const uint64_t saves = store.SavedTransactions(), syncs = store.Syncs();
+    m.act();
+    EXPECT_GT(store.SavedTransactions(), saves) << "every one of these writes to the disk";
+    if (m.commits > 0) {
+      EXPECT_EQ(store.SavedTransactions() - saves, static_cast<uint64_t>(m.commits));
+    }
+    EXPECT_EQ(store.Syncs() - syncs, m.syncs ? 1u : 0u);
+    EXPECT_EQ(store.HasUnsyncedSaves(), !m.syncs);
+  }
 }
 
 }  // namespace

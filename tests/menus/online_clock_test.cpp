@@ -94,6 +94,28 @@ TEST_F(OnlineClock, ADeadServerLogsKeepsTheClockAndRetriesEveryFiveSeconds) {
   EXPECT_EQ(Count(log, "Current time: "), 0);
 }
 
+// Offline all game long, the clock is asked every 5 s three times, then each wait doubles up
+// to a minute; the log line names the wait.
+TEST_F(OnlineClock, AServerThatKeepsFailingIsAskedLessOftenUpToOnceAMinute) {
+  nettest::ServiceProcess service;
+  ASSERT_TRUE(service.Ok()) << service.Error();
+  UseTimeServer(service.BaseUrl());
+  service.Stop();
+  engine::LogCapture log;
+  OnlineManager& online = Online();
+  const auto failures = [&] { return Count(log, "No connection to time server!"); };
+  ASSERT_TRUE(StepUntil([&] { return failures() == 1; }));
+  // The wait after each failure, from the first on, between the requests' starts.
+  const double waits[] = {5, 5, 5, 10, 20, 40, 60, 60};
+  for (size_t i = 0; i < std::size(waits); ++i) {
+    SCOPED_TRACE(::testing::Message() << "after failure " << i + 1);
+    EXPECT_TRUE(log.AnyLineHas("asking again in " + std::to_string(static_cast<int>(waits[i])) + " s"));
+    const double asked = online.LastTimeRequest();
+    ASSERT_TRUE(StepUntil([&] { return failures() == static_cast<int>(i) + 2; }, 20000));
+    EXPECT_NEAR(online.LastTimeRequest() - asked, waits[i], 2 * kFrame);
+  }
+}
+
 TEST_F(OnlineClock, ABadBodyIsAFailedAnswer) {
   nettest::ServiceProcess service;
   ASSERT_TRUE(service.Ok()) << service.Error();

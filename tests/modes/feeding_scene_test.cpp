@@ -12,6 +12,7 @@
 #include "modes/final_screen_infinite.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -30,7 +31,8 @@ TEST_F(FeedingTest, AFiredGrainFeedsTheChickItReaches) {
 
   FireAt(f, ChickTarget(*chick));
   EXPECT_EQ(f.GetBullets().size(), 2u) << "the fired grain and the next one waiting";
-  ASSERT_TRUE(StepUntil([&] { return !grainObject; }, 2)) << "the grain never reached the chick";
+  ASSERT_TRUE(StepUntil([&] { return !grainObject->activeSelf(); }, 2))
+      << "the grain never reached the chick";
   EXPECT_FALSE(chick->IsActive());
   EXPECT_EQ(f.GetScore(), 1) << "fed once, at combo 0";
   ASSERT_TRUE(burst);
@@ -42,6 +44,70 @@ TEST_F(FeedingTest, AFiredGrainFeedsTheChickItReaches) {
   engine_.RunFrames(30);
   EXPECT_EQ(f.GetScore(), 1);
   EXPECT_FALSE(f.IsPaused());
+}
+
+// A grain that fed a chick is kept and fired again once its burst has played out, with its
+// burst back under it: a steady game makes no new grains.
+TEST_F(FeedingTest, AFedGrainComesBackToTheCannonOnceItsBurstIsDone) {
+  Feeding& f = Enter({{0, {1.0f, 1.0f, 1.0f}}});
+  WaitUntilPlaying(f);
+  ASSERT_EQ(f.GetChicks().size(), 3u);
+  engine::PhysicsBody2D* first = f.GetWaitingBullet();
+  engine::Ref<engine::ParticleSystem> burst(first->GetComponentInChildren<engine::ParticleSystem>());
+  ASSERT_TRUE(burst);
+  Chick* a = f.GetChicks()[0].get();
+  Chick* b = f.GetChicks()[1].get();
+  Chick* c = f.GetChicks()[2].get();
+  FireAt(f, ChickTarget(*a));
+  ASSERT_TRUE(StepUntil([&] { return !a->IsActive(); }, 2));
+  EXPECT_FALSE(first->gameObject()->activeSelf()) << "the fed grain left the field";
+  for (const Chick* chick : {b, c}) {
+    for (const auto& t : chick->targets) EXPECT_NE(t.get(), first->gameObject()) << "a chick reaches for it";
+  }
+  EXPECT_EQ(burst->transform().parent(), nullptr) << "its burst plays where it was";
+
+  // While the burst plays the grain is not taken: the next one is new.
+  FireAt(f, ChickTarget(*b));
+  EXPECT_NE(f.GetWaitingBullet(), first);
+  ASSERT_TRUE(StepUntil([&] { return !b->IsActive(); }, 2));
+  engine_.RunFrames(static_cast<int>(2.0 / kDt));
+
+  FireAt(f, ChickTarget(*c));
+  engine::PhysicsBody2D* again = f.GetWaitingBullet();
+  ASSERT_EQ(again, first) << "the first grain, its burst done, is fired again";
+  EXPECT_TRUE(again->gameObject()->activeSelf());
+  EXPECT_TRUE(again->frozen());
+  EXPECT_EQ(again->transform().parent(), &f.startPoint->transform());
+  EXPECT_EQ(again->transform().localPosition(), engine::Vector3::zero());
+  EXPECT_EQ(burst->transform().parent(), &again->transform()) << "the burst is back in the grain";
+  EXPECT_FALSE(burst->isPlaying());
+  EXPECT_EQ(std::count_if(f.GetBullets().begin(), f.GetBullets().end(),
+                          [&](const auto& g) { return g.get() == first; }),
+            1);
+  ASSERT_TRUE(StepUntil([&] { return !c->IsActive(); }, 2)) << "the last chick is fed all the same";
+}
+
+// A cannon firing every frame for long makes its grains in the first seconds only: after that
+// every grain fired is one that flew off the field before.
+TEST_F(FeedingTest, ASteadyStreamIsFiredFromGrainsThatFlewBefore) {
+  Feeding& f = Enter({{150, {0.8f}}});
+  WaitUntilPlaying(f);
+  // Nothing ends the game or the level: the grains fly until they are far off and let go.
+  engine::Destroy(engine_.FindByName("Border"));
+  for (const auto& chick : f.GetChicks()) engine::Destroy(chick->GetComponent<engine::PhysicsBody2D>());
+  std::set<engine::GameObject*> grains;
+  const auto fireFor = [&](double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+      InFrame([&f] { f.Shoot(); });
+      grains.insert(f.GetWaitingBullet()->gameObject());
+    }
+  };
+  fireFor(10);
+  const size_t made = grains.size();
+  EXPECT_GT(made, 5u);
+  fireFor(20);
+  EXPECT_EQ(grains.size(), made) << "new grains were made for a stream that had enough";
+  EXPECT_FALSE(f.IsFailed());
 }
 
 TEST_F(FeedingTest, AWormGrainEarnsACoinAndNoPoints) {

@@ -118,9 +118,13 @@ TEST_F(Identity, AdultGoesOnAtOnceAndThreeSecondsAfterStartOnTheNextRun) {
     engine::ScopedPrefs onDisk(engine::SettingsStore::Open(file));
     auto game = StartGame();
     game->RunUntilTime(3.0 + GameStart::kDt);
+    const uint64_t syncsBefore = onDisk.Store().Syncs();
     Confirm(*game, kName, kAdultNumber);
     ASSERT_TRUE(game->WaitForReplies());
     game->Frames(1);
+    // The verdict is synced to the disk, not only written: a power cut must not undo it.
+    EXPECT_EQ(onDisk.Store().Syncs(), syncsBefore + 1);
+    EXPECT_FALSE(onDisk.Store().HasUnsyncedSaves());
     EXPECT_EQ(game->scene(), "LogoScene");
     EXPECT_TRUE(game->timers()->isLoadComplete);
     EXPECT_FALSE(GameStart::Shown(game->timers()->CurfewBoard));
