@@ -61,7 +61,10 @@ class Gameplay : public BaseSceneManager<Gameplay> {
   engine::Ref<engine::AudioSource> freezeSound;
   engine::Ref<PhotoLab> photoLab;
 
-  // ---- panel switching, each behind a fade out and in
+  // ---- scene start and sound (gameplay.cpp)
+  void UpdateSoundSettings();
+
+  // ---- panels, each behind a fade out and in (gameplay_panels.cpp)
   void OpenSkins();
   void CloseSkins();
   void OpenLevels();
@@ -75,26 +78,25 @@ class Gameplay : public BaseSceneManager<Gameplay> {
   void OpenUpdate();
   void CloseUpdate();
   void Play();
+  // Fades to black over 0.25 s, runs `action` on the next frame, and fades back in.
+  void FadeOutIn(std::function<void()> action);
+  // Fades to black over 0.25 s and runs `action` on the next frame; the screen stays black.
+  void FadeOut(std::function<void()> action);
 
-  // ---- level run
+  // ---- the level in play: arrival, input, pecks (gameplay_run.cpp, gameplay_pecks.cpp)
   Level* GetCurrentLevel() const { return currentLevel.get(); }
+  bool IsPaused() const { return isPaused; }
+  // One peck from where the bird stands.
+  void Attack();
+  void SeedPecked(Seed* seed);
+
+  // ---- the end of a level, progress, pausing and leaving (gameplay_end.cpp)
   // Ends the level once: ignored in the second of triumph and while the run is paused,
   // except that an end refused because the player paused is kept and happens on UnPause.
   void Finish(bool isFailed);
   // The revive video was watched: play goes on.
   void Revive();
   void ShowFinalScreen(bool isFailed);
-  bool IsPaused() const { return isPaused; }
-  // The player's pause: it holds through the bird's arrival, which ends paused if the
-  // player paused while it ran.
-  void Pause();
-  void UnPause();
-  bool IsPausedByPlayer() const { return pausedByPlayer; }
-  // One peck from where the bird stands.
-  void Attack();
-  void SeedPecked(Seed* seed);
-
-  // ---- progress
   int32_t GetLevelNumber() const { return currentLevelNumber; }
   int32_t GetLastLevelUnlocked() const { return lastLevelUnlocked; }
   void SetLevelNumber(int32_t n);
@@ -106,23 +108,21 @@ class Gameplay : public BaseSceneManager<Gameplay> {
   int32_t GetStarsOnLevel(int32_t l) const;
   Level::FruitType GetLevelFruitType(int32_t l);
   bool DoesLevelHasFog(int32_t l);
-
-  // ---- other
+  // The player's pause: it holds through the bird's arrival, which ends paused if the
+  // player paused while it ran.
+  void Pause();
+  void UnPause();
+  bool IsPausedByPlayer() const { return pausedByPlayer; }
   void Restart(RestartType restartType);
-  // Fades to black over 0.25 s, runs `action` on the next frame, and fades back in.
-  void FadeOutIn(std::function<void()> action);
-  // Fades to black over 0.25 s and runs `action` on the next frame; the screen stays black.
-  void FadeOut(std::function<void()> action);
-  void UpdateSoundSettings();
   bool IsWormGold() const { return isWormGold; }
   void RefreshWorm();
   void ShowGamePassedScreen();
   void SharePhoto();
+
+  // ---- the colour switch and the rule-changing effects (gameplay_effects.cpp)
   void StartColorSwitch();
   void EndColorSwitch();
   void DisableColorSwitch();
-
-  // ---- rule-changing effects
   // Takes the UFO off the pecked seed (when it carries one) and sends it after the bird.
   void LaunchUFO(Seed* seed);
   void StartFreeze();
@@ -157,29 +157,33 @@ class Gameplay : public BaseSceneManager<Gameplay> {
   void Update() override;
 
  private:
+  // panels
   engine::Sequence FadeInSequence();
   engine::Sequence FadeOutSequence(std::function<void()> action, bool thenFadeIn);
-  engine::Sequence ArrivalSequence();
-  engine::Sequence FinishSequence(bool isFailed);
   void SwapPanel(engine::Ref<engine::GameObject> panel, bool open);
+  void SetFadeAlpha(float alpha);
   void PlayAction();
+  // the level in play
+  engine::Sequence ArrivalSequence();
   void ReadInput();
   engine::Vector2 PauseButtonOnScreen() const;
+  void StarClock();
+  // The nearest open seed under `point` within the level's reach, earliest on ties.
+  Seed* NearestSeed(engine::Vector3 point, bool openedOnly) const;
+  void WinCheck();
+  // the end of a level and progress
+  engine::Sequence FinishSequence(bool isFailed);
+  void WinScreen();
+  void FailScreen();
+  void DestroyLevel();
+  // A copy of level template `l` that nothing woke up, inspected and then thrown away.
+  template <class R, class F>
+  R InspectLevelTemplate(int32_t l, R fallback, F read);
+  // effects
   void RunFire();
   void RecordPath();
   void UpdatePowerupBar();
   engine::Sequence UFOSequence();
-  void StarClock();
-  void WinCheck();
-  void WinScreen();
-  void FailScreen();
-  void DestroyLevel();
-  void SetFadeAlpha(float alpha);
-  // The nearest open seed under `point` within the level's reach, earliest on ties.
-  Seed* NearestSeed(engine::Vector3 point, bool openedOnly) const;
-  // A copy of level template `l` that nothing woke up, inspected and then thrown away.
-  template <class R, class F>
-  R InspectLevelTemplate(int32_t l, R fallback, F read);
 
   int32_t currentLevelNumber = 0;
   int32_t lastLevelUnlocked = 0;
