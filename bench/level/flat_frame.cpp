@@ -23,7 +23,8 @@ namespace {
 
 void AddPosed(Frame& f, engine::SkeletonAnimation& rig, const engine::Animation& animation, uint32_t track) {
   const engine::Skeleton& skeleton = rig.skeleton();
-  PosedRig r{track, static_cast<uint32_t>(f.boneParent.size()), 0, static_cast<uint32_t>(f.channels.size()), 0};
+  PosedRig r{track, static_cast<uint32_t>(f.boneParent.size()), 0, static_cast<uint32_t>(f.channels.size()),
+             0};
   for (const engine::Bone& bone : skeleton.Bones()) {
     f.boneParent.push_back(bone.Parent() < 0 ? -1 : static_cast<int32_t>(r.bonesBegin) + bone.Parent());
     f.boneX.push_back(bone.Data().position.x);
@@ -76,8 +77,12 @@ void AddRigs(Frame& f, engine::Engine& engine) {
       const float duration = animation->duration;
       float time = std::max(entry.TrackTime(), 0.0f);
       time = entry.Loop() && duration > 0 ? std::fmod(time, duration) : std::min(time, duration);
-      Track track{time, duration, entry.TimeScale() * rig->timeScale, entry.Loop(),
-                  static_cast<uint32_t>(f.eventTimes.size()), 0};
+      Track track{time,
+                  duration,
+                  entry.TimeScale() * rig->timeScale,
+                  entry.Loop(),
+                  static_cast<uint32_t>(f.eventTimes.size()),
+                  0};
       for (const engine::EventKey& e : animation->events) f.eventTimes.push_back(e.time);
       track.eventsEnd = static_cast<uint32_t>(f.eventTimes.size());
       f.tracks.push_back(track);
@@ -88,8 +93,8 @@ void AddRigs(Frame& f, engine::Engine& engine) {
     }
   }
   const size_t bones = f.boneParent.size();
-  for (auto* v : {&f.worldA, &f.worldB, &f.worldC, &f.worldD, &f.worldX, &f.worldY, &f.poseRot, &f.poseX, &f.poseY,
-                  &f.cosRot, &f.sinRot})
+  for (auto* v : {&f.worldA, &f.worldB, &f.worldC, &f.worldD, &f.worldX, &f.worldY, &f.poseRot, &f.poseX,
+                  &f.poseY, &f.cosRot, &f.sinRot})
     v->assign(bones, 0);
   f.lastRot.assign(bones, std::nanf(""));  // unlike every angle: the first frame turns them
 }

@@ -13,9 +13,9 @@
 // - the fruit turns (one angle), the bird glides toward its holder and the insect is kept
 //   upright (the inverse of its parent's turn);
 // - the pea: every pea on a pod is looked up on its pod's curve twice (where it would go,
-//   where it goes: a binary search in an arc-length table and a cubic on the samples about it), checked against its
-//   neighbours and turned by its rolling; the holder and the insect are looked up on the
-//   bird's way (point and direction) and placed.
+//   where it goes: a binary search in an arc-length table and a cubic on the samples about it), checked
+//   against its neighbours and turned by its rolling; the holder and the insect are looked up on the bird's
+//   way (point and direction) and placed.
 // The seeds of the other kinds do nothing per frame (the beak measures them when it pecks),
 // so no per-seed loop runs for them. Left out, so the baseline is if anything too cheap: the
 // HUD's key-frame animators, particles and the audio mixer's per-voice bookkeeping.
@@ -43,7 +43,7 @@ struct Track {
 };
 
 struct Channel {  // one bone's keyed rotation or translation in a posed rig
-  uint32_t bone;   // into Frame's bone arrays
+  uint32_t bone;  // into Frame's bone arrays
   uint32_t keysBegin, keysEnd;
   bool translate;
 };
@@ -115,7 +115,8 @@ inline Place Lookup(const Frame& f, const Curve& c, float t) {
   const float ly = cubic(f.py[j0], f.py[j], f.py[j + 1], f.py[j3]);
   const float ddx = f.px[j + 1] - f.px[j], ddy = f.py[j + 1] - f.py[j];
   const engine::Affine& m = c.toWorld;
-  return {m.a * lx + m.c * ly + m.tx, m.b * lx + m.d * ly + m.ty, m.a * ddx + m.c * ddy, m.b * ddx + m.d * ddy};
+  return {m.a * lx + m.c * ly + m.tx, m.b * lx + m.d * ly + m.ty, m.a * ddx + m.c * ddy,
+          m.b * ddx + m.d * ddy};
 }
 
 // One frame of `f`; returns a sum the compiler must make.
