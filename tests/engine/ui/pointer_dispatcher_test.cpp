@@ -1,6 +1,6 @@
 #include "engine/ui/pointer_dispatcher.h"
 
-#include "tests/ui/ui_fixture.h"
+#include "tests/engine/ui/ui_fixture.h"
 
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"

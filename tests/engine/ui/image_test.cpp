@@ -1,6 +1,6 @@
 #include "engine/ui/image.h"
 
-#include "tests/ui/ui_fixture.h"
+#include "tests/engine/ui/ui_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the bird steps in; a closed almond only cracks open on the first peck, even a bad one; a
 // bomb counts a closed good neighbour as eaten; careful taps win every level of both blocks.
 
-#include "tests/levels/level_play_fixture.h"
+#include "tests/content/levels/level_play_fixture.h"
 
 #include "fruits/almond.h"
 #include "fruits/almond_seed.h"

@@ -2,7 +2,7 @@
 // ends and at each other, the bird's way with its waits at the pod ends, the insect walking
 // the other way, bombs reaching across pods, and every pea level won by careful taps.
 
-#include "tests/levels/level_play_fixture.h"
+#include "tests/content/levels/level_play_fixture.h"
 
 #include "engine/core/spline.h"
 #include "fruits/pea.h"

@@ -1,7 +1,7 @@
 // The pistachio in the real level scene: the level run asks a nut whether its shell is open
 // before anything else, so a closed good nut loses the level and an open one is eaten.
 
-#include "tests/levels/level_play_fixture.h"
+#include "tests/content/levels/level_play_fixture.h"
 
 #include "content/scenes/game_content.h"
 #include "content/scenes/game_resources.h"

@@ -1,4 +1,4 @@
-#include "tests/ui/ui_fixture.h"
+#include "tests/engine/ui/ui_fixture.h"
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"

@@ -3,7 +3,7 @@
 // peck-driven, reversing, regrowing and shrinking rings, of the garnet's concentric rings and
 // of the watermelon's swinging rows, and the laser's win check comes after its second.
 
-#include "tests/levels/level_play_fixture.h"
+#include "tests/content/levels/level_play_fixture.h"
 
 #include "content/levels/level_templates.h"
 #include "content/scenes/game_content.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/input_field.h"
 
-#include "tests/ui/ui_fixture.h"
+#include "tests/engine/ui/ui_fixture.h"
 
 #include "engine/ui/pointer_dispatcher.h"
 #include "engine/ui/utf8.h"

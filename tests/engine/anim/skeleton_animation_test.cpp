@@ -1,6 +1,6 @@
 #include "engine/anim/skeleton_animation.h"
 
-#include "tests/anim/rig_fixture.h"
+#include "tests/engine/anim/rig_fixture.h"
 
 #include "content/skeletons/skeleton_library.h"
 #include "engine/core/engine.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/animator.h"
 
-#include "tests/ui/ui_fixture.h"
+#include "tests/engine/ui/ui_fixture.h"
 
 #include "engine/core/log.h"
 #include "engine/ui/animator_controllers.h"

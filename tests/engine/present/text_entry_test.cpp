@@ -2,7 +2,7 @@
 // reach the field as input the field's own rules still apply to.
 #include "engine/present/text_entry.h"
 
-#include "tests/ui/ui_fixture.h"
+#include "tests/engine/ui/ui_fixture.h"
 
 #include "engine/ui/input_field.h"
 #include "engine/ui/pointer_dispatcher.h"
