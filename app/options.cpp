@@ -69,12 +69,19 @@ bool MakeDataFolder(const std::string& path, std::string& error) {
   std::error_code ec;
   const std::filesystem::path folder(path);
   if (std::filesystem::is_directory(folder, ec)) return true;
+  // A folder that does not exist yet is the usual case, not an error: is_directory() reports it
+  // as one, and a name with no parent ("newdir") would otherwise keep that error to the end.
+  ec.clear();
   if (folder.has_parent_path() && !folder.parent_path().empty()) {
     std::filesystem::create_directories(folder.parent_path(), ec);
   }
   // mkdir's mode only loses bits to the umask, so the folder is never more open than 0700.
   if (!ec && ::mkdir(path.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
     ec = std::error_code(errno, std::generic_category());
+  }
+  // mkdir's "exists" may be a file of that name.
+  if (!ec && !std::filesystem::is_directory(folder, ec) && !ec) {
+    ec = std::make_error_code(std::errc::not_a_directory);
   }
   if (ec) {
     error = "cannot create the data folder " + path + ": " + ec.message();

@@ -29,7 +29,7 @@ void MainManager::CoinsEarned(int32_t earned) {
         break;
     }
   }
-  coins += earned;
+  coins = saved::AddWithin(saved::coins, coins, earned);
   saved::Set(saved::coins, coins);
   saved::WriteToDisk();
 }
@@ -40,7 +40,7 @@ void MainManager::CoinsSpent(int32_t spent) {
 }
 
 void MainManager::CoinsSpentUnsaved(int32_t spent) {
-  coins -= spent;
+  coins = saved::AddWithin(saved::coins, coins, -int64_t{spent});
   saved::Set(saved::coins, coins);
 }
 

@@ -23,7 +23,8 @@ class MainManager : public BaseGameManager<MainManager> {
 
   int32_t GetCoins() const { return coins; }
   // Adds coins, plays the money bar's gain animation for 1, 3, 5 or 10, and writes the
-  // balance to disk at once. Nothing happens for 0 or less.
+  // balance to disk at once. Nothing happens for 0 or less. The balance stops at
+  // saved::kMaxCoins.
   void CoinsEarned(int32_t earned);
   // The caller checks beforehand that the balance suffices.
   void CoinsSpent(int32_t spent);

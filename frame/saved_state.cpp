@@ -2,6 +2,8 @@
 
 #include "engine/store/prefs.h"
 
+#include <algorithm>
+
 namespace saved {
 
 using engine::Prefs;
@@ -20,7 +22,11 @@ bool Has(const StringKey& key) { return Prefs::HasKey(key.name); }
 
 // A key stored with another type reads as absent too, so a damaged store never
 // turns into nonsense values.
-int32_t Get(const IntKey& key) { return Prefs::GetInt(key.name, key.absent); }
+int32_t Get(const IntKey& key) { return std::clamp(Prefs::GetInt(key.name, key.absent), key.min, key.max); }
+
+int32_t AddWithin(const IntKey& key, int32_t value, int64_t delta) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} + delta, key.min, key.max));
+}
 float Get(const FloatKey& key) { return Prefs::GetFloat(key.name, key.absent); }
 std::string Get(const StringKey& key) { return Prefs::GetString(key.name); }
 

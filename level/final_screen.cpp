@@ -220,7 +220,9 @@ engine::Sequence FinalScreen::ShareReward() {
     engine::Log::Warning("share: no photo was saved; the share reward is not given");
     co_return;
   }
-  if (MainManager* main = MainManager::GetInstance()) main->CoinsEarned(kShareReward);
+  // The flag is set first so that the coins' write to disk carries it too: a kill at any moment
+  // leaves both the reward and its flag on disk, or neither, and the reward is never paid twice.
   saved::Set(saved::sharingGifted, 1);
+  if (MainManager* main = MainManager::GetInstance()) main->CoinsEarned(kShareReward);
   if (shareAnimation) shareAnimation->SetAnimation(0, "share_btn_idle", false);
 }

@@ -168,7 +168,7 @@ int32_t OnlineManager::GetRewardSize() const {
 bool OnlineManager::ClaimBonus() {
   const double sinceLast = currentTimeDB - lastTimeRewardedDB;
   if (sinceLast < kDay) return false;
-  seriesLengthDB = sinceLast < kSeriesBreak ? seriesLengthDB + 1 : 0;
+  seriesLengthDB = sinceLast < kSeriesBreak ? saved::AddWithin(saved::seriesLengthDB, seriesLengthDB, 1) : 0;
   lastTimeRewardedDB = currentTimeDB;
   saved::Set(saved::seriesLengthDB, seriesLengthDB);
   saved::Set(saved::lastTimeRewardedDB, StoredSeconds(currentTimeDB));
@@ -194,7 +194,10 @@ void OnlineManager::BirdUnlockedAchievement() {
 }
 
 void OnlineManager::GameStartedAchievement() {
-  saved::Set(saved::gamesStarted, saved::Has(saved::gamesStarted) ? saved::Get(saved::gamesStarted) + 1 : 1);
+  saved::Set(saved::gamesStarted,
+             saved::Has(saved::gamesStarted)
+                 ? saved::AddWithin(saved::gamesStarted, saved::Get(saved::gamesStarted), 1)
+                 : 1);
 }
 
 void OnlineManager::ReportStars(int32_t stars) {

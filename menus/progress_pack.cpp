@@ -2,16 +2,14 @@
 
 #include "frame/saved_state.h"
 
+#include <algorithm>
 #include <charconv>
-#include <limits>
 #include <optional>
 #include <variant>
 #include <vector>
 
 namespace progress_pack {
 namespace {
-
-constexpr int32_t kNoUpperBound = std::numeric_limits<int32_t>::max();
 
 // One place in the pack: its key, the type the catalogue gives it and the values a restore
 // may put there. Anything outside would be a value this game never writes itself.
@@ -25,15 +23,15 @@ const std::vector<Slot>& Slots() {
   static const std::vector<Slot> slots = [] {
     auto number = [](std::string_view key, int32_t max) { return Slot{std::string(key), false, 0, max}; };
     std::vector<Slot> s;
-    s.push_back(number(saved::coins.name, kNoUpperBound));
+    s.push_back(number(saved::coins.name, saved::coins.max));  // more would overflow on the next gain
     s.push_back(number(saved::currentLevelNumber.name, kLevels - 1));
     s.push_back(number(saved::lastLevelUnlocked.name, kLevels));          // kLevels: every level passed
     s.push_back(Slot{std::string(saved::stars.name), true, 0, kLevels});  // up to one digit a level
     s.push_back(number(saved::currentSkin.name, kBirds - 1));
-    s.push_back(number(saved::watchesLeftFor1Video.name, saved::watchesLeftFor1Video.absent));
-    s.push_back(number(saved::watchesLeftFor5Video.name, saved::watchesLeftFor5Video.absent));
+    s.push_back(number(saved::watchesLeftFor1Video.name, saved::watchesLeftFor1Video.max));
+    s.push_back(number(saved::watchesLeftFor5Video.name, saved::watchesLeftFor5Video.max));
     for (int i = 0; i < kBirds; ++i) s.push_back(number(saved::SkinUnlockedKey(i), 1));
-    s.push_back(number(saved::feedingScore.name, kNoUpperBound));
+    s.push_back(number(saved::feedingScore.name, saved::feedingScore.max));
     return s;
   }();
   return slots;
@@ -95,6 +93,62 @@ std::string ReadRecord(std::string_view record, const Slot& slot, std::optional<
   return {};
 }
 
+// The progress as it would be with the changes applied over the store: a record's value where
+// the pack has one, else what the store holds (an absent record keeps the local key).
+class Outcome {
+ public:
+  explicit Outcome(const std::vector<Change>& changes) : changes_(changes) {}
+  int32_t Int(const saved::IntKey& key) const {
+    if (const Change* c = Find(key.name)) return std::get<int32_t>(c->value);
+    return saved::Get(key);
+  }
+  std::string Text(const saved::StringKey& key) const {
+    if (const Change* c = Find(key.name)) return std::get<std::string>(c->value);
+    return saved::Get(key);
+  }
+  bool BirdUnlocked(int bird) const {
+    if (bird == kFreeBird || bird == kFreeWeaponBird) return true;
+    const std::string key = saved::SkinUnlockedKey(bird);
+    if (const Change* c = Find(key)) return std::get<int32_t>(c->value) == 1;
+    return saved::HasSkinUnlocked(bird) && saved::GetSkinUnlocked(bird) == 1;
+  }
+
+ private:
+  const Change* Find(std::string_view key) const {
+    for (const Change& c : changes_) {
+      if (c.slot->key == key) return &c;
+    }
+    return nullptr;
+  }
+  const std::vector<Change>& changes_;
+};
+
+// Why the progress after the changes would contradict itself, or empty. A pack this game made
+// never does: a bird is worn only once unlocked, stars come from a won level (which unlocks the
+// next), and only unlocked levels can be chosen.
+std::string Contradiction(const std::vector<Change>& changes) {
+  const Outcome after(changes);
+  const int32_t skin = after.Int(saved::currentSkin);
+  if (!after.BirdUnlocked(skin)) {
+    return "\"currentSkin\" is bird " + std::to_string(skin) + ", which is not unlocked";
+  }
+  const int32_t unlocked = after.Int(saved::lastLevelUnlocked);
+  const std::string stars = after.Text(saved::stars);
+  for (std::size_t level = static_cast<std::size_t>(std::max(unlocked, 0)) + 1; level < stars.size();
+       ++level) {
+    if (stars[level] != '0') {
+      return "\"stars\" gives level " + std::to_string(level) + " stars, but \"lastLevelUnlocked\" is " +
+             std::to_string(unlocked);
+    }
+  }
+  const int32_t current = after.Int(saved::currentLevelNumber);
+  if (current > unlocked) {
+    return "\"currentLevelNumber\" " + std::to_string(current) + " is beyond \"lastLevelUnlocked\" " +
+           std::to_string(unlocked);
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string RecordForInt(std::string_view key) {
@@ -141,6 +195,10 @@ UnpackResult Unpack(std::string_view text) {
       return result;
     }
     if (change) changes.push_back(std::move(*change));
+  }
+  if (std::string reason = Contradiction(changes); !reason.empty()) {
+    result.error = "the progress contradicts itself: " + reason;
+    return result;
   }
   for (const Change& c : changes) {
     if (const auto* number = std::get_if<int32_t>(&c.value)) {

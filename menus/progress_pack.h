@@ -13,6 +13,9 @@ inline constexpr int kRecords = 30;
 // online manager checks both against the skin manager and the level run.
 inline constexpr int kBirds = 22;
 inline constexpr int kLevels = 260;
+// The birds every player has, whatever the store says (as the skin manager counts them).
+inline constexpr int kFreeBird = 0;
+inline constexpr int kFreeWeaponBird = 18;
 // What a key absent from the store packs to; unpacking it leaves the key as it is.
 inline constexpr std::string_view kAbsentRecord = "0,0,0";
 
@@ -32,8 +35,10 @@ struct UnpackResult {
 };
 
 // Checks the whole pack before it changes anything: exactly the 30 records in their order,
-// each either kAbsentRecord or its own key with its catalogued type and a value in range.
-// A valid pack is applied as a whole and written to disk once; any fault changes nothing.
+// each either kAbsentRecord or its own key with its catalogued type and a value in range, and
+// a progress that agrees with itself once applied over the store (the worn bird unlocked, no
+// stars on a locked level, the level to play unlocked). A valid pack is applied as a whole and
+// written to disk once; any fault changes nothing.
 UnpackResult Unpack(std::string_view text);
 
 }  // namespace progress_pack

@@ -42,7 +42,7 @@ std::string ScreenShotMaker::Capture(engine::RenderTexture* picture, std::string
 // and shown first. The interface lays itself out again for each size: its layout
 // follows the size of whatever it is drawn on.
 engine::Sequence ScreenShotMaker::MakeScreenShots() {
-  const int n = saved::Get(saved::ScreenShotNumber) + 1;
+  const int n = saved::AddWithin(saved::ScreenShotNumber, saved::Get(saved::ScreenShotNumber), 1);
   co_await engine::EndOfFrame();
   if (Capture(iPhonePlus.get(), "iPhonePlus_", n).empty()) co_return;
   co_await engine::NextFrame();

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/log_excerpt.h"
 #include "engine/net/http_client.h"
 #include "menus/lang_mgr.h"
 #include "publisher/const.h"
@@ -166,11 +167,11 @@ void AdsManagerInfo::Complete(RequestKind kind, bool success) {
 void AdsManagerInfo::ReceiveJavaMessage(const std::string& mes) {
   const HostMessageRead read = ReadHostMessage(mes);
   if (read.notAnObject) {
-    engine::Log::Error("======================ReceiveJavaMessage erro " + mes);
+    engine::Log::Error("======================ReceiveJavaMessage erro " + engine::LogExcerpt(mes));
     return;
   }
   if (!read.message) {
-    engine::Log::Warning("host message ignored (" + read.error + "): " + mes);
+    engine::Log::Warning("host message ignored (" + read.error + "): " + engine::LogExcerpt(mes));
     return;
   }
   const bool flag = read.message->flag == Const::FLAG_TRUE;
@@ -211,10 +212,12 @@ engine::Sequence AdsManagerInfo::RequestServer() {
     engine::Log::Error(r.error);
     co_return;
   }
-  engine::Log::Info("===================" + r.body);
+  engine::Log::Info("===================" + engine::LogExcerpt(r.body));
   const services::SwitchStateReplyRead read = services::ReadSwitchStateReply(r.body);
   if (!read.reply) {
-    engine::Log::Error("switch state reply refused, the switches keep their values: " + read.error);
+    // The reason may quote a switch number, which is the server's text.
+    engine::Log::Error("switch state reply refused, the switches keep their values: " +
+                       engine::LogExcerpt(read.error));
     co_return;
   }
   if (!Const::ApplySwitchState(*read.reply)) {

@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev fonts-wqy-microhei libstb-dev libbox2d-dev
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev openssl
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang-14 libclang-rt-14-dev clang-format xvfb xauth
+  clang-14 libclang-rt-14-dev clang-format xvfb xauth openbox libx11-dev
   dpkg-dev file desktop-file-utils
 )
 missing=()

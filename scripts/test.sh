@@ -34,3 +34,9 @@ for preset in release asan; do
     if [ -n "${CI:-}" ]; then rm -rf build/release; fi
   fi
 done
+# The fuzz targets are built, not run: a target that stops linking is caught here. Only they are
+# built (with clang), not the whole tree.
+echo "== fuzz targets (build only) =="
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs" --target fuzz_targets
+if [ -n "${CI:-}" ]; then rm -rf build/fuzz; fi

@@ -1,28 +1,26 @@
 // cooravel-services: the reference forms of the outside services the game calls, on loopback.
 // The first line on standard output is the base address; SIGINT or SIGTERM stops the server.
 
-#include "services/server/connection_threads.h"
+#include "services/server/guarded_server.h"
 #include "services/server/local_certificates.h"
+#include "services/server/log_queue.h"
 #include "services/server/page_files.h"
 #include "services/server/reference_server.h"
 #include "services/server/service_config.h"
 #include "services/server/stdin_watch.h"
 
-#include <httplib.h>
-
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <pthread.h>
 #include <signal.h>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <thread>
 
 namespace {
@@ -137,43 +135,31 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   if (options.stopWithStdin) services::StopWhenStdinCloses();
 
+  // Request lines go through a queue of their own: a request never waits on standard error, even
+  // when nobody reads it.
+  services::LogQueue log;
+  services::ConnectionRules rules;
+  rules.requestDeadline = std::chrono::milliseconds(config.requestDeadlineMs);
+  rules.perPeer = static_cast<size_t>(config.connectionsPerPeer);
+  services::GuardedServer server(rules);
   const bool tls = !options.cert.empty();
-  std::unique_ptr<httplib::Server> server;
-  if (tls) {
-    auto ssl = std::make_unique<httplib::SSLServer>(options.cert.c_str(), options.key.c_str());
-    if (!ssl->is_valid()) {
-      std::fprintf(stderr, "cooravel-services: cannot load the TLS certificate %s or key %s\n",
-                   options.cert.c_str(), options.key.c_str());
-      return 1;
-    }
-    server = std::move(ssl);
-  } else {
-    server = std::make_unique<httplib::Server>();
+  if (std::string error; tls && !server.UseTls(options.cert, options.key, error)) {
+    std::fprintf(stderr, "cooravel-services: %s\n", error.c_str());
+    return 1;
   }
-  services::AddRoutes(*server, config, services::SystemClockWithOffset(config.clockOffsetS));
-  if (!options.page.empty()) services::ServePageFolder(*server, options.page);
-  // Short, so that stopping does not wait long for a client's idle keep-alive connection.
-  server->set_keep_alive_timeout(1);
-  server->new_task_queue = [] { return new services::ConnectionThreads(); };
+  services::AddRoutes(server, config, services::SystemClockWithOffset(config.clockOffsetS));
+  if (!options.page.empty()) services::ServePageFolder(server, options.page);
+  services::LogRequests(server, [&log](std::string line) { log.Add(std::move(line)); });
+  server.SetNote([&log](std::string line) { log.Add(std::move(line)); });
+  // Short, so that an idle kept connection gives its worker back soon.
+  server.set_keep_alive_timeout(1);
   RaiseOpenFileLimit();
-  // The library listens with a backlog of 5: a burst of connections overflows it and each one
-  // beyond waits a whole SYN retry (1 s and more). The socket is kept so its backlog can grow.
-  int listening = -1;
-  server->set_socket_options([&listening](int sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    listening = sock;
-  });
 
-  int port = options.port;
-  if (port == 0) {
-    port = server->bind_to_any_port(kHost);
-  } else if (!server->bind_to_port(kHost, port)) {
-    port = -1;
-  }
-  if (port > 0 && listening >= 0) ::listen(listening, SOMAXCONN);  // a second listen only resizes
+  std::string bindError;
+  const int port = server.Bind(kHost, options.port, bindError);
   if (port <= 0) {
-    std::fprintf(stderr, "cooravel-services: cannot listen on %s:%d\n", kHost, options.port);
+    std::fprintf(stderr, "cooravel-services: cannot listen on %s:%d: %s\n", kHost, options.port,
+                 bindError.c_str());
     return 1;
   }
   std::printf("%s://%s:%d\n", tls ? "https" : "http", kHost, port);
@@ -184,13 +170,14 @@ int main(int argc, char** argv) {
     int sig = 0;
     sigwait(&stopSignals, &sig);
     stopping = true;
-    server->stop();
+    server.Stop();
   });
-  const bool ok = server->listen_after_bind();
+  const bool ok = server.Serve();
   if (!stopping) {
     // The server ended by itself; wake the waiter so that it can be joined.
     pthread_kill(waiter.native_handle(), SIGTERM);
   }
   waiter.join();
+  log.Stop();
   return ok || stopping ? 0 : 1;
 }

@@ -1,10 +1,11 @@
 // The level run of the busiest level of each built fruit kind, through the real level
-// scene: one steady frame with the bird running (next to the same transform math on flat
-// arrays), building the level object from its template, and whole levels played by the bot
-// (game seconds simulated per wall second).
+// scene: one steady frame with the bird running (next to the same work on flat arrays),
+// building the level object from its template, and whole levels played by the bot (game
+// seconds simulated per wall second).
 
 #include "bench/level/allocation_counter.h"
 #include "bench/level/bench_world.h"
+#include "bench/level/flat_frame.h"
 
 #include "app/autoplay.h"
 #include "content/levels/level_record.h"
@@ -54,72 +55,33 @@ void BM_LevelFrame(benchmark::State& state, Kind kind) {
   state.SetLabel("level " + std::to_string(index));
 }
 
-// The transform math of the level's frame on flat arrays, for every seed the level built (all
-// its rings or rows, at the places and scales the level gave them): the seeds turning with the
-// fruit, the bird's holder turning about the centre and the bird gliding after it, and the hit
-// measure of every seed against the beak (distance over scaled radius).
-void BM_FlatRingBaseline(benchmark::State& state, Kind kind) {
+// The same frame's work on flat arrays (flat_frame.h): the running rigs' states, the rigs
+// posed each frame, the sequences, the fruit, the bird, the insect and the pea's rows, from
+// the state the level reached after the same 10,120 frames as BM_LevelFrame's.
+void BM_FlatFrameBaseline(benchmark::State& state, Kind kind) {
   const int index = BenchWorld::BusiestLevel(kind);
-  const content::LevelRecord* record = BenchWorld::Resources().levels().Find(index);
   BenchWorld world;
   std::string error;
-  Gameplay* g = record ? world.StartLevel(index, error) : nullptr;
+  Gameplay* g = world.StartLevel(index, error);
   if (!g) {
-    state.SkipWithError(record ? error.c_str() : "no level record");
+    state.SkipWithError(error.c_str());
     return;
   }
-  const engine::Transform& fruit = g->GetCurrentLevel()->transform();
-  std::vector<float> localX, localY, scale;
-  for (const engine::Ref<Seed>& seed : g->GetCurrentLevel()->GetAllSeeds()) {
-    if (!seed) continue;
-    const engine::Vector3 p = fruit.InverseTransformPoint(seed->transform().position());
-    localX.push_back(p.x);
-    localY.push_back(p.y);
-    scale.push_back(seed->transform().lossyScale().x);
-  }
-  const size_t n = localX.size();
-  std::vector<float> worldX(n), worldY(n);
-  const Hen* hen = Hen::Instance();
-  const engine::Vector3 start =
-      hen ? fruit.InverseTransformPoint(hen->transform().position()) : engine::Vector3{0, -record->radius, 0};
-  const float henRadius = std::sqrt(start.x * start.x + start.y * start.y),
-              dt = static_cast<float>(BenchWorld::kFrameDt);
-  float fruitAngle = 0, henAngle = 0, henX = start.x, henY = start.y;
+  world.engine().RunFrames(120 + kSteadyFrames);
+  flat::Frame f = flat::Gather(world.engine(), *g);
+  const auto dt = static_cast<float>(BenchWorld::kFrameDt);
   for (auto _ : state) {
-    fruitAngle += record->speed * dt;
-    henAngle += record->henSpeed * dt;
-    const float c = std::cos(fruitAngle * engine::kDeg2Rad), s = std::sin(fruitAngle * engine::kDeg2Rad);
-    for (size_t i = 0; i < n; ++i) {
-      worldX[i] = c * localX[i] - s * localY[i];
-      worldY[i] = s * localX[i] + c * localY[i];
-    }
-    // The holder hangs below its turning pivot on the bird's circle; the bird glides toward it.
-    const float hc = std::cos(henAngle * engine::kDeg2Rad), hs = std::sin(henAngle * engine::kDeg2Rad);
-    const float holderX = henRadius * hs, holderY = -henRadius * hc;
-    const float dx = holderX - henX, dy = holderY - henY, d = std::sqrt(dx * dx + dy * dy);
-    const float step = Hen::kGlideSpeed * dt;
-    if (d <= step || d == 0) {
-      henX = holderX;
-      henY = holderY;
-    } else {
-      henX += dx / d * step;
-      henY += dy / d * step;
-    }
-    float best = record->seedsWidth;
-    size_t chosen = n;
-    for (size_t i = 0; i < n; ++i) {
-      const float ex = worldX[i] - henX, ey = worldY[i] - henY;
-      const float m = std::sqrt(ex * ex + ey * ey) / (scale[i] * 0.2f);
-      if (m < best) {
-        best = m;
-        chosen = i;
-      }
-    }
-    benchmark::DoNotOptimize(chosen);
-    benchmark::DoNotOptimize(worldX.data());
-    benchmark::DoNotOptimize(worldY.data());
+    float sum = flat::Step(f, dt);
+    benchmark::DoNotOptimize(sum);
+    benchmark::ClobberMemory();
   }
-  state.counters["seeds"] = static_cast<double>(n);
+  state.counters["tracks"] = static_cast<double>(f.tracks.size());
+  state.counters["posed_rigs"] = static_cast<double>(f.posed.size());
+  state.counters["posed_bones"] = static_cast<double>(f.boneParent.size());
+  state.counters["sequences"] = static_cast<double>(f.sequenceLeft.size());
+  state.counters["peas"] = static_cast<double>(f.pea ? f.peaAt.size() : 0);
+  state.counters["end_lookups"] =
+      benchmark::Counter(static_cast<double>(f.endLookups) / static_cast<double>(state.iterations()));
   state.SetLabel("level " + std::to_string(index));
 }
 
@@ -197,7 +159,7 @@ const bool registered = [] {
     const std::string k = BenchWorld::KindName(kind);
     benchmark::RegisterBenchmark(("BM_LevelFrame/" + k).c_str(), BM_LevelFrame, kind)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("BM_FlatRingBaseline/" + k).c_str(), BM_FlatRingBaseline, kind)
+    benchmark::RegisterBenchmark(("BM_FlatFrameBaseline/" + k).c_str(), BM_FlatFrameBaseline, kind)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("BM_LevelBuild/" + k).c_str(), BM_LevelBuild, kind)
         ->Unit(benchmark::kMicrosecond);

@@ -59,15 +59,22 @@ FeedingLevelTable ParseFeedingLevels(std::string_view text, std::string_view sou
     return table;
   }
   const json& entries = doc["levels"];
+  size_t unreported = 0;
   for (size_t i = 0; i < entries.size(); ++i) {
     FeedLevel level;
     const std::string problem = Check(entries[i], level);
     if (problem.empty()) {
       table.levels.push_back(std::move(level));
-    } else {
+    } else if (table.errors.size() < kReportedFaults) {
       table.errors.push_back(std::string(source) + ": feeding level " + std::to_string(i) + " " + problem +
                              "; left out");
+    } else {
+      ++unreported;
     }
+  }
+  if (unreported > 0) {
+    table.errors.push_back(std::string(source) + ": " + std::to_string(unreported) +
+                           " more feeding levels are faulty and left out");
   }
   return table;
 }

@@ -12,8 +12,12 @@ namespace content {
 
 struct FeedingLevelTable {
   std::vector<FeedLevel> levels;
-  std::vector<std::string> errors;  // one line per refused entry or unreadable file
+  // One line per refused entry (the first kReportedFaults, then one line counting the rest, so a
+  // table of a million bad entries logs a few lines) or for an unreadable file.
+  std::vector<std::string> errors;
 };
+
+inline constexpr size_t kReportedFaults = 10;
 
 inline constexpr int kMaxFeedingChicks = Feeding::kZones;  // one chick per zone
 inline constexpr float kMaxCanonVelocity = 720;            // degrees per second

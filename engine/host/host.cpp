@@ -1,6 +1,7 @@
 #include "engine/host/host.h"
 
 #include "engine/core/log.h"
+#include "engine/core/log_excerpt.h"
 
 #include <cassert>
 #include <utility>
@@ -48,7 +49,7 @@ void HostLink::Deliver() {
   }
   for (const std::string& message : batch) {
     if (listener_ == nullptr) {
-      Log::Warning("host message dropped, the game has no listener set: " + message);
+      Log::Warning("host message dropped, the game has no listener set: " + LogExcerpt(message));
       continue;
     }
     listener_->sendToGame(message);

@@ -1,11 +1,14 @@
 #include "engine/present/sdl_platform.h"
 
 #include "engine/core/log.h"
+#include "engine/present/window_manager.h"
 #include "engine/store/prefs.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -49,16 +52,41 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(Engine& engine, const WindowDef& window,
                                                  const CanvasDef& canvas) {
   auto platform = std::unique_ptr<SdlPlatform>(new SdlPlatform());
-  platform->window_ = WindowTarget::Create(window);
+  // Held across the window's making, so that reading the displays first costs no second start.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Error(std::string("window: cannot start SDL video: ") + SDL_GetError());
+    return nullptr;
+  }
+  WindowDef def = window;
+  // Full screen comes after the window is made: how to do it depends on whether a window
+  // manager runs, and only a window can ask.
+  def.fullScreen = false;
+  if (def.x && def.y) {
+    std::vector<ScreenRect> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect r{};
+      if (SDL_GetDisplayBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    if (!MostlyOnADisplay({*def.x, *def.y, def.width, def.height, false}, displays)) {
+      Log::Info("window: the stored place " + std::to_string(*def.x) + "," + std::to_string(*def.y) +
+                " is not mostly on any display; the window opens centred on the primary display");
+      def.x.reset();
+      def.y.reset();
+    }
+  }
+  platform->window_ = WindowTarget::Create(def);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (!platform->window_) return nullptr;
-  CanvasDef def = canvas;
-  def.firstFrameAsShapes = true;  // the window shows its first frame as soon as it did before pictures
-  platform->canvas_ = std::make_unique<Canvas>(*platform->window_, def);
+  platform->windowManager_ = HasWindowManager(platform->window_->Window());
+  CanvasDef canvasDef = canvas;
+  canvasDef.firstFrameAsShapes = true;  // the window shows its first frame as soon as it did before pictures
+  platform->canvas_ = std::make_unique<Canvas>(*platform->window_, canvasDef);
   platform->renderer_ = std::make_unique<SceneRenderer>(*platform->canvas_);
   platform->maxAspect_ = canvas.maxAspect;
-  platform->FitScreen(engine);
-  platform->windowed_ = {window.x.value_or(0), window.y.value_or(0), window.width, window.height, false};
+  platform->windowed_ = {def.x.value_or(0), def.y.value_or(0), def.width, def.height, false};
   platform->KeepWindowedPlace();
+  if (window.fullScreen) platform->SetFullScreen(true);
+  platform->FitScreen(engine);
   SDL_StartTextInput();
   return platform;
 }
@@ -185,25 +213,54 @@ bool SdlPlatform::HandleDesktopKey(int sym, int mod, bool repeat, InputState& in
   return false;
 }
 
-void SdlPlatform::ToggleFullScreen() {
+void SdlPlatform::ToggleFullScreen() { SetFullScreen(!FullScreen()); }
+
+void SdlPlatform::SetFullScreen(bool on) {
+  if (on == FullScreen()) return;
   SDL_Window* window = window_->Window();
-  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-    Log::Warning(std::string("window: cannot switch full screen: ") + SDL_GetError());
+  if (windowManager_) {
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      Log::Warning(std::string("window: cannot switch full screen: ") + SDL_GetError());
+    }
+    return;
+  }
+  // With no manager to act on the request, SDL would take the window for display-sized while it
+  // stays as it was (drawn off its edges, black); the window covers the display itself instead.
+  // There is no frame to mind, so the kept place is the window's own.
+  if (on) {
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &display) != 0) {
+      Log::Warning(std::string("window: cannot switch full screen: ") + SDL_GetError());
+      return;
+    }
+    coversDisplay_ = true;
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
+  } else {
+    coversDisplay_ = false;
+    SDL_SetWindowSize(window, windowed_.width, windowed_.height);
+    SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
   }
 }
 
 bool SdlPlatform::FullScreen() const {
-  return (SDL_GetWindowFlags(window_->Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return coversDisplay_ || (SDL_GetWindowFlags(window_->Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 // Full screen has no size or place of its own to keep: the window comes back from it
-// (and opens next time) where it last was as a window.
+// (and opens next time) where it last was as a window. The place kept is the frame's corner, as a
+// window manager places a new window by it: the window's own corner (below the title bar) would
+// open it a title bar lower each time.
 void SdlPlatform::KeepWindowedPlace() {
   if (FullScreen()) return;
   SDL_Window* window = window_->Window();
   SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
   SDL_GetWindowSize(window, &windowed_.width, &windowed_.height);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+    windowed_.x -= left;
+    windowed_.y -= top;
+  }
 }
 
 WindowPlace SdlPlatform::Place() const {

@@ -29,6 +29,7 @@ class SdlPlatform final : public Platform {
   // Where the window is now (its last windowed size and place when full screen), to be
   // kept for the next run.
   WindowPlace Place() const;
+  bool FullScreen() const;
   // The window, for reading back what was shown.
   const WindowTarget& window() const { return *window_; }
 
@@ -36,8 +37,8 @@ class SdlPlatform final : public Platform {
   SdlPlatform() = default;
   bool HandleDesktopKey(int sym, int mod, bool repeat, InputState& input);
   void ToggleFullScreen();
+  void SetFullScreen(bool on);
   void ReportSent();
-  bool FullScreen() const;
   void KeepWindowedPlace();
   PlayArea Area() const;
   void FitScreen(Engine& engine);
@@ -59,6 +60,8 @@ class SdlPlatform final : public Platform {
   float maxAspect_ = 0;   // of the canvas: the engine's screen is its play area
   BrowserTextEntry textEntry_;
   bool presented_ = false;  // a frame has been shown
+  bool windowManager_ = true;
+  bool coversDisplay_ = false;  // full screen done by hand, with no window manager to ask
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -34,6 +36,19 @@ std::optional<WindowPlace> LoadWindowPlace(const std::string& path) {
   }
   p.fullScreen = full == 1;
   return p;
+}
+
+bool MostlyOnADisplay(const WindowPlace& place, std::span<const ScreenRect> displays) {
+  const auto overlap = [](int64_t a0, int64_t a1, int64_t b0, int64_t b1) {
+    return std::max<int64_t>(0, std::min(a1, b1) - std::max(a0, b0));
+  };
+  const int64_t area = int64_t{place.width} * place.height;
+  for (const ScreenRect& d : displays) {
+    const int64_t w = overlap(place.x, int64_t{place.x} + place.width, d.x, int64_t{d.x} + d.width);
+    const int64_t h = overlap(place.y, int64_t{place.y} + place.height, d.y, int64_t{d.y} + d.height);
+    if (area > 0 && 2 * w * h > area) return true;
+  }
+  return false;
 }
 
 bool SaveWindowPlace(const std::string& path, const WindowPlace& place) {

@@ -4,15 +4,26 @@
 // player's progress), so the next run opens it there again.
 
 #include <optional>
+#include <span>
 #include <string>
 
 namespace engine {
 
 struct WindowPlace {
-  int x = 0, y = 0;           // top-left corner, in screen points
-  int width = 0, height = 0;  // in window points
+  int x = 0,
+      y = 0;  // top-left corner of the window's frame (its client area when it has none), in screen points
+  int width = 0, height = 0;  // of the client area, in window points
   bool fullScreen = false;
 };
+
+// A display's area on the desktop, in screen points.
+struct ScreenRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Whether more than half of the window at `place` lies on one of the displays: a place kept from
+// another arrangement of screens (a display since unplugged) would open the window out of sight.
+bool MostlyOnADisplay(const WindowPlace& place, std::span<const ScreenRect> displays);
 
 // The place stored at `path`, or nothing when there is none or it does not make sense
 // (a broken file is logged and ignored: the window then opens where it would anyway).

@@ -1,5 +1,5 @@
-#include "engine/render/canvas.h"
 #include "engine/core/log.h"
+#include "engine/render/canvas.h"
 #include "engine/render/draw_list.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // The services' connection workers: a pool that grows with the connections open, up to a cap, so
-// a connection that sits silent holds only a thread of its own for its read time-out and never
-// the worker a real request is waiting for.
+// a connection that sits silent holds only a thread of its own until its request's deadline and
+// never the worker a real request is waiting for.
 
 #include <httplib.h>
 

@@ -1,10 +1,10 @@
 #include "services/server/reference_server.h"
 
+#include "engine/core/log_excerpt.h"
 #include "services/server/cross_origin.h"
 #include "services/server/identity_check.h"
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 
 namespace services {
@@ -104,9 +104,14 @@ void AddRoutes(httplib::Server& server, const ServiceConfig& config, ServiceCloc
   AddSwitchRoute(server, shared);
   server.set_payload_max_length(64 * 1024);
   AllowCrossOrigin(server, config.allowedOrigins);
-  // Only the method, the path (never the query, which holds identity numbers) and the status.
-  server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-    std::fprintf(stderr, "%s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);
+}
+
+void LogRequests(httplib::Server& server, std::function<void(std::string)> sink) {
+  // The method and path come from the client: either may be as long as the library lets a request
+  // line be, so both are cut.
+  server.set_logger([sink = std::move(sink)](const httplib::Request& req, const httplib::Response& res) {
+    sink(engine::LogExcerpt(req.method, 16) + " " + engine::LogExcerpt(req.path) + " " +
+         std::to_string(res.status));
   });
 }
 

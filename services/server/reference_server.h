@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace services {
 
@@ -18,5 +19,9 @@ ServiceClock SystemClockWithOffset(int64_t offsetS);
 
 // Adds every route; config and clock are copied into the handlers.
 void AddRoutes(httplib::Server& server, const ServiceConfig& config, ServiceClock clock);
+
+// One line per request to `sink`: method, path (cut if long) and status, never the query, which
+// holds identity numbers and names.
+void LogRequests(httplib::Server& server, std::function<void(std::string)> sink);
 
 }  // namespace services

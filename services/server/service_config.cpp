@@ -63,6 +63,15 @@ std::string ReadHolders(const Json& v, ServiceConfig& c) {
   return {};
 }
 
+std::string ReadWholeNumber(const engine::Json& value, int64_t min, int64_t max, int64_t& out) {
+  if (!value.is_number_integer() || (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(max)) ||
+      value.get<int64_t>() < min || value.get<int64_t>() > max) {
+    return "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+  }
+  out = value.get<int64_t>();
+  return {};
+}
+
 std::string ReadAllowedOrigins(const Json& v, ServiceConfig& c) {
   if (!v.is_array()) return "must be a list of origins";
   for (const Json& origin : v) {
@@ -102,6 +111,10 @@ ServiceConfigResult ParseServiceConfig(std::string_view text, std::string_view s
       reason = ReadSwitchState(value, c);
     } else if (key == "holders") {
       reason = ReadHolders(value, c);
+    } else if (key == "request_deadline_ms") {
+      reason = ReadWholeNumber(value, 100, 600'000, c.requestDeadlineMs);
+    } else if (key == "connections_per_peer") {
+      reason = ReadWholeNumber(value, 1, 4096, c.connectionsPerPeer);
     } else if (key == "allowed_origins") {
       reason = ReadAllowedOrigins(value, c);
     } else {

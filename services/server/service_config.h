@@ -19,6 +19,9 @@ struct ServiceConfig {
   engine::Json switchState;  // the object the switch-state service answers (before encoding it)
   std::map<std::string, std::string> holders;  // identity number -> the name registered to it
   std::vector<std::string> allowedOrigins;     // pages of other origins that may read the replies
+  // Connections: a whole request's time limit and how many connections one peer address may hold.
+  int64_t requestDeadlineMs = 10'000;
+  int64_t connectionsPerPeer = 64;
 };
 
 struct ServiceConfigResult {

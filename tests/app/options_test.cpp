@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+
 namespace {
 
 TEST(AppOptions, ParsesEveryFlag) {
@@ -91,6 +97,41 @@ TEST(AppOptions, ScreenshotImpliesHeadlessAndReadsItsSize) {
   EXPECT_EQ(r.options.width, 720);
   EXPECT_EQ(r.options.height, 1600);
   EXPECT_DOUBLE_EQ(r.options.after, 1.5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppOptions, DataFolderIsMadeWhateverThePathLooksLike) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "cooravel-datadir-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path root = pattern;
+  const std::filesystem::path before = std::filesystem::current_path();
+  // Relative paths are taken from the working folder, as a player typing --data-dir gives them.
+  std::filesystem::current_path(root);
+  std::filesystem::create_directory("existing");
+  const std::string cases[] = {"newdir", "nested/deeper/dir", "existing", "./dotted",
+                               (root / "absolute/new").string()};
+  for (const std::string& path : cases) {
+    std::string error;
+    EXPECT_TRUE(MakeDataFolder(path, error)) << path << ": " << error;
+    EXPECT_TRUE(std::filesystem::is_directory(path)) << path;
+  }
+  struct stat made {};
+  ASSERT_EQ(::stat("newdir", &made), 0);
+  EXPECT_EQ(made.st_mode & 0077, 0u) << "the data folder is the player's own";
+  // A file where the folder should be is still refused with a message.
+  {
+    std::FILE* f = std::fopen("plainfile", "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
+  std::string error;
+  EXPECT_FALSE(MakeDataFolder("plainfile", error));
+  EXPECT_NE(error.find("cannot create the data folder plainfile"), std::string::npos) << error;
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "frame/main_manager.h"
 #include "frame/money_bar.h"
 #include "frame/music_manager.h"
+#include "frame/saved_state.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,22 @@ TEST_F(Managers, NothingIsEarnedOrStoredForZeroOrLess) {
     main->CoinsEarned(amount);
     EXPECT_EQ(main->GetCoins(), 0);
     EXPECT_FALSE(engine::Prefs::HasKey("coins"));
+  }
+}
+
+TEST_F(Managers, CoinsStopAtTheMaximumWhateverTheStoreHeld) {
+  // A store (or a restored pack) holding coins near the int32 top: a gain used to wrap negative.
+  for (const int32_t stored : {2147483645, saved::kMaxCoins - 2}) {
+    engine::Prefs::SetInt("coins", stored);
+    engine_.LoadSceneNow("Empty");
+    MainManager* main = MainManager::GetInstance();
+    ASSERT_NE(main, nullptr);
+    main->LoadFromSaves();
+    main->CoinsEarned(3);
+    EXPECT_EQ(main->GetCoins(), saved::kMaxCoins) << stored;
+    EXPECT_EQ(engine::Prefs::GetInt("coins"), saved::kMaxCoins) << stored;
+    main->CoinsEarned(10);
+    EXPECT_EQ(main->GetCoins(), saved::kMaxCoins) << stored;
   }
 }
 

@@ -101,4 +101,29 @@ TEST(SavedState, KeysWithAnotherTypeReadAsAbsent) {
   EXPECT_EQ(saved::SkinUnlockedKey(18), "skinUnlocked18");
 }
 
+TEST(SavedState, StoredCountersReadWithinTheirRange) {
+  engine::ScopedPrefs prefs;
+  struct Case {
+    saved::IntKey key;
+    int32_t stored, read;
+  };
+  const Case cases[] = {
+      {saved::coins, 2147483645, saved::kMaxCoins},
+      {saved::coins, -7, 0},
+      {saved::coins, saved::kMaxCoins, saved::kMaxCoins},
+      {saved::watchesLeftFor5Video, 9, 5},
+      {saved::watchesLeftFor1Video, -1, 0},
+      {saved::gamesStarted, -3, 0},
+      {saved::feedingScore, 2147483647, 2147483647},
+  };
+  for (const Case& c : cases) {
+    engine::Prefs::SetInt(c.key.name, c.stored);
+    EXPECT_EQ(saved::Get(c.key), c.read) << c.key.name << " stored as " << c.stored;
+  }
+  // A step from the top stays at the top instead of wrapping round.
+  EXPECT_EQ(saved::AddWithin(saved::gamesStarted, saved::kMaxCount, 1), saved::kMaxCount);
+  EXPECT_EQ(saved::AddWithin(saved::coins, saved::kMaxCoins - 2, 10), saved::kMaxCoins);
+  EXPECT_EQ(saved::AddWithin(saved::coins, 5, -10), 0);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "tests/support/data_folder.h"
 
 #include "engine/present/picture_renderer.h"
+#include "engine/store/prefs.h"
 #include "engine/ui/pointer_dispatcher.h"
 #include "frame/saved_state.h"
 #include "level/game_passed.h"
@@ -11,8 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <random>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -163,6 +171,75 @@ TEST_F(EndScreen, SharingPaysTenCoinsOnlyOnce) {
   // Once given, a later win shows no call-out for it.
   FinalScreen& again = Open(2, 3, false, 0, 1);
   EXPECT_TRUE(again.shareAnimation->Queued().empty());
+}
+
+TEST_F(EndScreen, TheShareRewardAndItsFlagReachTheDiskInOneWrite) {
+  FinalScreen& s = Open(2, 3, false, 0, 1);
+  const int32_t coins = MainManager::GetInstance()->GetCoins();
+  // A store on a file from here on; a second store reads the file after every write, as the
+  // game would find it after a kill at that moment.
+  const auto file = data_ / "kill-at-write.sqlite";
+  engine::ScopedPrefs disk(engine::SettingsStore::Open(file));
+  uint64_t writes = 0;
+  InFrame([&] { s.ShareTapped(); });
+  for (int frame = 0; frame < 24; ++frame) {
+    Frames(1);
+    if (disk.Store().SavedTransactions() == writes) continue;
+    writes = disk.Store().SavedTransactions();
+    const auto onDisk = engine::SettingsStore::Open(file);
+    EXPECT_EQ(onDisk->HasKey(saved::sharingGifted.name), onDisk->GetInt(saved::coins.name) == coins + 10)
+        << "after write " << writes << ": the coins without the flag are paid again at the next start";
+  }
+  EXPECT_EQ(writes, 1u) << "the reward and its flag go to disk together, in one write";
+  const auto onDisk = engine::SettingsStore::Open(file);
+  EXPECT_EQ(onDisk->GetInt(saved::sharingGifted.name), 1);
+  EXPECT_EQ(onDisk->GetInt(saved::coins.name), coins + 10);
+}
+
+// The store's kill test, on the share reward: the game runs in a child process that is killed
+// with SIGKILL at a random moment of the reward; the file it leaves holds both the coins and the
+// flag or neither. (Only the main thread runs in this test, so the child may go on running the game.)
+TEST_F(EndScreen, AShareRewardKilledAtAnyMomentLeavesTheCoinsAndTheFlagTogether) {
+  FinalScreen& s = Open(2, 3, false, 0, 1);
+  const int32_t coins = MainManager::GetInstance()->GetCoins();
+  std::mt19937 rng(20240611);
+  int rewarded = 0;
+  constexpr int kRounds = 12;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    const auto file = data_ / ("kill-" + std::to_string(round) + ".sqlite");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      engine::ScopedPrefs disk(engine::SettingsStore::Open(file));
+      const char byte = 1;
+      if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
+      InFrame([&] { s.ShareTapped(); });
+      Frames(24);  // the reward is paid after 1 s, 8 frames
+      ::_exit(0);  // not killed in time: what it leaves counts as well
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool started = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    // Over the rounds the kill falls before, during and after the reward's write.
+    if (started) std::this_thread::sleep_for(std::chrono::microseconds(rng() % 150000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(started) << "the child failed before the share, status " << status;
+
+    const auto onDisk = engine::SettingsStore::Open(file);
+    const bool flag = onDisk->HasKey(saved::sharingGifted.name);
+    const bool paid = onDisk->GetInt(saved::coins.name) == coins + 10;
+    EXPECT_EQ(flag, paid) << (paid ? "the coins reached the disk without the flag: paid again next start"
+                                   : "the flag reached the disk without the coins");
+    rewarded += paid ? 1 : 0;
+  }
+  std::printf("share reward on disk after %d of %d kills\n", rewarded, kRounds);
 }
 
 TEST_F(EndScreen, FailedSkipVideoHidesTheSkipButtonAndKeepsTheScreen) {

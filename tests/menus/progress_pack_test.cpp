@@ -94,7 +94,7 @@ TEST_F(PackOnDisk, ARoundTripRestoresTheCarriedKeysOnDiskAndLeavesTheRest) {
     engine::Prefs::SetInt("currentLevelNumber", 41);
     engine::Prefs::SetInt("lastLevelUnlocked", 42);
     engine::Prefs::SetString("stars", std::string(42, '3'));
-    engine::Prefs::SetInt("currentSkin", 7);
+    engine::Prefs::SetInt("currentSkin", 6);
     engine::Prefs::SetInt("watchesLeftFor1Video", 0);
     engine::Prefs::SetInt("watchesLeftFor5Video", 2);
     for (int i = 0; i < 22; i += 3) engine::Prefs::SetInt("skinUnlocked" + std::to_string(i), 1);
@@ -119,7 +119,7 @@ TEST_F(PackOnDisk, ARoundTripRestoresTheCarriedKeysOnDiskAndLeavesTheRest) {
   EXPECT_EQ(b->GetInt("currentLevelNumber"), 41);
   EXPECT_EQ(b->GetInt("lastLevelUnlocked"), 42);
   EXPECT_EQ(b->GetString("stars"), std::string(42, '3'));
-  EXPECT_EQ(b->GetInt("currentSkin"), 7);
+  EXPECT_EQ(b->GetInt("currentSkin"), 6);
   EXPECT_EQ(b->GetInt("watchesLeftFor1Video", -1), 0);
   EXPECT_EQ(b->GetInt("watchesLeftFor5Video"), 2);
   EXPECT_EQ(b->GetInt("skinUnlocked21"), 1);
@@ -142,8 +142,10 @@ class RefusedPacks : public PackOnDisk, public ::testing::WithParamInterface<Bad
 TEST_P(RefusedPacks, AFaultAnywhereChangesNothing) {
   std::vector<std::string> records = Absent(30);
   records[0] = "int,coins,900";
+  records[2] = "int,lastLevelUnlocked,3";
   records[3] = "string,stars,333";
   records[4] = "int,currentSkin,3";
+  records[10] = "int,skinUnlocked3,1";
   std::string text;
   const BadPack& bad = GetParam();
   if (bad.record >= 0) {
@@ -178,6 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadPack{"StringTypeForAnInt", 0, "string,coins,5"}, BadPack{"FloatTypeForAnInt", 0, "float,coins,5"},
         BadPack{"UnknownType", 0, "long,coins,5"}, BadPack{"ExtraField", 3, "string,stars,33,3"},
         BadPack{"MissingField", 4, "int,currentSkin"}, BadPack{"NegativeCoins", 0, "int,coins,-1"},
+        BadPack{"CoinsAboveTheMaximum", 0, "int,coins,1000000000"},
+        BadPack{"WornBirdLockedInThePack", 10, "int,skinUnlocked3,0"},
+        BadPack{"WornBirdLockedOnThisDevice", 10, "0,0,0"},
+        BadPack{"StarsOnALockedLevel", 3, "string,stars,33303"},
+        BadPack{"LevelToPlayLocked", 1, "int,currentLevelNumber,4"},
         BadPack{"LevelOutOfRange", 1, "int,currentLevelNumber,260"},
         BadPack{"SkinOutOfRange", 4, "int,currentSkin,22"},
         BadPack{"UnlockFlagNotABool", 12, "int,skinUnlocked5,2"},
@@ -194,6 +201,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadPack{"AbsentWithJunk", 8, "0,0,1"}, BadPack{"OneRecordTooMany", -1, "|0,0,0"},
         BadPack{"TrailingSeparator", -1, "|"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST(ProgressPack, RecordsLeftAbsentAreCheckedAgainstTheStoreTheyKeep) {
+  engine::ScopedPrefs prefs;
+  std::vector<std::string> records = Absent(30);
+  records[3] = "string,stars,3330";
+  records[4] = "int,currentSkin,5";
+  // Neither the bird nor the levels are unlocked here, and the pack leaves both as they are.
+  EXPECT_FALSE(progress_pack::Unpack(Join(records)).ok);
+  engine::Prefs::SetInt("skinUnlocked5", 1);
+  engine::Prefs::SetInt("lastLevelUnlocked", 3);
+  const progress_pack::UnpackResult r = progress_pack::Unpack(Join(records));
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(engine::Prefs::GetInt("currentSkin"), 5);
+  // The free birds need no flag.
+  records[3] = "0,0,0";
+  records[4] = "int,currentSkin,18";
+  EXPECT_TRUE(progress_pack::Unpack(Join(records)).ok);
+}
 
 TEST(ProgressPack, ShortPacksAreRefused) {
   engine::ScopedPrefs prefs;

@@ -108,6 +108,19 @@ TEST(FeedingLevelTable, RefusesBadEntriesAndKeepsTheRest) {
   EXPECT_TRUE(content::ParseFeedingLevels("{", "broken.json").levels.empty());
 }
 
+TEST(FeedingLevelTable, AMillionBadEntriesLogAFewLinesWithACount) {
+  std::string text = R"({"levels": [{"canonVelocity": 60, "sizes": [1.2]})";
+  constexpr size_t kBad = 1'000'000;
+  for (size_t i = 0; i < kBad; ++i) text += ",7";
+  text += "]}";
+  const auto table = content::ParseFeedingLevels(text, "big.json");
+  EXPECT_EQ(table.levels.size(), 1u);
+  ASSERT_EQ(table.errors.size(), content::kReportedFaults + 1);
+  EXPECT_NE(table.errors[0].find("feeding level 1 is not an object"), std::string::npos) << table.errors[0];
+  EXPECT_EQ(table.errors.back(), "big.json: " + std::to_string(kBad - content::kReportedFaults) +
+                                     " more feeding levels are faulty and left out");
+}
+
 TEST(FeedingLevelTable, ShippedTableIsCleanAndLong) {
   const auto table = content::LoadFeedingLevels(content::DefaultFeedingLevelsPath());
   EXPECT_TRUE(table.errors.empty()) << table.errors.front();

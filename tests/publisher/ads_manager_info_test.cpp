@@ -79,6 +79,19 @@ TEST_F(Bridge, HostMessagesRunOnlyTheCompletionTheyName) {
   }
 }
 
+TEST_F(Bridge, AHugeHostMessageIsLoggedCutWithItsLength) {
+  Boot(/*withHost=*/true);
+  const std::string filler(8 * 1024 * 1024, 'x');
+  for (const std::string& message : {R"({"cmd":8,"junk":")" + filler + R"("})", "not json " + filler}) {
+    engine::LogCapture log;
+    HostSays(message);
+    ASSERT_FALSE(log.Lines().empty());
+    for (const engine::LogLine& line : log.Lines())
+      EXPECT_LT(line.text.size(), 1024u) << line.text.substr(0, 80);
+    EXPECT_TRUE(log.AnyLineHas("(" + std::to_string(message.size()) + " bytes)"));
+  }
+}
+
 TEST_F(Bridge, AnInterstitialAskedDuringAVideoDoesNotTakeItsReward) {
   Boot(/*withHost=*/true);
   int rewards = 0, losses = 0;

@@ -17,6 +17,7 @@
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -48,15 +49,21 @@ class Identity : public ::testing::Test {
   std::unique_ptr<GameStart> StartGame() {
     return std::make_unique<GameStart>(resources_, GameStart::ConfigFor(service_->BaseUrl()));
   }
-  // Requests the service has answered (it logs one line each, never the query).
-  int VerificationRequests() const {
-    const std::string log = service_->StderrText();
-    int count = 0;
-    for (size_t at = log.find("/php2/IDVerification.php"); at != std::string::npos;
-         at = log.find("/php2/IDVerification.php", at + 1)) {
-      ++count;
+  // Requests the service has answered (it logs one line each, never the query). Its lines are
+  // written by a thread of their own after the answer went out: a count short of `atLeast` is
+  // read again for up to a second.
+  int VerificationRequests(int atLeast = 0) const {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (;;) {
+      const std::string log = service_->StderrText();
+      int count = 0;
+      for (size_t at = log.find("/php2/IDVerification.php"); at != std::string::npos;
+           at = log.find("/php2/IDVerification.php", at + 1)) {
+        ++count;
+      }
+      if (count >= atLeast || std::chrono::steady_clock::now() > giveUp) return count;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return count;
   }
   // Whatever the test typed must never reach a log line.
   void TearDown() override {
@@ -126,7 +133,7 @@ TEST_F(Identity, AdultGoesOnAtOnceAndThreeSecondsAfterStartOnTheNextRun) {
   EXPECT_EQ(saved::Get(saved::UnderAge), 1);
   EXPECT_EQ(saved::Get(saved::PlayerIdCard), kAdultNumber);
   EXPECT_EQ(saved::Get(saved::PlayerName), kName);
-  const int requestsBefore = VerificationRequests();
+  const int requestsBefore = VerificationRequests(1);  // the first run's check
   auto game = StartGame();
   game->RunUntilTime(3.0 - GameStart::kDt);
   EXPECT_EQ(game->scene(), kIdentitySceneName);

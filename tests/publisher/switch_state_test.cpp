@@ -66,14 +66,21 @@ class SwitchState : public SwitchRig {
         std::vector<std::string>{"--config", nettest::WriteFile(dir, "services.json", servicesConfig)});
     ASSERT_TRUE(service_->Ok()) << service_->Error();
   }
-  int SwitchRequests() const {
-    const std::string log = service_->StderrText();
-    int n = 0;
-    for (auto at = log.find("/s/SwitchingState.aspx"); at != std::string::npos;
-         at = log.find("/s/SwitchingState.aspx", at + 1)) {
-      ++n;
+  // The requests in the service's log. Its lines are written by a thread of their own after the
+  // answer went out, so a line may come a moment after the answer: a count short of `expected`
+  // is read again for up to a second.
+  int SwitchRequests(int expected) const {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (;;) {
+      const std::string log = service_->StderrText();
+      int n = 0;
+      for (auto at = log.find("/s/SwitchingState.aspx"); at != std::string::npos;
+           at = log.find("/s/SwitchingState.aspx", at + 1)) {
+        ++n;
+      }
+      if (n >= expected || std::chrono::steady_clock::now() > giveUp) return n;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return n;
   }
   std::optional<nettest::ServiceProcess> service_;
 };
@@ -97,7 +104,7 @@ TEST_F(SwitchState, StatusZeroChangesNothingWhateverTheDataSay) {
   SetStart();
   Request();
   EXPECT_EQ(Switches::Now(), kStart);
-  EXPECT_EQ(SwitchRequests(), 1);
+  EXPECT_EQ(SwitchRequests(1), 1);
 }
 
 TEST_F(SwitchState, TransferErrorIsLoggedAndChangesNothing) {
@@ -120,7 +127,7 @@ TEST_F(SwitchState, SettingsFlagStartsTheRequestOnce) {
   EXPECT_TRUE(Const::adShow);
   EXPECT_TRUE(Const::forceToExit);
   engine_.RunFrames(20);
-  EXPECT_EQ(SwitchRequests(), 1);
+  EXPECT_EQ(SwitchRequests(1), 1);
 }
 
 TEST_F(SwitchState, NoRequestUnlessTheSettingsAsk) {
@@ -128,7 +135,7 @@ TEST_F(SwitchState, NoRequestUnlessTheSettingsAsk) {
   Boot(/*withHost=*/false, ConfigFor(service_->BaseUrl()));
   int frames = 0;
   StepWhile([&frames] { return ++frames < 50; });
-  EXPECT_EQ(SwitchRequests(), 0);
+  EXPECT_EQ(SwitchRequests(0), 0);
   EXPECT_FALSE(Const::adShow);
 }
 
@@ -200,6 +207,21 @@ TEST_F(OddSwitchState, RepliesThatDoNotValidateWholeChangeNothing) {
   }
   // The form carries the three fields in this order.
   EXPECT_EQ(server_.Form(), "gameid=1028&platid=1117&versionnumber=1100");
+}
+
+TEST_F(OddSwitchState, AHugeReplyIsLoggedCutWithItsLength) {
+  // A switch number of half a megabyte (the client takes a body of up to one): both the body and
+  // the reason for refusing it quote it.
+  const std::string number(1 << 19, '7');
+  const std::string body = R"("{\"status\":\"1\",\"data\":{\")" + number + R"(\":{\"status\":1}}}")";
+  server_.Answer(200, body);
+  Boot(/*withHost=*/false, ConfigFor(server_.BaseUrl()));
+  engine::LogCapture log;
+  Request();
+  EXPECT_TRUE(log.AnyLineHas("switch state reply refused"))
+      << (log.Lines().empty() ? "" : log.Lines().back().text.substr(0, 200));
+  for (const engine::LogLine& line : log.Lines())
+    EXPECT_LT(line.text.size(), 1024u) << line.text.substr(0, 80);
 }
 
 TEST_F(OddSwitchState, ValidReplyWithoutDataTurnsOnlyAdvertisingOn) {

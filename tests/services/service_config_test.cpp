@@ -8,6 +8,8 @@ TEST(ServiceConfig, DefaultsAnswerValidWithEverySwitchOff) {
   const auto c = services::DefaultServiceConfig();
   EXPECT_EQ(c.clockOffsetS, 0);
   EXPECT_TRUE(c.holders.empty());
+  EXPECT_EQ(c.requestDeadlineMs, 10000);
+  EXPECT_EQ(c.connectionsPerPeer, 64);
   EXPECT_TRUE(c.allowedOrigins.empty());  // no other page may read the replies
   EXPECT_EQ(c.switchState["status"], "1");
   EXPECT_EQ(c.switchState["gameid"], "1028");
@@ -20,6 +22,8 @@ TEST(ServiceConfig, GivenMembersReplaceTheirDefaults) {
     "clock_offset_s": -86400,
     "switch_state": {"status": "0", "data": {"1011": {"status": "1"}}},
     "holders": {"11010519491231002X": "张三"},
+    "request_deadline_ms": 1500,
+    "connections_per_peer": 3,
     "allowed_origins": ["http://127.0.0.1:8000", "https://play.example.org"]
   })");
   ASSERT_TRUE(r.config.has_value()) << r.error;
@@ -28,6 +32,8 @@ TEST(ServiceConfig, GivenMembersReplaceTheirDefaults) {
   EXPECT_EQ(r.config->switchState["gameid"], "1028");   // kept
   EXPECT_EQ(r.config->switchState["data"].size(), 1u);  // "data" is replaced whole
   EXPECT_EQ(r.config->holders.at("11010519491231002X"), "张三");
+  EXPECT_EQ(r.config->requestDeadlineMs, 1500);
+  EXPECT_EQ(r.config->connectionsPerPeer, 3);
   EXPECT_EQ(r.config->allowedOrigins,
             (std::vector<std::string>{"http://127.0.0.1:8000", "https://play.example.org"}));
 }
@@ -60,6 +66,14 @@ TEST(ServiceConfig, RefusesWrongShapes) {
       {R"({"allowed_origins": ["127.0.0.1:8000"]})", kBadOrigin},
       {R"({"allowed_origins": [8000]})", kBadOrigin},
       {R"(nope)", "s: not valid JSON"},
+      {R"({"request_deadline_ms": 50})",
+       "s: key \"request_deadline_ms\" must be a whole number from 100 to 600000"},
+      {R"({"request_deadline_ms": "1000"})",
+       "s: key \"request_deadline_ms\" must be a whole number from 100 to 600000"},
+      {R"({"connections_per_peer": 0})",
+       "s: key \"connections_per_peer\" must be a whole number from 1 to 4096"},
+      {R"({"connections_per_peer": 18446744073709551615})",
+       "s: key \"connections_per_peer\" must be a whole number from 1 to 4096"},
   };
   for (const auto& c : cases) {
     const auto r = services::ParseServiceConfig(c.text, "s");

@@ -179,7 +179,8 @@ TEST_F(Services, ARepeatedParameterIsRefused) {
 
 TEST_F(Services, IdleConnectionsDoNotHoldUpARequest) {
   Start({});
-  // Connections that never send a byte, as a slow or hostile client leaves them.
+  // Connections that never send a byte, as a slow or hostile client leaves them, from 16 other
+  // loopback addresses: each holds 63 of its 64 places, so every one of them is held open.
   const std::string base = service_->BaseUrl();
   const int port = std::stoi(base.substr(base.rfind(':') + 1));
   sockaddr_in address{};
@@ -190,6 +191,10 @@ TEST_F(Services, IdleConnectionsDoNotHoldUpARequest) {
   for (int i = 0; i < 1000; ++i) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0) << "socket " << i << ": " << std::strerror(errno);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 1 + static_cast<uint32_t>(i % 16));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&from), sizeof from), 0) << std::strerror(errno);
     ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
         << "connect " << i << ": " << std::strerror(errno);
     idle.push_back(fd);

@@ -6,7 +6,7 @@ then place the game-changing seed, bombs, lasers, colour seeds and bad seeds by 
 (fruits/corn.cpp, Corn::ChooseLayout; the generator is engine/core/random.cpp). Specials keep
 three seeds apart either way round the ring and drawn bad seeds keep off them, so a ring loses a
 special only when it is so crowded that its draws find no room outside the others' zones. The content
-test tests/levels/level_specials_test.cpp builds every layout with the game's own code, so a
+test tests/content/levels/level_specials_test.cpp builds every layout with the game's own code, so a
 change there that this copy misses shows up as a failing test.
 """
 
