@@ -4,13 +4,12 @@
 
 #include "services/server/cross_origin.h"
 
+#include "tests/support/local_http_server.h"
+
 #include "services/server/reference_server.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -18,23 +17,15 @@ constexpr const char* kNamed = "http://127.0.0.1:8000";
 
 class CrossOrigin : public ::testing::Test {
  protected:
-  void SetUp() override {
+  static void Routes(httplib::Server& server) {
     services::ServiceConfig config;
     config.allowedOrigins = {kNamed};
-    services::AddRoutes(server_, config, [] { return int64_t{1718452800}; });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port_, 0);
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    services::AddRoutes(server, config, [] { return int64_t{1718452800}; });
   }
-  void TearDown() override {
-    server_.stop();
-    if (thread_.joinable()) thread_.join();
-  }
+  void SetUp() override { ASSERT_GT(server_.port(), 0); }
 
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
+  test_support::LocalHttpServer server_{Routes};
+  const int port_ = server_.port();
 };
 
 TEST_F(CrossOrigin, OnlyANamedOriginMayReadTheReplies) {

@@ -4,15 +4,16 @@
 
 #include "services/server/page_files.h"
 
+#include "tests/support/local_http_server.h"
+
 #include "services/server/reference_server.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -36,23 +37,21 @@ class PageFiles : public ::testing::Test {
     Write(folder_ / "icons/icon.png", "png");
     Write(folder_ / ".hidden", "secret");
     Write(folder_.parent_path() / "outside.txt", "outside");
-    services::AddRoutes(server_, services::ServiceConfig{}, [] { return int64_t{1718452800}; });
-    services::ServePageFolder(server_, folder_.string());
-    port_ = server_.bind_to_any_port("127.0.0.1");
+    server_.emplace([this](httplib::Server& server) {
+      services::AddRoutes(server, services::ServiceConfig{}, [] { return int64_t{1718452800}; });
+      services::ServePageFolder(server, folder_.string());
+    });
+    port_ = server_->port();
     ASSERT_GT(port_, 0);
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   void TearDown() override {
-    server_.stop();
-    if (thread_.joinable()) thread_.join();
+    server_.reset();
     fs::remove_all(folder_);
   }
 
   fs::path folder_;
-  httplib::Server server_;
+  std::optional<test_support::LocalHttpServer> server_;  // started once the folder is written
   int port_ = 0;
-  std::thread thread_;
 };
 
 TEST_F(PageFiles, ThePrecompressedCopyFollowsAcceptEncodingAndIsSentAsItIs) {
