@@ -77,26 +77,11 @@ class Relay {
   }
 }
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const {sleep, drive, pollState} = require('./page_driver.cjs');
 
-// One driver request through the page's function; the reply line parsed.
-async function drive(page, request) {
-  return JSON.parse(await page.evaluate((line) => window.cooravelDriver(line), JSON.stringify(request)));
-}
-
-// Waits (in real time: the browser runs the frames and delivers the replies) for a state.
 async function waitFor(page, what, test, seconds) {
-  const end = Date.now() + seconds * 1000;
-  let state = {};
-  while (Date.now() < end) {
-    try {
-      state = await drive(page, {op: 'state'});
-      if (state.ok && test(state)) return state;
-    } catch (e) {
-      state = {error: String(e)};  // the page is still loading
-    }
-    await sleep(100);
-  }
+  const {state, held} = await pollState(page, test, seconds);
+  if (held) return state;
   check(false, what, 'last state ' + JSON.stringify(state).slice(0, 300));
   return null;
 }

@@ -20,7 +20,7 @@ const kArgs = '?arg=--fixed-dt&arg=0.016666667&arg=--verbose';
 const kForm = 'IDVerificantion/Screen/Form/';
 const kAdult = {name: '测试', number: '110105199003071239'};
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const {sleep, drive, pollState} = require('../../web/page_driver.cjs');
 
 // Runs in the page before its own scripts: times every animation-frame callback and keeps the
 // browser's frame times through a callback of its own on the real requestAnimationFrame.
@@ -51,22 +51,9 @@ function instrument() {
   raf(tick);
 }
 
-async function drive(page, request) {
-  return JSON.parse(await page.evaluate((line) => window.cooravelDriver(line), JSON.stringify(request)));
-}
-
 async function waitFor(page, what, test, seconds) {
-  const end = Date.now() + seconds * 1000;
-  let state = {};
-  while (Date.now() < end) {
-    try {
-      state = await drive(page, {op: 'state'});
-      if (state.ok && test(state)) return state;
-    } catch (e) {
-      state = {error: String(e)};  // the page is still loading
-    }
-    await sleep(100);
-  }
+  const {state, held} = await pollState(page, test, seconds);
+  if (held) return state;
   throw new Error(what + ': not seen; last state ' + JSON.stringify(state).slice(0, 300));
 }
 
