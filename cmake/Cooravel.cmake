@@ -37,9 +37,10 @@ function(cooravel_module name)
   target_link_libraries(${name} PUBLIC cooravel_options ${M_LIBS})
 endfunction()
 
-# cooravel_test(NAME SOURCES... LIBS ...): one GoogleTest binary, each test a ctest case.
+# cooravel_test(NAME SOURCES... LIBS ... [LOCK NAME]): one GoogleTest binary, each test a ctest
+# case; tests that hold the same LOCK never run at the same time.
 function(cooravel_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LOCK" "SOURCES;LIBS" ${ARGN})
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -48,7 +49,11 @@ function(cooravel_test name)
   # The environment is set by the test presets (a list here would be split by
   # PROPERTIES); the source folder is compiled in for tests that read content.
   target_compile_definitions(${name} PRIVATE COORAVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
+  if(T_LOCK)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 PROPERTIES RESOURCE_LOCK ${T_LOCK})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
+  endif()
 endfunction()
 
 # cooravel_bench(NAME SOURCES... LIBS ...): one Google Benchmark binary.
