@@ -85,7 +85,7 @@ void BuildCard(int i, GameObject* holder, Skins& skins) {
 
 void BuildPresentation(GameObject* panel, Skins& skins) {
   GameObject* screen = Element("NewSkin", panel, Stretch(), false);
-  AddImage(screen, art::kPanelDark, {1, 1, 1, 0.9f});  // the list cannot be pressed meanwhile
+  AddImage(screen, art::kShade, {1, 1, 1, 0.9f});  // the list cannot be pressed meanwhile
   skins.newSkinScreen = screen;
   skins.rays = UiSkeleton("Rays", screen, At(kCentre, {0, 120}, {900, 900}), "rays", 170);
   GameObject* flier = Element("Bird", screen, At(kCentre, {0, 0}, {10, 10}));

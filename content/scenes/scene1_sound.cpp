@@ -37,7 +37,6 @@ using art::kButtonRestart;
 using art::kButtonWide;
 using art::kCoin;
 using art::kPanel;
-using art::kPanelDark;
 constexpr std::string_view kSoundsOn = art::kToggleSoundsOn;
 constexpr std::string_view kSoundsOff = art::kToggleSoundsOff;
 constexpr std::string_view kMusicOn = art::kToggleMusicOn;
@@ -96,7 +95,7 @@ void RegisterMusicManagerTemplate(engine::Engine& engine) {
 GameObject* BuildSettingsPanel(Transform* canvas) {
   GameObject* panel = Element("Settings", canvas->gameObject(), Stretch(), false);
   // The dark backing takes every press that misses the controls, so nothing behind reacts.
-  AddImage(Element("Shade", panel, Stretch()), kPanelDark, engine::Color{1, 1, 1, 0.8f});
+  AddImage(Element("Shade", panel, Stretch()), art::kShade, engine::Color{1, 1, 1, 0.8f});
 
   GameObject* inside = Element("Panel", panel, At(kCentre, {0, 0}, {860, 1000}));
   AddImage(inside, kPanel);
