@@ -34,7 +34,6 @@ using art::kBackgroundFog;
 using art::kBackgrounds;
 using art::kButtonClose;
 using art::kButtonRestart;
-using art::kButtonWide;
 using art::kCoin;
 using art::kPanel;
 constexpr std::string_view kSoundsOn = art::kToggleSoundsOn;
@@ -56,16 +55,16 @@ GameObject* SettingsButton(const char* name, GameObject* parent, const Box& box,
 }
 
 struct Toggle {
-  ui::Image* icon;
+  ui::Image* picture;
   ui::Text* label;
 };
 
+// The toggle's own picture is the one that shows on or off: the whole pill changes, not a corner.
 Toggle MakeToggle(const char* name, GameObject* parent, float y, GameSettings* settings,
                   void (GameSettings::*action)()) {
   GameObject* row =
-      SettingsButton(name, parent, At(kCentre, {0, y}, {640, 170}), kButtonWide, settings, action);
-  GameObject* icon = Picture("Icon", row, Pinned({0, 0.5f}, {30, 0}, {130, 130}), kSoundsOn);
-  return {icon->GetComponent<ui::Image>(), Readout("Label", row, At(kCentre, {70, 0}, {420, 130}), 64)};
+      SettingsButton(name, parent, At(kCentre, {0, y}, {640, 170}), kSoundsOn, settings, action);
+  return {row->GetComponent<ui::Image>(), Readout("Label", row, At(kCentre, {70, 0}, {420, 130}), 64)};
 }
 
 }  // namespace
@@ -118,9 +117,9 @@ GameObject* BuildSettingsPanel(Transform* canvas) {
       Make("Click", &panel->transform())->AddComponent<engine::AudioSource>([](engine::AudioSource& s) {
         s.clip = "click";
       });
-  settings->soundsImage = sounds.icon;
+  settings->soundsImage = sounds.picture;
   settings->soundsText = sounds.label;
-  settings->musicImage = music.icon;
+  settings->musicImage = music.picture;
   settings->musicText = music.label;
   settings->soundsOnSprite = kSoundsOn;
   settings->soundsOffSprite = kSoundsOff;
