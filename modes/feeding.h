@@ -118,6 +118,10 @@ class Feeding : public BaseSceneManager<Feeding> {
 
  private:
   void NewBullet();
+  // A grain of the template, frozen at `parent`'s origin, or null (logged) if it has no body.
+  engine::PhysicsBody2D* MakeGrain(const std::string& name, engine::Transform* parent);
+  // Tops every grain kind up to as many as were ever busy at once, parked ready.
+  void MakeSpares(double now);
   void SetComboOnBullets();
   void DropStrayBullets();
   // Takes a grain out of play for the pool; `burst` plays where it was (or null).

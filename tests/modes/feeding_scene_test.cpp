@@ -110,6 +110,45 @@ TEST_F(FeedingTest, ASteadyStreamIsFiredFromGrainsThatFlewBefore) {
   EXPECT_FALSE(f.IsFailed());
 }
 
+// With both kinds at random and grains feeding chicks (each then waits out its burst), the
+// cannon makes no grain once the field has had its busiest moment, though how many of one kind
+// are busy at once goes on changing.
+TEST_F(FeedingTest, AMixedStreamThatFeedsMakesNoGrainOnceItsBusiestMomentHasPassed) {
+  Feeding& f = Enter({{150, {0.8f, 0.8f}}}, Grains::Mixed);
+  WaitUntilPlaying(f);
+  engine::Destroy(engine_.FindByName("Border"));
+  for (const auto& chick : f.GetChicks()) engine::Destroy(chick->GetComponent<engine::PhysicsBody2D>());
+  Chick* eater = f.GetChicks()[0].get();
+  const auto grainsMade = [&] {
+    return std::count_if(engine_.objects().begin(), engine_.objects().end(), [&](const auto& o) {
+      return !o->isDestroying() && (o->name() == f.bulletPrefab || o->name() == f.wormPrefab);
+    });
+  };
+  int fed = 0, worms = 0;
+  const auto playFor = [&](double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+      f.Shoot();
+      // Every other frame the oldest grain in flight feeds a chick, as if it had reached one.
+      if (i % 2 == 0 && f.GetBullets().size() > 1) {
+        engine::PhysicsBody2D* oldest = f.GetBullets().front().get();
+        worms += oldest->GetComponent<FeedingBullet>()->IsWorm() ? 1 : 0;
+        f.ChickHit(eater, oldest);
+        ++fed;
+      }
+      engine_.Step();
+    }
+  };
+  playFor(20);
+  const auto made = grainsMade();
+  EXPECT_GT(made, 40) << "grains in flight and bursting";
+  fed = worms = 0;
+  playFor(60);
+  EXPECT_EQ(grainsMade(), made) << "new grains were made for a stream that had enough";
+  EXPECT_GT(fed, 1000);
+  EXPECT_GT(worms, fed / 8) << "worms fed as well";
+  EXPECT_FALSE(f.IsFailed());
+}
+
 TEST_F(FeedingTest, AWormGrainEarnsACoinAndNoPoints) {
   Feeding& f = Enter(kStill, Grains::Worms);
   WaitUntilPlaying(f);
