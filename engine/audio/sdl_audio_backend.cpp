@@ -1,8 +1,7 @@
 #include "engine/audio/sdl_audio_backend.h"
 
-#include "engine/audio/sinc_resampler.h"
-
 #include "engine/audio/silent_audio_backend.h"
+#include "engine/audio/sinc_resampler.h"
 #include "engine/core/log.h"
 
 #include <SDL.h>

@@ -110,7 +110,9 @@ void PhysicsWorld::Record(b2Contact* contact, bool enter) {
 void PhysicsWorld::Step(float seconds) {
   // Held and switched-off bodies are pulled when they come back on.
   for (PhysicsBody2D* body : bodies_) {
-    if (body->body_->IsEnabled()) body->PullTransform();
+    // A body is on in Box2D exactly while it is active and not frozen (UpdateEnabled); its own
+    // flags say so without reaching into Box2D's memory for every switched-off body.
+    if (body->active_ && !body->frozen_ && body->body_->IsEnabled()) body->PullTransform();
   }
   world_.Step(seconds, kVelocityIterations, kPositionIterations);
   for (PhysicsBody2D* body : bodies_) body->PushTransform();
