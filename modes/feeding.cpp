@@ -229,15 +229,23 @@ engine::PhysicsBody2D* Feeding::MakeGrain(const std::string& name, engine::Trans
 // Spares are made only when more grains are busy than ever before, which a stream of any
 // steady rate stops doing after its first seconds; see GrainPool.
 void Feeding::MakeSpares(double now) {
-  for (const std::string* name : {&bulletPrefab, &wormPrefab}) {
-    for (size_t n = grainPool_.Shortfall(*name, now); n > 0; --n) {
-      engine::PhysicsBody2D* spare = MakeGrain(*name, nullptr);
-      if (!spare) break;
-      if (!spare->GetComponent<FeedingBullet>()) {
+  const std::array<const std::string*, 2> kinds{&bulletPrefab, &wormPrefab};
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    // A template that made no cannon grain once is not tried again for spares: its error is
+    // logged when it is drawn, not with every shot.
+    if (noSpares_[k]) continue;
+    const std::string& name = *kinds[k];
+    for (size_t n = grainPool_.Shortfall(name, now); n > 0; --n) {
+      engine::PhysicsBody2D* spare = MakeGrain(name, nullptr);
+      if (spare && !spare->GetComponent<FeedingBullet>()) {
         engine::Destroy(spare->gameObject());  // not the cannon's kind of grain: nothing to keep
+        spare = nullptr;
+      }
+      if (!spare) {
+        noSpares_[k] = true;
         break;
       }
-      grainPool_.Spare(*spare, *name);
+      grainPool_.Spare(*spare, name);
     }
   }
 }

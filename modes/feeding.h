@@ -13,6 +13,7 @@
 #include "frame/main_manager.h"
 #include "modes/grain_pool.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -153,4 +154,5 @@ class Feeding : public BaseSceneManager<Feeding> {
   bool leaving_ = false;
   std::vector<float> hungryScratch_;  // reused by ChickHit so a feed allocates nothing
   GrainPool grainPool_;
+  std::array<bool, 2> noSpares_{};  // the plain and the worm template made no grain for a spare
 };

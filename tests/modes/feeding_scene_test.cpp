@@ -149,6 +149,30 @@ TEST_F(FeedingTest, AMixedStreamThatFeedsMakesNoGrainOnceItsBusiestMomentHasPass
   EXPECT_FALSE(f.IsFailed());
 }
 
+// A worm template that makes nothing costs the worms only: plain grains fly on, and the error
+// is logged when a worm is drawn, not again with every shot for the spares.
+TEST_F(FeedingTest, AMissingWormTemplateIsLoggedWhenAWormIsDrawnAndPlainGrainsFlyOn) {
+  engine_.LoadSceneNow(kFeedingSceneName);
+  Feeding* f = Feeding::Instance();
+  ASSERT_NE(f, nullptr);
+  f->levels = {{150, {0.8f, 0.8f}}};
+  f->wormPrefab = "NoSuchGrain";
+  engine::LogCapture log;
+  engine_.Step();
+  WaitUntilPlaying(*f);
+  engine::Destroy(engine_.FindByName("Border"));
+  for (const auto& chick : f->GetChicks()) engine::Destroy(chick->GetComponent<engine::PhysicsBody2D>());
+  constexpr int kShots = 200;
+  for (int i = 0; i < kShots; ++i) InFrame([f] { f->Shoot(); });
+  const auto errors = std::count_if(log.Lines().begin(), log.Lines().end(), [](const engine::LogLine& l) {
+    return l.text.find("NoSuchGrain") != std::string::npos;
+  });
+  EXPECT_GT(errors, 0);
+  EXPECT_LT(errors, kShots / 2) << "logged with every shot";
+  EXPECT_GT(f->GetBullets().size(), 20u) << "plain grains in flight";
+  EXPECT_FALSE(f->IsFailed());
+}
+
 TEST_F(FeedingTest, AWormGrainEarnsACoinAndNoPoints) {
   Feeding& f = Enter(kStill, Grains::Worms);
   WaitUntilPlaying(f);
