@@ -339,14 +339,23 @@ void Canvas::BeginItem(SDL_Texture* texture, bool opaque, std::int8_t filter) {
   }
   list_->Begin(layer_, order_, texture, !opaque || opacity_ < 1.0f, filter);
   mark_ = list_->IndexMark();
+  itemTexture_ = texture;
+  itemIsPicture_ = filter == DrawList::kNearest || filter == DrawList::kLinear;  // only pages set these
 }
 
 void Canvas::EndItem() {
   if (fillEmpty_) {
     list_->TruncateTo(mark_);
-  } else if (regionCount_ > 0) {
+    return;
+  }
+  if (regionCount_ > 0) {
     list_->ClipSince(mark_,
                      std::span<const ClipRegion>(regions_.data(), static_cast<std::size_t>(regionCount_)));
+  }
+  int w = 0, h = 0;
+  if (softwareRenderer_ && itemTexture_ != nullptr &&
+      SDL_QueryTexture(itemTexture_, nullptr, nullptr, &w, &h) == 0) {
+    list_->FitSoftwareTexelsSince(mark_, w, h, itemIsPicture_);
   }
 }
 

@@ -267,8 +267,10 @@ class Canvas {
   std::unique_ptr<SpritePictures> sprites_;
   // While a picture is made, the view is the picture's own (pixels, y down) and the frame's
   // clips, fills and opacity are set aside.
-  bool softwareRenderer_ = false;     // SDL's own, off screen
-  SDL_Texture* whitePage_ = nullptr;  // where plain shapes take their texels from, if anywhere
+  bool softwareRenderer_ = false;       // SDL's own (off screen, or a window without GL)
+  SDL_Texture* itemTexture_ = nullptr;  // what the item being drawn samples
+  bool itemIsPicture_ = false;          // ... a picture page
+  SDL_Texture* whitePage_ = nullptr;    // where plain shapes take their texels from, if anywhere
   Vector2 plainUv_;
   bool capturing_ = false;
   Affine2 captureView_;

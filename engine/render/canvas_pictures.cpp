@@ -78,12 +78,6 @@ bool Canvas::DrawFromPicture(const void* source, Vector2 half, Color tint, Pictu
     return false;
   // Squashed flat (a banner waiting at scale 0): every triangle would be dropped as flat.
   if (sx <= 1e-4f || sy <= 1e-4f) return true;
-  // SDL's software renderer (2.26) can crash on a textured triangle that is not half of an
-  // upright rectangle: there a turned or clipped picture is drawn as shapes.
-  if (softwareRenderer_ && (std::fabs(matrix_.b) > 1e-6f || std::fabs(matrix_.c) > 1e-6f || matrix_.a <= 0 ||
-                            matrix_.d >= 0 || regionCount_ > 0)) {
-    return false;
-  }
   const SpritePictures::Key key{source, half.x, half.y, tag};
   const SpritePictures::Picture* picture = sprites_->Find(key, sx, sy);
   if (picture == nullptr && !anySize && sprites_->Known(key)) {

@@ -90,6 +90,18 @@ class DrawList {
   // regions (which must not overlap, or the overlap is drawn twice).
   void ClipSince(std::size_t mark, std::span<const ClipRegion> regions);
 
+  // For SDL's own software renderer (2.26; draw_list_software.cpp says how it works): makes
+  // the textured triangles since `mark` safe and true to their texels there. The renderer
+  // copies two triangles in a row that form an upright rectangle; every other triangle it
+  // rasterises itself, cutting corners and texel coordinates to whole numbers and taking
+  // `texel coordinate * area` in 32 bits, which past 2^31 reads outside the texture (a
+  // crash). Those triangles are cut into pieces too small for that, their corners put on
+  // whole pixels with the texels that belong there. A pair it would copy from texels that
+  // do not lie so (a quarter turn) is drawn as two such triangles instead.
+  // `pictureOfShapes`: the texture holds shapes this renderer drew (cut to whole pixels as
+  // it cuts them on the target), so it is sampled where such shapes would show it.
+  void FitSoftwareTexelsSince(std::size_t mark, int textureWidth, int textureHeight, bool pictureOfShapes);
+
   // Orders the items by (layer, order, submission) and groups them into batches.
   void Build();
   // Sends the batches built last; returns the number of SDL calls that failed.
@@ -109,12 +121,18 @@ class DrawList {
                                     : static_cast<std::uint32_t>(indices_.size());
   }
 
+  struct TexelMap;
+  // Adds triangle abc cut `splits` times into four, each piece on whole pixels with corners
+  // of its own, sampling the texels `map` gives them.
+  void AddPieces(const TexelMap& map, SDL_Vertex a, SDL_Vertex b, SDL_Vertex c, int splits);
+
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<Item> items_;
   std::vector<std::uint32_t> sorted_;
   std::vector<int> sortedIndices_;
   std::vector<int> clipScratch_;
+  std::vector<std::uint8_t> pairScratch_;
   std::vector<Batch> batches_;
 };
 
