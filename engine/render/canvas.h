@@ -162,7 +162,7 @@ class Canvas {
   // Sorting of what follows: lower layers first, then lower orders, then submission.
   void SetSorting(int layer, int order);
   // Multiplies the alpha of everything that follows (a fading group).
-  void SetOpacity(float opacity) { opacity_ = math::Clamp01(opacity); }
+  void SetOpacity(float opacity) { state_.opacity = math::Clamp01(opacity); }
   // Transforms compose: the pushed map applies to coordinates first.
   void PushTransform(const Affine2& local);
   void PopTransform();
@@ -265,13 +265,11 @@ class Canvas {
   std::unique_ptr<TextCache> text_;
   std::unique_ptr<PictureCache> pictures_;
   std::unique_ptr<SpritePictures> sprites_;
-  // While a picture is made, the view is the picture's own (pixels, y down) and the frame's
-  // clips, fills and opacity are set aside.
   bool softwareRenderer_ = false;       // SDL's own (off screen, or a window without GL)
   SDL_Texture* itemTexture_ = nullptr;  // what the item being drawn samples
-  bool itemIsPicture_ = false;          // ... a picture page
-  SDL_Texture* whitePage_ = nullptr;    // where plain shapes take their texels from, if anywhere
-  Vector2 plainUv_;
+  bool itemOfShapes_ = false;           // ... a picture page of drawings (see FitSoftwareTexelsSince)
+  // While a picture is made, the view is the picture's own (pixels, y down) and the frame's
+  // state is set aside (a fresh one, as the default below, stands in).
   bool capturing_ = false;
   Affine2 captureView_;
   std::size_t drawnAsPicture_ = 0, drawnAsShapes_ = 0, madeBefore_ = 0;
@@ -284,16 +282,22 @@ class Canvas {
   OrthoCamera camera_;
   Space space_ = Space::World;
   int layer_ = 0, order_ = 0;
-  float opacity_ = 1;
-  std::vector<Affine2> model_;
+  // What the drawings that follow are drawn under; `regions_` and `matrix_` follow from it.
+  struct DrawState {
+    float opacity = 1;
+    std::vector<Affine2> model{Affine2::Identity()};  // the transform stack
+    std::vector<HalfPlane> clipPlanes;
+    std::vector<std::size_t> clipMarks;  // where each pushed clip's planes begin
+    bool fillActive = false;
+    bool fillEmpty = false;
+    std::array<ClipRegion, 2> fillRegions{};
+    int fillRegionCount = 0;
+    SDL_Texture* whitePage = nullptr;  // where plain shapes take their texels from, if anywhere
+    Vector2 plainUv;
+  };
+  DrawState state_;
   Affine2 matrix_;
 
-  std::vector<HalfPlane> clipPlanes_;
-  std::vector<std::size_t> clipMarks_;
-  bool fillActive_ = false;
-  bool fillEmpty_ = false;
-  std::array<ClipRegion, 2> fillRegions_{};
-  int fillRegionCount_ = 0;
   std::array<ClipRegion, 2> regions_{};
   int regionCount_ = 0;
   std::size_t mark_ = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -65,7 +66,7 @@ void Canvas::DrawPictured(const void* source, Vector2 half, Color tint, PictureD
 
 bool Canvas::DrawFromPicture(const void* source, Vector2 half, Color tint, PictureDraw draw,
                              std::uint32_t tag, bool anySize) {
-  if (fillEmpty_) return true;  // nothing of it would show
+  if (state_.fillEmpty) return true;  // nothing of it would show
   // The stretch of the box's axes on the target; the rest (turn, mirror, shear) is the quad's.
   float sx = std::hypot(matrix_.a, matrix_.b), sy = std::hypot(matrix_.c, matrix_.d);
   // Half an octave up or down from the stretch shown: a little soft or a little sharp.
@@ -97,25 +98,11 @@ bool Canvas::DrawFromPicture(const void* source, Vector2 half, Color tint, Pictu
     if (std::fabs(matrix_.b) < 1e-6f && std::fabs(matrix_.c) < 1e-6f) {
       centre = {matrix_.tx - std::floor(matrix_.tx), matrix_.ty - std::floor(matrix_.ty)};
     }
-    const std::vector<Affine2> savedModel = model_;
-    const std::vector<HalfPlane> savedPlanes = clipPlanes_;
-    const std::vector<std::size_t> savedMarks = clipMarks_;
-    const bool savedFill = fillActive_, savedEmpty = fillEmpty_;
-    const auto savedFillRegions = fillRegions_;
-    const int savedFillCount = fillRegionCount_;
-    const float savedOpacity = opacity_;
-    SDL_Texture* const savedWhite = whitePage_;
-    const Vector2 savedUv = plainUv_;
-    whitePage_ = nullptr;  // the maker draws plain shapes as they are
-    plainUv_ = {};
+    // The frame's state is set aside as a whole: the maker draws in a fresh one (no clips,
+    // fills or opacity; plain shapes as they are, not from a page's white texels).
+    DrawState frame = std::exchange(state_, DrawState{});
     capturing_ = true;
     captureView_ = {sx, 0, 0, -sy, centre.x, centre.y};
-    model_.assign(1, Affine2::Identity());
-    clipPlanes_.clear();
-    clipMarks_.clear();
-    fillActive_ = fillEmpty_ = false;
-    fillRegionCount_ = 0;
-    opacity_ = 1;
     UpdateMatrix();
     UpdateRegions();
     const DrawList::Mark mark = list_->MarkNow();
@@ -127,16 +114,7 @@ bool Canvas::DrawFromPicture(const void* source, Vector2 half, Color tint, Pictu
     picture = plain ? sprites_->Make(key, sx, sy, centre, *list_, mark) : sprites_->MarkShapes(key, sx, sy);
     list_->Rollback(mark);
     capturing_ = false;
-    model_ = savedModel;
-    clipPlanes_ = savedPlanes;
-    clipMarks_ = savedMarks;
-    fillActive_ = savedFill;
-    fillEmpty_ = savedEmpty;
-    fillRegions_ = savedFillRegions;
-    fillRegionCount_ = savedFillCount;
-    opacity_ = savedOpacity;
-    whitePage_ = savedWhite;
-    plainUv_ = savedUv;
+    state_ = std::move(frame);
     UpdateMatrix();
     UpdateRegions();
     if (picture == nullptr) return false;
@@ -160,7 +138,7 @@ void Canvas::PictureQuad(const void* p, Color tint) {
   const bool exact = std::fabs(matrix_.b) < 1e-6f && std::fabs(matrix_.c) < 1e-6f && matrix_.a > 0 &&
                      matrix_.d < 0 && std::fabs(sx - picture.scaleX) < 1e-3f * sx &&
                      std::fabs(sy - picture.scaleY) < 1e-3f * sy;
-  const bool solid = exact && picture.opaque && tint.a >= 1 && opacity_ >= 1;
+  const bool solid = exact && picture.opaque && tint.a >= 1 && state_.opacity >= 1;
   const float inset = solid ? static_cast<float>(SpritePictures::kBorder) : 0.0f;
   const float w = static_cast<float>(slot.width), h = static_cast<float>(slot.height);
   const auto local = [&](float u, float v) {
@@ -178,6 +156,7 @@ void Canvas::PictureQuad(const void* p, Color tint) {
   const float v1 = (static_cast<float>(slot.y + slot.height) - inset) / ph;
   const Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
   BeginItem(slot.texture, solid, exact ? DrawList::kNearest : DrawList::kLinear);
+  itemOfShapes_ = true;
   int v[4];
   for (int i = 0; i < 4; ++i) v[i] = PixelVertex(corners[i], tint, uv[i]);
   Triangle(v[0], v[1], v[2]);
