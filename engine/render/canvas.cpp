@@ -60,6 +60,8 @@ Canvas::Canvas(RenderTarget& target, const CanvasDef& def)
       int side = 256;
       while (side < std::max(target.Width(), target.Height()) && side < limits.atlas.pageSize) side *= 2;
       limits.atlas.pageSize = side;
+      ownPictures_ = target.Surface() != nullptr;
+      limits.atlas.keepPixels = ownPictures_;
     }
     sprites_ = std::make_unique<SpritePictures>(target.Renderer(), limits);
   }
@@ -135,7 +137,16 @@ void Canvas::EndFrame() {
     SDL_SetRenderDrawColor(renderer, ToByte(clear_.r), ToByte(clear_.g), ToByte(clear_.b), ToByte(clear_.a));
     SDL_RenderClear(renderer);
   }
-  stats_.failedCalls = list_->Submit(renderer);
+  DrawList::OwnTarget own;
+  if (ownPictures_) {
+    own.surface = target_.Surface();
+    own.viewport = {area_.x, area_.y, area_.width, area_.height};
+    own.context = sprites_.get();
+    own.texels = [](const void* pictures, const SDL_Texture* page) {
+      return static_cast<const SpritePictures*>(pictures)->PagePixels(page);
+    };
+  }
+  stats_.failedCalls = list_->Submit(renderer, ownPictures_ ? &own : nullptr);
   if (column) SDL_RenderSetViewport(renderer, nullptr);
   if (stats_.failedCalls > 0) {
     Log::Warning("render: " + std::to_string(stats_.failedCalls) +
@@ -328,7 +339,7 @@ void Canvas::UpdateRegions() {
 
 // ---- Emission -----------------------------------------------------------------------
 
-void Canvas::BeginItem(SDL_Texture* texture, bool opaque, std::int8_t filter) {
+void Canvas::BeginItem(SDL_Texture* texture, bool opaque, std::int8_t filter, bool own) {
   if (texture == nullptr && state_.whitePage != nullptr) {
     // Plain shapes on a GL target sample the picture page's white texels, so they join the
     // pictures' draw calls instead of splitting them (blending costs such a target little).
@@ -336,9 +347,10 @@ void Canvas::BeginItem(SDL_Texture* texture, bool opaque, std::int8_t filter) {
     opaque = false;
     filter = DrawList::kAny;
   }
-  list_->Begin(layer_, order_, texture, !opaque || state_.opacity < 1.0f, filter);
+  list_->Begin(layer_, order_, texture, !opaque || state_.opacity < 1.0f, filter, own);
   mark_ = list_->IndexMark();
   itemTexture_ = texture;
+  itemOwn_ = own;
   itemOfShapes_ = false;  // PictureQuad says otherwise
 }
 
@@ -352,7 +364,7 @@ void Canvas::EndItem() {
                      std::span<const ClipRegion>(regions_.data(), static_cast<std::size_t>(regionCount_)));
   }
   int w = 0, h = 0;
-  if (softwareRenderer_ && itemTexture_ != nullptr &&
+  if (softwareRenderer_ && itemTexture_ != nullptr && !itemOwn_ &&
       SDL_QueryTexture(itemTexture_, nullptr, nullptr, &w, &h) == 0) {
     list_->FitSoftwareTexelsSince(mark_, w, h, itemOfShapes_);
   }

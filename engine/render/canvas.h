@@ -242,7 +242,8 @@ class Canvas {
   void UpdateMatrix();
   void UpdateRegions();
   // `opaque`: every colour of the item has full alpha (before the canvas opacity).
-  void BeginItem(SDL_Texture* texture, bool opaque, std::int8_t filter = -1);
+  // `own`: drawn by our own rasteriser into the target's surface (see DrawList::OwnTarget).
+  void BeginItem(SDL_Texture* texture, bool opaque, std::int8_t filter = -1, bool own = false);
   void EndItem();
   int Vertex(Vector2 local, Color color);  // of a plain shape
   int Vertex(Vector2 local, Color color, Vector2 uv);
@@ -268,6 +269,10 @@ class Canvas {
   bool softwareRenderer_ = false;       // SDL's own (off screen, or a window without GL)
   SDL_Texture* itemTexture_ = nullptr;  // what the item being drawn samples
   bool itemOfShapes_ = false;           // ... a picture page of drawings (see FitSoftwareTexelsSince)
+  bool itemOwn_ = false;                // ... drawn by our own rasteriser
+  // Turned, stretched and clipped pictures are drawn by our own rasteriser (a software
+  // target whose surface is in memory; its pages are kept in memory too).
+  bool ownPictures_ = false;
   // While a picture is made, the view is the picture's own (pixels, y down) and the frame's
   // state is set aside (a fresh one, as the default below, stands in).
   bool capturing_ = false;

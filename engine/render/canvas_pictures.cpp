@@ -155,7 +155,11 @@ void Canvas::PictureQuad(const void* p, Color tint) {
   const float u1 = (static_cast<float>(slot.x + slot.width) - inset) / pw;
   const float v1 = (static_cast<float>(slot.y + slot.height) - inset) / ph;
   const Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-  BeginItem(slot.texture, solid, exact ? DrawList::kNearest : DrawList::kLinear);
+  // SDL copies an upright picture at its own stretch texel for texel; anything else it
+  // would sample nearest texels (see draw_list_software.cpp): that our own rasteriser
+  // draws, filtered, where it can.
+  const bool own = ownPictures_ && !(exact && regionCount_ == 0);
+  BeginItem(slot.texture, solid, exact ? DrawList::kNearest : DrawList::kLinear, own);
   itemOfShapes_ = true;
   int v[4];
   for (int i = 0; i < 4; ++i) v[i] = PixelVertex(corners[i], tint, uv[i]);

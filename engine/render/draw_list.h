@@ -4,6 +4,7 @@
 // tools and benchmarks may read it to see what a frame sends.
 
 #include "engine/render/clip_region.h"
+#include "engine/render/rgba_image.h"
 
 #include <SDL.h>
 
@@ -23,6 +24,7 @@ class DrawList {
     std::uint32_t firstIndex = 0;  // the item runs to the next item's firstIndex
     bool blend = true;
     std::int8_t filter = kKeepModes;
+    bool own = false;  // drawn by our own rasteriser (see OwnTarget)
   };
   // How a texture is sampled: as set on the texture (blended, its own filter), or by the
   // list, which then also sets blending from `blend` (picture pages).
@@ -37,6 +39,17 @@ class DrawList {
     int indexCount = 0;
     bool blend = true;  // false: every texel is opaque, so blending can be skipped
     std::int8_t filter = kKeepModes;
+    bool own = false;
+  };
+
+  // Where the items marked `own` are drawn, by DrawSoftwareTriangles instead of SDL: a
+  // software target's surface, from the page's texels in memory.
+  struct OwnTarget {
+    SDL_Surface* surface = nullptr;
+    SDL_Rect viewport{};  // where the list's pixel (0, 0) is, and all it may cover
+    // The texels of a texture the list samples, or null (then its triangles are not drawn).
+    const RgbaImage* (*texels)(const void* context, const SDL_Texture* texture) = nullptr;
+    const void* context = nullptr;
   };
 
   // How far the list had grown, to take back what was added since (a sprite drawn
@@ -65,7 +78,9 @@ class DrawList {
   // about two thirds of the time.
   // A texture's item with a `filter` other than kKeepModes is drawn with that filter and
   // with blending only if `blend`.
-  void Begin(int layer, int order, SDL_Texture* texture, bool blend, std::int8_t filter = kKeepModes);
+  // `own`: drawn by Submit's OwnTarget, not by SDL.
+  void Begin(int layer, int order, SDL_Texture* texture, bool blend, std::int8_t filter = kKeepModes,
+             bool own = false);
   int AddVertex(const SDL_Vertex& v) {
     vertices_.push_back(v);
     return static_cast<int>(vertices_.size() - 1);
@@ -104,8 +119,9 @@ class DrawList {
 
   // Orders the items by (layer, order, submission) and groups them into batches.
   void Build();
-  // Sends the batches built last; returns the number of SDL calls that failed.
-  int Submit(SDL_Renderer* renderer) const;
+  // Sends the batches built last; returns the number of SDL calls that failed. Batches
+  // of `own` items go to `own` (SDL's queue flushed first), or are not drawn without one.
+  int Submit(SDL_Renderer* renderer, const OwnTarget* own = nullptr) const;
 
   std::span<const SDL_Vertex> Vertices() const { return vertices_; }
   std::span<const Batch> Batches() const { return batches_; }

@@ -76,6 +76,8 @@ class SpritePictures {
   void EndFrame();
   // See PictureAtlas::WhitePage.
   SDL_Texture* WhitePage(Vector2& uv) { return atlas_.WhitePage(uv); }
+  // See PictureAtlas::Pixels.
+  const RgbaImage* PagePixels(const SDL_Texture* page) const { return atlas_.Pixels(page); }
 
   std::size_t size() const;
   std::size_t MadeCount() const { return made_; }  // pictures made so far

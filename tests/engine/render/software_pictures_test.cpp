@@ -1,8 +1,9 @@
 // Pictures on SDL's own software renderer (every off-screen target): turned, stretched,
-// mirrored and clipped ones are drawn from their pictures, large enough that the renderer's
-// texel arithmetic would overflow on them as sent (it crashed), and they look as the shapes
-// they stand for, held to the measure of the level frame (mean difference per channel and
-// the worst 16x16 block, out of 255).
+// mirrored and clipped ones are drawn from their pictures (by our own rasteriser), and look
+// as the shapes they stand for, held to the measure of the level frame (mean difference per
+// channel and the worst 16x16 block, out of 255). And textured triangles left to SDL there
+// (text, a window without GL) are sent so that its texel arithmetic cannot overflow (it
+// read outside the texture: a crash) and its copies of rectangles show what they map.
 
 #include "render_test_util.h"
 
@@ -147,6 +148,64 @@ TEST(SoftwareTriangles, AQuarterTurnOnAnUprightRectangleIsNotCopiedMirrored) {
   EXPECT_EQ(image.At(44, 20), (Rgba8{255, 0, 0, 255}));      // red, its top-left (a mirror: white)
   EXPECT_EQ(image.At(44, 44), (Rgba8{0, 255, 0, 255}));      // green, its top-right
   EXPECT_EQ(image.At(20, 44), (Rgba8{255, 255, 255, 255}));  // white, its bottom-right
+}
+
+// A turned quad sampling far into a large texture is drawn by SDL without its texel
+// arithmetic overflowing (it read outside the texture: a crash), each quarter where it
+// belongs.
+TEST(SoftwareTriangles, ALargeTurnedQuadIsDrawnWithoutReadingOutsideItsTexture) {
+  auto target = OffscreenTarget::Create(kSide, kSide);
+  ASSERT_NE(target, nullptr);
+  SDL_Renderer* renderer = target->Renderer();
+  constexpr int kTex = 1024;
+  std::vector<Uint32> texels(static_cast<std::size_t>(kTex) * kTex);
+  for (int y = 0; y < kTex; ++y) {
+    for (int x = 0; x < kTex; ++x) {
+      const bool right = x >= kTex / 2, bottom = y >= kTex / 2;
+      texels[static_cast<std::size_t>(y) * kTex + x] =
+          bottom ? (right ? 0xFFFFFFFFu : 0xFF0000FFu) : (right ? 0xFF00FF00u : 0xFFFF0000u);
+    }
+  }
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kTex, kTex);
+  ASSERT_NE(texture, nullptr);
+  ASSERT_EQ(SDL_UpdateTexture(texture, nullptr, texels.data(), kTex * 4), 0);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  // 900 pixels a side, turned 30 degrees about the middle of the target.
+  const Affine2 place = Affine2::Translate({kSide * 0.5f, kSide * 0.5f}) * Affine2::Rotate(30);
+  const auto at = [&](float u, float v) {
+    const Vector2 p = place.Apply({(u - 0.5f) * 900, (v - 0.5f) * 900});
+    return SDL_FPoint{p.x, p.y};
+  };
+  const SDL_Color white{255, 255, 255, 255};
+  DrawList list;
+  list.Begin(0, 0, texture, true);
+  const std::size_t mark = list.IndexMark();
+  const int a = list.AddVertex({at(0, 0), white, {0, 0}});
+  const int b = list.AddVertex({at(1, 0), white, {1, 0}});
+  const int c = list.AddVertex({at(1, 1), white, {1, 1}});
+  const int d = list.AddVertex({at(0, 1), white, {0, 1}});
+  list.AddTriangle(a, b, c);
+  list.AddTriangle(a, c, d);
+  list.FitSoftwareTexelsSince(mark, kTex, kTex, false);
+  EXPECT_GT(list.TriangleCount(), 2u) << "not cut into pieces";
+  list.Build();
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  EXPECT_EQ(list.Submit(renderer), 0);
+  SDL_RenderFlush(renderer);
+  RgbaImage image;
+  ASSERT_TRUE(target->ReadPixels(image));
+  SDL_DestroyTexture(texture);
+  const auto pixel = [&](float u, float v) {
+    const SDL_FPoint p = at(u, v);
+    return image.At(static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  EXPECT_EQ(pixel(0.25f, 0.25f), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(pixel(0.75f, 0.25f), (Rgba8{0, 255, 0, 255}));
+  EXPECT_EQ(pixel(0.25f, 0.75f), (Rgba8{0, 0, 255, 255}));
+  EXPECT_EQ(pixel(0.75f, 0.75f), (Rgba8{255, 255, 255, 255}));
+  EXPECT_EQ(pixel(1.1f, 0.5f), (Rgba8{0, 0, 0, 255}));  // outside it: untouched
 }
 
 }  // namespace
