@@ -165,7 +165,9 @@ void DrawSoftwareTriangles(SDL_Surface* surface, const SDL_Rect& viewport, const
         const std::uint32_t p00 = above[x0], p01 = above[x1], p10 = below[x0], p11 = below[x1];
         // Clear all round (most of a turned picture's box): nothing to add.
         if (blend && (((p00 | p01 | p10 | p11) >> kA) & 255) == 0) continue;
-        const std::uint32_t texel = Lerp(Lerp(p00, p01, wx), Lerp(p10, p11, wx), wy);
+        // Flat colour all round (most of the art): nothing to filter.
+        const std::uint32_t texel =
+            p00 == p01 && p00 == p10 && p00 == p11 ? p00 : Lerp(Lerp(p00, p01, wx), Lerp(p10, p11, wx), wy);
         std::uint32_t s[4] = {(texel >> kR) & 255, (texel >> kG) & 255, (texel >> kB) & 255,
                               (texel >> kA) & 255};
         if (tinted) {
