@@ -76,6 +76,9 @@ bool Canvas::PlaceText(std::string_view utf8, const TextStyle& style, Placed& pl
       text_->Render(utf8, r.px, r.outlinePx, r.wrapPx, style.hAlign, SpritePictures::kBorder, fill, outline);
       if (text_->FontMissing()) return false;
       picture = sprites_->AddText(textKey_, fill, outline, r.outlinePx);
+      // Drawn from its own texture in an earlier frame (the window's first, or when the
+      // budget left it out): that texture is not needed any more.
+      if (picture != nullptr && !picture->apart) text_->Forget(textKey_);
     }
     if (picture != nullptr && picture->empty) return false;
     if (picture != nullptr && !picture->apart) {

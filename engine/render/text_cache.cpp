@@ -375,6 +375,16 @@ void TextCache::Evict(bool keepCurrentFrame) {
   }
 }
 
+void TextCache::Forget(const std::string& key) {
+  const auto found = index_.find(key);
+  if (found == index_.end() || found->second->lastFrame == frame_) return;
+  const auto entry = found->second;
+  bytes_ -= entry->bytes;
+  Destroy(*entry);
+  index_.erase(found);
+  lru_.erase(entry);
+}
+
 void TextCache::EndFrame() {
   ++frame_;
   Evict(false);

@@ -58,6 +58,9 @@ class TextCache {
   // The text as Get lays it out at `pixelSize` and `wrapPx`: its lines joined by '\n', word
   // joiners (U+2060, which forbid a break) dropped. Empty when the font is missing.
   std::string Lines(std::string_view utf8, int pixelSize, int wrapPx);
+  // Lets the texture of `key` (see Key) go, unless the current frame drew it: the text is
+  // drawn from elsewhere now.
+  void Forget(const std::string& key);
   // Closes the frame: entries beyond the bound may go now.
   void EndFrame();
 

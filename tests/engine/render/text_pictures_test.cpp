@@ -8,6 +8,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/picture_diff.h"
 #include "engine/render/sprite_pictures.h"
+#include "engine/render/text_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,26 @@ TEST(TextPictures, ARunTheBudgetLeavesOutIsDrawnFromItsOwnTextureNeverLeftOut) {
   EXPECT_EQ(starved.LastFrameStats().textApart, 1u);
   EXPECT_EQ(starved.Pictures()->TextCount(), 0u);
   EXPECT_EQ(Shown(*oldTarget).pixels, Shown(*starvedTarget).pixels);
+}
+
+// A window's first frame makes no picture: its text comes from textures of their own, which go
+// once the runs are in the pages (they would only hold memory).
+TEST(TextPictures, ItsOwnTextureGoesOnceTheRunIsInThePages) {
+  auto target = OffscreenTarget::Create(kWidth, kHeight);
+  ASSERT_NE(target, nullptr);
+  CanvasDef def = Def(true);
+  def.firstFrameAsShapes = true;
+  Canvas canvas(*target, def);
+  const TextRun run{"", "Level 12", 40, 1, 2};
+  Frame(canvas, run);
+  EXPECT_EQ(canvas.LastFrameStats().textApart, 1u);
+  EXPECT_EQ(canvas.Text().EntryCount(), 1u);
+  const RgbaImage first = Shown(*target);
+  Frame(canvas, run);
+  EXPECT_EQ(canvas.LastFrameStats().textPictured, 1u);
+  EXPECT_EQ(canvas.Text().EntryCount(), 0u);
+  EXPECT_EQ(canvas.Text().Bytes(), 0u);
+  EXPECT_EQ(Shown(*target).pixels, first.pixels);
 }
 
 TEST(TextPictures, ARunNoLongerDrawnIsForgotten) {
