@@ -103,17 +103,50 @@ void Canvas::DrawText(std::string_view utf8, Vector2 anchor, const TextStyle& st
   const float upt = placed.unitsPerTexel;
   if (placed.picture != nullptr) {
     const SpritePictures::TextPicture& text = *placed.picture;
-    // The same quads as from a texture of its own; upright, texels sampled as they are
-    // (as that texture was), turned, filtered like a turned picture.
+    // Upright, a texel of the run covers within a few per cent of a pixel (the pixel size is
+    // a whole number): drawn texel on pixel at its own size, its alignment point where the
+    // laid-out box has it, so every glyph is as sharp as rasterised. Otherwise (turned,
+    // mirrored, stretched) over the laid-out box, filtered unless upright.
     const bool upright = std::fabs(matrix_.b) < 1e-6f && std::fabs(matrix_.c) < 1e-6f;
-    const std::int8_t filter = upright ? DrawList::kNearest : DrawList::kLinear;
-    const auto quad = [&](const PictureAtlas::Slot& slot, Vector2 at, int w, int h, Color color) {
+    const float tolerance = sprites_->limits().scaleTolerance;
+    const float texelX = matrix_.a * upt, texelY = -matrix_.d * upt;  // pixels a texel covers
+    const auto uvOf = [](const PictureAtlas::Slot& slot, int w, int h, Vector2& uv0, Vector2& uv1) {
       const float pw = static_cast<float>(slot.pageWidth), ph = static_cast<float>(slot.pageHeight);
       const float x = static_cast<float>(slot.x + SpritePictures::kBorder);
       const float y = static_cast<float>(slot.y + SpritePictures::kBorder);
-      TexturedQuad(slot.texture, at, {static_cast<float>(w) * upt, static_cast<float>(h) * upt}, color,
-                   {x / pw, y / ph}, {(x + static_cast<float>(w)) / pw, (y + static_cast<float>(h)) / ph},
-                   filter);
+      uv0 = {x / pw, y / ph};
+      uv1 = {(x + static_cast<float>(w)) / pw, (y + static_cast<float>(h)) / ph};
+    };
+    if (upright && std::fabs(texelX - 1) <= tolerance && std::fabs(texelY - 1) <= tolerance) {
+      const Vector2 at = matrix_.Apply(anchor);
+      const float x0 = std::round(at.x - static_cast<float>(text.width) * fx);
+      const float y0 = std::round(at.y - static_cast<float>(text.height) * fy);
+      const auto quad = [&](const PictureAtlas::Slot& slot, float x, float y, int w, int h, Color color) {
+        Vector2 uv0, uv1;
+        uvOf(slot, w, h, uv0, uv1);
+        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        BeginItem(slot.texture, false, DrawList::kNearest);
+        const int v0 = PixelVertex({x, y}, color, uv0), v1 = PixelVertex({x + fw, y}, color, {uv1.x, uv0.y});
+        const int v2 = PixelVertex({x + fw, y + fh}, color, uv1),
+                  v3 = PixelVertex({x, y + fh}, color, {uv0.x, uv1.y});
+        Triangle(v0, v1, v2);
+        Triangle(v0, v2, v3);
+        EndItem();
+      };
+      if (text.outline.texture != nullptr) {
+        const float o = static_cast<float>(text.outlinePx);
+        quad(text.outline, x0 - o, y0 - o, text.outlineWidth, text.outlineHeight, style.outlineColor);
+      }
+      quad(text.fill, x0, y0, text.width, text.height, style.color);
+      ++textPictured_;
+      return;
+    }
+    const std::int8_t filter = upright ? DrawList::kNearest : DrawList::kLinear;
+    const auto quad = [&](const PictureAtlas::Slot& slot, Vector2 topLeftAt, int w, int h, Color color) {
+      Vector2 uv0, uv1;
+      uvOf(slot, w, h, uv0, uv1);
+      TexturedQuad(slot.texture, topLeftAt, {static_cast<float>(w) * upt, static_cast<float>(h) * upt}, color,
+                   uv0, uv1, filter);
     };
     if (text.outline.texture != nullptr) {
       const float o = static_cast<float>(text.outlinePx) * upt;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -68,18 +70,36 @@ RgbaImage Shown(OffscreenTarget& target) {
   return image;
 }
 
+// The same run at the whole pixel size it is rasterised at, drawn at a scale of 1: what a run
+// drawn texel on pixel must look like.
+TextRun AtItsPixelSize(const TextRun& run) {
+  const int px = static_cast<int>(std::lround(run.size * run.scale));
+  const float unitsPerTexel = run.size / static_cast<float>(px);
+  TextRun whole = run;
+  whole.size = static_cast<float>(px);
+  whole.scale = 1;
+  whole.wrap = run.wrap > 0 ? std::round(run.wrap / unitsPerTexel) : 0;
+  whole.outline = run.outline > 0 ? std::max(1.0f, std::round(run.outline / unitsPerTexel)) : 0;
+  return whole;
+}
+
+int Ink(const RgbaImage& image) {
+  return test::MaskOf(image, [](Rgba8 p) { return p.g > 150 && p.r < 150; }).Count();
+}
+
 class TextFromPages : public ::testing::TestWithParam<TextRun> {};
 
-// The tolerances the level frame from pictures is held to (mean per channel and worst 16x16
-// block, out of 255); with the same quads and texels sampled as they are, upright runs come
-// out the same.
-TEST_P(TextFromPages, LooksAsFromATextureOfItsOwn) {
+// Within the tolerances the level frame from pictures is held to (mean per channel and worst
+// 16x16 block, out of 255) of the run drawn from its own texture; and upright, texel on pixel.
+TEST_P(TextFromPages, LooksAsFromATextureOfItsOwnAndUprightTexelOnPixel) {
   const TextRun& run = GetParam();
   auto oldTarget = OffscreenTarget::Create(kWidth, kHeight);
   auto newTarget = OffscreenTarget::Create(kWidth, kHeight);
-  ASSERT_TRUE(oldTarget && newTarget);
+  auto wholeTarget = OffscreenTarget::Create(kWidth, kHeight);
+  ASSERT_TRUE(oldTarget && newTarget && wholeTarget);
   Canvas old(*oldTarget, Def(false));
   Canvas pages(*newTarget, Def(true));
+  Canvas whole(*wholeTarget, Def(false));
   Frame(old, run);
   Frame(pages, run);
   EXPECT_EQ(old.LastFrameStats().textApart, 1u);
@@ -92,17 +112,18 @@ TEST_P(TextFromPages, LooksAsFromATextureOfItsOwn) {
   ASSERT_TRUE(d.comparable);
   EXPECT_LE(d.meanPerChannel, 3.0);
   EXPECT_LE(d.worstBlockMean, 12.0) << "at (" << d.worstBlockX << ", " << d.worstBlockY << ")";
-  // Upright, the same quads sample the same texels as they are: the same pixels (a texel
-  // off anywhere would differ in some hundreds).
-  if (upright) {
-    EXPECT_LE(d.differingShare, 0.001);
-  }
   // Something was drawn: the ink is there, not a blank frame matching a blank frame.
-  const auto ink = [](const RgbaImage& image) {
-    return test::MaskOf(image, [](Rgba8 p) { return p.g > 150 && p.r < 150; }).Count();
-  };
-  EXPECT_GT(ink(b), 100);
-  EXPECT_NEAR(ink(b), ink(a), ink(a) / 50 + 2);
+  EXPECT_GT(Ink(b), 100);
+  EXPECT_NEAR(Ink(b), Ink(a), Ink(a) / 10);
+  if (!upright) return;
+  // The pixel size is a whole number, so a texel covers a little more or less than a pixel;
+  // the quad from its own texture is stretched by that and loses or doubles a column or a
+  // row here and there (a stroke of a Chinese character), the one from the pages is not: it
+  // shows exactly the run rasterised at its pixel size.
+  Frame(whole, AtItsPixelSize(run));
+  const PictureDiff exact = ComparePictures(Shown(*wholeTarget), b);
+  EXPECT_EQ(exact.meanPerChannel, 0) << "worst block " << exact.worstBlockMean << " at (" << exact.worstBlockX
+                                     << ", " << exact.worstBlockY << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextRun{"Outlined", "Score 4,210", 42, 1.05f, 3},
                       TextRun{"Wrapped", "A longer line of text that has to wrap onto the next line", 28, 1,
                               0, 300},
+                      TextRun{"HalfAPixelOff", "Level 12", 41, 0.5f},
                       TextRun{"Turned", "Level 12", 40, 1, 0, 0, HAlign::Center, 20}),
     [](const ::testing::TestParamInfo<TextRun>& p) { return p.param.name; });
 
