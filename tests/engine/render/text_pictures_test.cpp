@@ -1,7 +1,7 @@
 // Text runs in the picture pages: drawn from there they look as drawn from a texture of their
-// own and, upright, show their texels on pixels; they are made again when the pixel size they cover changes and reused otherwise (a new
-// colour is only a tint), a run the frame's budget leaves out is drawn the old way, never left
-// out, and runs no longer drawn are forgotten.
+// own and, upright, show their texels on pixels; they are made again when the pixel size they cover changes
+// and reused otherwise (a new colour is only a tint), a run the frame's budget leaves out is drawn the old
+// way, never left out, and runs no longer drawn are forgotten.
 
 #include "render_test_util.h"
 
