@@ -96,6 +96,7 @@ void Canvas::BeginFrame(Color clearColor) {
   UpdateMatrix();
   UpdateRegions();
   drawnAsPicture_ = drawnAsShapes_ = 0;
+  textPictured_ = textApart_ = 0;
   madeBefore_ = sprites_ ? sprites_->MadeCount() : 0;
   if (sprites_)
     sprites_->BeginFrame(SpriteLibrary::Generation(), framesBegun_ == 0 && def_.firstFrameAsShapes);
@@ -118,6 +119,8 @@ void Canvas::EndFrame() {
   stats_.filledPixels = list_->FilledArea();
   stats_.pictured = drawnAsPicture_;
   stats_.asShapes = drawnAsShapes_;
+  stats_.textPictured = textPictured_;
+  stats_.textApart = textApart_;
   stats_.picturesMade = sprites_ ? sprites_->MadeCount() - madeBefore_ : 0;
   if (renderer == nullptr) return;
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);

@@ -128,10 +128,12 @@ struct FrameStats {
   std::size_t triangles = 0;
   std::size_t vertices = 0;
   int failedCalls = 0;
-  std::size_t pictured = 0;  // drawings sent as a quad of a picture
-  std::size_t asShapes = 0;  // drawings that could have been pictures, drawn as shapes
-  std::size_t picturesMade = 0;
-  double filledPixels = 0;  // area of every triangle sent, overlaps counted again
+  std::size_t pictured = 0;      // drawings sent as a quad of a picture
+  std::size_t asShapes = 0;      // drawings that could have been pictures, drawn as shapes
+  std::size_t picturesMade = 0;  // text runs put in the pages included
+  std::size_t textPictured = 0;  // text runs drawn from the picture pages
+  std::size_t textApart = 0;     // text runs drawn from textures of their own
+  double filledPixels = 0;       // area of every triangle sent, overlaps counted again
 };
 
 class Canvas {
@@ -253,8 +255,13 @@ class Canvas {
   void ArcPoints(Vector2 center, Vector2 radii, float startRadians, float sweepRadians, int segments,
                  bool keepArea);
   HalfPlane PlaneThrough(Vector2 p, Vector2 q, Vector2 inside) const;
-  bool PlaceText(std::string_view utf8, const TextStyle& style, Placed& placed);
-  void TexturedQuad(SDL_Texture* texture, Vector2 topLeft, Vector2 size, Color color);
+  // `make`: a run not in the pages yet may be put there now (budget allowing).
+  bool PlaceText(std::string_view utf8, const TextStyle& style, Placed& placed, bool make);
+  // `uv0`, `uv1`: the texture's corners drawn at the top left and the bottom right.
+  void TexturedQuad(SDL_Texture* texture, Vector2 topLeft, Vector2 size, Color color, Vector2 uv0 = {0, 0},
+                    Vector2 uv1 = {1, 1}, std::int8_t filter = -1);
+  // Whether a text run may come from the picture pages here.
+  bool TextFromPages() const;
   // The picture's quad, or false when there is none to draw from.
   bool DrawFromPicture(const void* source, Vector2 half, Color tint, PictureDraw draw, std::uint32_t tag,
                        bool anySize);
@@ -278,6 +285,8 @@ class Canvas {
   bool capturing_ = false;
   Affine2 captureView_;
   std::size_t drawnAsPicture_ = 0, drawnAsShapes_ = 0, madeBefore_ = 0;
+  std::size_t textPictured_ = 0, textApart_ = 0;
+  std::string textKey_;  // scratch, so finding a text run allocates nothing
   std::uint64_t framesBegun_ = 0;
   Triangulator triangulator_;
 

@@ -2,7 +2,6 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/picture_cache.h"
 #include "engine/render/sprite_pictures.h"
-#include "engine/render/text_cache.h"
 
 #include <SDL.h>
 
@@ -11,13 +10,6 @@
 #include <utility>
 
 namespace engine {
-
-// A text box laid out in current units.
-struct Canvas::Placed {
-  const TextImage* image = nullptr;
-  float unitsPerTexel = 0;
-  Vector2 size;  // fill box in current units
-};
 
 // ---- Pictures -----------------------------------------------------------------------
 
@@ -168,31 +160,9 @@ void Canvas::PictureQuad(const void* p, Color tint) {
   EndItem();
 }
 
-// ---- Text ---------------------------------------------------------------------------
-
-bool Canvas::PlaceText(std::string_view utf8, const TextStyle& style, Placed& placed) {
-  const float pxPerUnit = matrix_.AreaScale();
-  if (utf8.empty() || !(style.size > 0) || !(pxPerUnit > 0)) return false;
-  // Rasterise at the size the text will cover on the target, so it stays sharp under
-  // any camera or canvas scale; beyond the raster limit the quad is stretched instead.
-  const int px =
-      std::clamp(static_cast<int>(std::lround(style.size * pxPerUnit)), 1, TextCache::kMaxPixelSize);
-  placed.unitsPerTexel = style.size / static_cast<float>(px);
-  const int wrapPx = style.wrapWidth > 0
-                         ? std::max(1, static_cast<int>(std::lround(style.wrapWidth / placed.unitsPerTexel)))
-                         : 0;
-  const int outlinePx =
-      style.outlineWidth > 0
-          ? std::max(1, static_cast<int>(std::lround(style.outlineWidth / placed.unitsPerTexel)))
-          : 0;
-  placed.image = text_->Get(utf8, px, outlinePx, wrapPx, style.hAlign);
-  if (placed.image == nullptr) return false;
-  placed.size = {placed.image->width * placed.unitsPerTexel, placed.image->height * placed.unitsPerTexel};
-  return true;
-}
-
-void Canvas::TexturedQuad(SDL_Texture* texture, Vector2 topLeft, Vector2 size, Color color) {
-  BeginItem(texture, false);
+void Canvas::TexturedQuad(SDL_Texture* texture, Vector2 topLeft, Vector2 size, Color color, Vector2 uv0,
+                          Vector2 uv1, std::int8_t filter) {
+  BeginItem(texture, false, filter);
   Vector2 corners[4] = {topLeft,
                         {topLeft.x + size.x, topLeft.y},
                         {topLeft.x + size.x, topLeft.y - size.y},
@@ -203,44 +173,12 @@ void Canvas::TexturedQuad(SDL_Texture* texture, Vector2 topLeft, Vector2 size, C
     const Vector2 p = matrix_.Apply(topLeft);
     snap = matrix_.Inverse().ApplyVector({std::round(p.x) - p.x, std::round(p.y) - p.y});
   }
-  const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const Vector2 uv[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
   int v[4];
   for (int i = 0; i < 4; ++i) v[i] = Vertex(corners[i] + snap, color, uv[i]);
   Triangle(v[0], v[1], v[2]);
   Triangle(v[0], v[2], v[3]);
   EndItem();
-}
-
-void Canvas::DrawText(std::string_view utf8, Vector2 anchor, const TextStyle& style) {
-  Placed placed;
-  if (!PlaceText(utf8, style, placed)) return;
-  const float fx = style.hAlign == HAlign::Left ? 0.0f : (style.hAlign == HAlign::Center ? 0.5f : 1.0f);
-  const float fy = style.vAlign == VAlign::Top ? 0.0f : (style.vAlign == VAlign::Middle ? 0.5f : 1.0f);
-  const Vector2 topLeft{anchor.x - placed.size.x * fx, anchor.y + placed.size.y * fy};
-  const TextImage& img = *placed.image;
-  if (img.outline != nullptr) {
-    const float o = static_cast<float>(img.outlinePx) * placed.unitsPerTexel;
-    TexturedQuad(img.outline, {topLeft.x - o, topLeft.y + o},
-                 {img.outlineWidth * placed.unitsPerTexel, img.outlineHeight * placed.unitsPerTexel},
-                 style.outlineColor);
-  }
-  TexturedQuad(img.fill, topLeft, placed.size, style.color);
-}
-
-Vector2 Canvas::MeasureText(std::string_view utf8, const TextStyle& style) {
-  Placed placed;
-  return PlaceText(utf8, style, placed) ? placed.size : Vector2{};
-}
-
-std::string Canvas::TextLines(std::string_view utf8, const TextStyle& style) {
-  const float pxPerUnit = matrix_.AreaScale();
-  if (utf8.empty() || !(style.size > 0) || !(pxPerUnit > 0)) return {};
-  const int px =
-      std::clamp(static_cast<int>(std::lround(style.size * pxPerUnit)), 1, TextCache::kMaxPixelSize);
-  const float unitsPerTexel = style.size / static_cast<float>(px);
-  const int wrapPx =
-      style.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(style.wrapWidth / unitsPerTexel))) : 0;
-  return text_->Lines(utf8, px, wrapPx);
 }
 
 }  // namespace engine
