@@ -23,9 +23,13 @@ class SkinsRender : public MenuSceneTest {
  protected:
   static constexpr int kWidth = 540, kHeight = 960;
 
+  // Drawn as shapes: two pictures of one scene then differ only where the scene does (picture
+  // pages filled in another order could change a few texels elsewhere).
   engine::RgbaImage Render() {
     engine::RgbaImage out;
-    EXPECT_TRUE(engine::RenderScene(engine_, kWidth, kHeight, out));
+    engine::CanvasDef def;
+    def.pictures = false;
+    EXPECT_TRUE(engine::RenderScene(engine_, kWidth, kHeight, out, def));
     return out;
   }
   // The box of the pixels that `a` and `b` do not share, in screen pixels (y up); empty: none.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +21,7 @@ namespace {
 class LevelListWindow : public LevelRunTest {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(display_.error().empty()) << display_.error();
     if (display_.name().empty()) GTEST_SKIP() << "no X display, and no virtual one could be started";
     setenv("DISPLAY", display_.name().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -35,6 +37,9 @@ class LevelListWindow : public LevelRunTest {
     engine::WindowDef window;  // 540x960, the phone at half size
     window.vsync = false;
     window.resizable = false;
+    // SDL waits, without a limit of its own, for the server to map the window.
+    const window_test::Deadline deadline(display_, std::chrono::seconds(20),
+                                         "waiting for the window to be mapped");
     platform_ = engine::SdlPlatform::Create(engine_, window, def);
     return platform_ != nullptr;
   }
