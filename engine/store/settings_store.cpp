@@ -3,6 +3,7 @@
 #include "engine/core/float_text.h"
 #include "engine/core/log.h"
 #include "engine/store/browser_storage.h"
+#include "engine/store/log_syncer.h"
 #include "engine/store/prefs.h"
 
 #include <sqlite3.h>
@@ -294,6 +295,7 @@ SettingsStore::Outcome SettingsStore::Connect() {
 }
 
 void SettingsStore::Disconnect() {
+  logSyncer_.reset();
   upsert_.reset();
   erase_.reset();
   db_.reset();
@@ -450,6 +452,7 @@ bool SettingsStore::Store(bool sync) {
     Log::Error("Stored settings not saved: " + Quoted(file_) + " could not be opened at start-up");
     return false;
   }
+  TakeSyncFailures();
   if (!HasUnsavedChanges()) {
     if (!sync || !unsynced_) return true;
     if (db_) {
@@ -465,7 +468,9 @@ bool SettingsStore::Store(bool sync) {
     return true;
   }
   if (db_) {
-    const Outcome outcome = Write(sync);
+    Outcome outcome = WriteTransaction();
+    // Without the log every commit synced itself (FULL).
+    if (outcome.ok() && sync && walMode_) outcome = SyncLog();
     if (!outcome.ok()) {
       Log::Error("Stored settings could not be saved to " + Quoted(file_) + " (" + outcome.message +
                  "); the changes are kept in memory and saved with the next write");
@@ -484,17 +489,23 @@ bool SettingsStore::Store(bool sync) {
 }
 
 // The earlier commits are all in the log: syncing the log file makes them safe, one disk
-// sync. Should SQLite not hand the log out, a full checkpoint does it (it syncs the log
+// sync, made on the syncer's thread so the frame asking for it does not wait for the disk.
+// Should SQLite not say where the log is, a full checkpoint does it here (it syncs the log
 // before copying its pages into the file, and the file after).
 SettingsStore::Outcome SettingsStore::SyncLog() {
   sqlite3* db = db_.get();
   if (!walMode_) return {};
-  sqlite3_file* log = nullptr;
-  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log != nullptr &&
-      log->pMethods != nullptr) {
-    const int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
-    if (rc == SQLITE_OK) return {};
-    return {rc, sqlite3_errstr(rc)};
+  if (!logSyncer_) {
+    sqlite3_vfs* vfs = nullptr;
+    const char* log = sqlite3_filename_wal(sqlite3_db_filename(db, "main"));
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) == SQLITE_OK && vfs != nullptr &&
+        log != nullptr && *log != '\0') {
+      logSyncer_ = std::make_unique<LogSyncer>(vfs, log);
+    }
+  }
+  if (logSyncer_) {
+    logSyncer_->Request();
+    return {};
   }
   int logFrames = 0, copied = 0;
   if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &copied) != SQLITE_OK) {
@@ -503,18 +514,20 @@ SettingsStore::Outcome SettingsStore::SyncLog() {
   return {};
 }
 
-SettingsStore::Outcome SettingsStore::Write(bool sync) {
-  // The commit that must survive a power cut syncs the log: the log carries every earlier
-  // commit as well, so one sync makes them all safe. SQLite takes the level only outside
-  // a transaction; it holds for this commit and goes back to NORMAL after.
-  if (!sync || !walMode_) return WriteTransaction();
-  sqlite3* db = db_.get();
-  if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return {sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
-  }
-  const Outcome outcome = WriteTransaction();
-  sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  return outcome;
+void SettingsStore::TakeSyncFailures() {
+  if (!logSyncer_) return;
+  int code = 0;
+  const int failures = logSyncer_->TakeFailures(&code);
+  if (failures == 0) return;
+  Log::Error("Stored settings could not be synced to " + Quoted(file_) + " (" + sqlite3_errstr(code) +
+             "); they are safe unless the power fails, and synced with the next write");
+  // The next SaveAndSync() syncs again, with or without anything new.
+  unsynced_ = true;
+}
+
+void SettingsStore::WaitForSync() {
+  if (logSyncer_) logSyncer_->WaitIdle();
+  TakeSyncFailures();
 }
 
 SettingsStore::Outcome SettingsStore::WriteTransaction() {
