@@ -332,6 +332,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::move(owned));
   if (parent) {
     o->transform_.parent_ = parent;
+    Transform::Moved();
     parent->children_.push_back(&o->transform_);
     o->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
   }
