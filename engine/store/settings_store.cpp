@@ -42,6 +42,9 @@ constexpr const char* kSelectAll = "SELECT key, type, ivalue, svalue FROM prefs"
 constexpr const char* kUpsert =
     "INSERT OR REPLACE INTO prefs(key, type, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5)";
 constexpr const char* kErase = "DELETE FROM prefs WHERE key = ?1";
+// IMMEDIATE takes the write lock up front, so a busy file fails at the start, not half-way.
+constexpr const char* kBegin = "BEGIN IMMEDIATE";
+constexpr const char* kCommit = "COMMIT";
 
 // Failures that say nothing about the file's contents: moving the file aside
 // would throw away good settings, so the store runs in memory instead.
@@ -298,6 +301,8 @@ void SettingsStore::Disconnect() {
   logSyncer_.reset();
   upsert_.reset();
   erase_.reset();
+  begin_.reset();
+  commit_.reset();
   db_.reset();
   values_.clear();
   pendingKeys_.clear();
@@ -383,6 +388,15 @@ SettingsStore::Outcome SettingsStore::PrepareStatements() {
     return {sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
   }
   erase_.reset(raw);
+  // A save runs these every time: made once, not parsed anew each save.
+  if (sqlite3_prepare_v3(db, kBegin, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
+    return {sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
+  }
+  begin_.reset(raw);
+  if (sqlite3_prepare_v3(db, kCommit, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
+    return {sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
+  }
+  commit_.reset(raw);
   return {};
 }
 
@@ -540,8 +554,13 @@ SettingsStore::Outcome SettingsStore::WriteTransaction() {
     if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return outcome;
   };
-  // IMMEDIATE takes the write lock up front, so a busy file fails here, not half-way.
-  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return failure();
+  // Stepped to its end and reset at once: a statement left unreset would hold the transaction.
+  const auto run = [](sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE;
+  };
+  if (!run(begin_.get())) return failure();
   if (clearOnSave_ && sqlite3_exec(db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) {
     return failure();
   }
@@ -573,7 +592,7 @@ SettingsStore::Outcome SettingsStore::WriteTransaction() {
     if (rc != SQLITE_DONE) return failure(stmt);
     sqlite3_reset(stmt);
   }
-  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failure();
+  if (!run(commit_.get())) return failure();
   return {};
 }
 

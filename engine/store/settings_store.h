@@ -139,6 +139,8 @@ class SettingsStore {
   DbPtr db_;
   StmtPtr upsert_;
   StmtPtr erase_;
+  StmtPtr begin_;
+  StmtPtr commit_;
   // Made at the first sync; declared after the connection, so it is gone before the
   // connection closes.
   std::unique_ptr<LogSyncer> logSyncer_;
