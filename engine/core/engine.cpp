@@ -432,6 +432,7 @@ void Engine::DestroyTreeNow(GameObject* o) {
   if (o->dead_) return;
   o->dead_ = true;
   o->destroying_ = true;
+  if (o->transform_.parent_ && !o->transform_.parent_->gameObject()->dead_) fallen_.push_back(o);
   for (auto& c : o->components_) {
     if (c->dead_) continue;
     c->destroying_ = true;
@@ -450,6 +451,7 @@ void Engine::DestroyComponentNow(Component* c) {
   DeactivateComponent(c, true);
   if (c->awoken_) c->OnDestroy();
   c->dead_ = true;
+  lostParts_.push_back(c->gameObject_);
   sweepNeeded_ = true;
 }
 
@@ -475,15 +477,18 @@ void Engine::Sweep() {
   std::erase_if(fixedUpdating_, gone);
   std::erase_if(startQueue_, [](Component* c) { return c->dead_ || c->gameObject_->dead_; });
   std::erase_if(pendingConstruction_, [](Component* c) { return c->dead_ || c->gameObject_->dead_; });
-  // Unlink dead subtrees from live parents, then delete.
-  for (const auto& o : objects_) {
-    if (o->dead_ && o->transform_.parent_ && !o->transform_.parent_->gameObject()->dead_) {
+  // Unlink dead subtrees from live parents, then delete. Only the trees and components that
+  // fell since the last sweep are looked at: most sweeps take one small tree out of thousands.
+  for (GameObject* o : fallen_) {
+    // Its parent may have fallen after it.
+    if (o->transform_.parent_ && !o->transform_.parent_->gameObject()->dead_)
       o->transform_.DetachFromParent();
-    }
   }
-  for (const auto& o : objects_) {
+  fallen_.clear();
+  for (GameObject* o : lostParts_) {
     if (!o->dead_) std::erase_if(o->components_, [](const auto& c) { return c->dead_; });
   }
+  lostParts_.clear();
   std::erase_if(objects_, [](const auto& o) { return o->dead_; });
 }
 

@@ -229,6 +229,10 @@ class Engine {
   std::vector<Component*> startQueue_;
   std::vector<Component*> starting_;  // the queue RunStarts works through; kept for its room
   std::vector<Object*> destroyQueue_;
+  // Since the last sweep: trees destroyed while their parent lived (to unlink from it), and
+  // objects a component was destroyed from (to drop it).
+  std::vector<GameObject*> fallen_;
+  std::vector<GameObject*> lostParts_;
   std::vector<std::shared_ptr<detail::SequenceRoot>> sequences_;
   std::vector<Component*> pendingConstruction_;
   int constructionDepth_ = 0;
