@@ -342,6 +342,9 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 void Engine::ComponentAdded(Component* c) {
   c->id_ = nextId_++;
   components_.push_back(c);
+  // Added to an object already gone: it never falls on its own, so the next sweep looks at
+  // every component.
+  if (c->gameObject_->dead_) partOnFallen_ = true;
   if (constructionDepth_ > 0) {
     c->pending_ = true;
     pendingConstruction_.push_back(c);
@@ -439,6 +442,7 @@ void Engine::DestroyTreeNow(GameObject* o) {
     DeactivateComponent(c.get(), true);
     if (c->awoken_) c->OnDestroy();
     c->dead_ = true;
+    fallenParts_.push_back(c.get());
   }
   // Children may be added by OnDestroy callbacks; index loop.
   for (size_t i = 0; i < o->transform_.children_.size(); ++i)
@@ -451,6 +455,7 @@ void Engine::DestroyComponentNow(Component* c) {
   DeactivateComponent(c, true);
   if (c->awoken_) c->OnDestroy();
   c->dead_ = true;
+  fallenParts_.push_back(c);
   lostParts_.push_back(c->gameObject_);
   sweepNeeded_ = true;
 }
@@ -471,10 +476,23 @@ void Engine::Sweep() {
   }
   sweepNeeded_ = false;
   const auto gone = [](Component* c) { return c->dead_ || c->gameObject_->dead_; };
-  std::erase_if(components_, gone);
-  std::erase_if(updating_, gone);
-  std::erase_if(lateUpdating_, gone);
-  std::erase_if(fixedUpdating_, gone);
+  if (partOnFallen_ || fallenParts_.size() > kFewFallenParts) {
+    std::erase_if(components_, gone);
+    std::erase_if(updating_, gone);
+    std::erase_if(lateUpdating_, gone);
+    std::erase_if(fixedUpdating_, gone);
+  } else {
+    // A few fell (a piece of a seed, a sound): each is found by its id, as these lists are in
+    // creation order, instead of looking at each of thousands of components.
+    for (Component* c : fallenParts_) {
+      for (std::vector<Component*>* list : {&components_, &updating_, &lateUpdating_, &fixedUpdating_}) {
+        const auto at = std::lower_bound(list->begin(), list->end(), c->instanceId(), ById);
+        if (at != list->end() && *at == c) list->erase(at);
+      }
+    }
+  }
+  fallenParts_.clear();
+  partOnFallen_ = false;
   std::erase_if(startQueue_, [](Component* c) { return c->dead_ || c->gameObject_->dead_; });
   std::erase_if(pendingConstruction_, [](Component* c) { return c->dead_ || c->gameObject_->dead_; });
   // Unlink dead subtrees from live parents, then delete. Only the trees and components that

@@ -233,6 +233,12 @@ class Engine {
   // objects a component was destroyed from (to drop it).
   std::vector<GameObject*> fallen_;
   std::vector<GameObject*> lostParts_;
+  // Components that fell since the last sweep; a sweep with up to kFewFallenParts of them
+  // takes each out of the creation-ordered lists by its id. `partOnFallen_`: one was added to an
+  // object already gone, which only a look at every component finds.
+  std::vector<Component*> fallenParts_;
+  static constexpr size_t kFewFallenParts = 32;
+  bool partOnFallen_ = false;
   std::vector<std::shared_ptr<detail::SequenceRoot>> sequences_;
   std::vector<Component*> pendingConstruction_;
   int constructionDepth_ = 0;

@@ -174,6 +174,47 @@ TEST(Destruction, ASweepTakesOutWhatFellAndKeepsTheRestInOrder) {
   EXPECT_EQ(engine.objects().size(), 4u);  // the parent and three children
 }
 
+// A component added to an object that already fell (from another's OnDestroy) dies with it:
+// it is taken out of every list before its object's memory goes (the address-sanitizer build
+// reports the use after free if it is not), and later sweeps, few or many, run clean.
+TEST(Destruction, AComponentAddedToAFallenObjectGoesWithIt) {
+  Journal j;  // outlives the engine, whose teardown still reports OnDisable/OnDestroy
+  Engine engine(Fixed());
+  struct Mourner : Component {
+    Ref<GameObject> fallen;
+    Journal* journal = nullptr;
+    void OnDestroy() override {
+      if (fallen) AddRecorder(fallen.get(), *journal, "late");
+    }
+  };
+  GameObject* first = GameObject::Create("first");
+  GameObject* second = GameObject::Create("second");
+  second->AddComponent<Mourner>([&](Mourner& m) {
+    m.fallen = first;
+    m.journal = &j;
+  });
+  engine.Step();
+  Destroy(first);
+  Destroy(second);
+  engine.Step();
+  EXPECT_TRUE(engine.objects().empty());
+  // A small sweep and a large one after it, each with components to take out.
+  GameObject* one = GameObject::Create("one more");
+  AddRecorder(one, j, "one");
+  engine.Step();
+  Destroy(one);
+  engine.Step();
+  std::vector<GameObject*> many;
+  for (int i = 0; i < 100; ++i) {
+    many.push_back(GameObject::Create("many"));
+    AddRecorder(many.back(), j, "many");
+  }
+  engine.Step();
+  for (GameObject* o : many) Destroy(o);
+  engine.Step();
+  EXPECT_TRUE(engine.objects().empty());
+}
+
 TEST(Destruction, ComponentAloneGoesAndObjectStays) {
   Journal j;  // outlives the engine, whose teardown still reports OnDisable/OnDestroy
   Engine engine(Fixed());
