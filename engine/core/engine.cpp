@@ -435,6 +435,7 @@ void Engine::DestroyTreeNow(GameObject* o) {
   if (o->dead_) return;
   o->dead_ = true;
   o->destroying_ = true;
+  fallenObjects_.push_back(o);
   if (o->transform_.parent_ && !o->transform_.parent_->gameObject()->dead_) fallen_.push_back(o);
   for (auto& c : o->components_) {
     if (c->dead_) continue;
@@ -507,7 +508,19 @@ void Engine::Sweep() {
     if (!o->dead_) std::erase_if(o->components_, [](const auto& c) { return c->dead_; });
   }
   lostParts_.clear();
-  std::erase_if(objects_, [](const auto& o) { return o->dead_; });
+  if (fallenObjects_.size() > kFewFallenParts) {
+    std::erase_if(objects_, [](const auto& o) { return o->dead_; });
+  } else {
+    // In creation order, as a look at every object deletes them.
+    std::sort(fallenObjects_.begin(), fallenObjects_.end(),
+              [](const GameObject* a, const GameObject* b) { return a->instanceId() < b->instanceId(); });
+    for (GameObject* o : fallenObjects_) {
+      const auto at = std::lower_bound(objects_.begin(), objects_.end(), o->instanceId(),
+                                       [](const auto& p, uint64_t id) { return p->instanceId() < id; });
+      if (at != objects_.end() && at->get() == o) objects_.erase(at);
+    }
+  }
+  fallenObjects_.clear();
 }
 
 // ---- scenes and templates -------------------------------------------------------

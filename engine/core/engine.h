@@ -237,6 +237,8 @@ class Engine {
   // takes each out of the creation-ordered lists by its id. `partOnFallen_`: one was added to an
   // object already gone, which only a look at every component finds.
   std::vector<Component*> fallenParts_;
+  std::vector<GameObject*>
+      fallenObjects_;  // the same for objects (the objects list is in creation order too)
   static constexpr size_t kFewFallenParts = 32;
   bool partOnFallen_ = false;
   std::vector<std::shared_ptr<detail::SequenceRoot>> sequences_;
