@@ -141,6 +141,7 @@ TEST_F(DesktopWindow, AStoredFullScreenOpensCoveringTheDisplayWithoutAWindowMana
 
 TEST_F(DesktopWindow, AFirstWindowTallerThanTheDisplayOpensSmallerAtTheSameShape) {
   const XDisplay& display = StartDisplay(XDisplay::Kind::OwnWithoutManager);
+  ASSERT_TRUE(display.error().empty()) << display.error();
   if (display.name().empty()) GTEST_SKIP() << "no virtual X display (Xvfb) could be started";
   engine::WindowDef def;  // 540x960, a first run's: the 1024-high display has room for 921 of it
   def.fitDisplay = true;
