@@ -25,7 +25,7 @@ threads() {
     awk '{print $14 + $15}' "$t/stat" 2>/dev/null || echo 0
   done
 }
-export HOME=$home SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-opengl}
+export HOME=$home SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-opengl}
 coproc GAME { exec "$game" ${GAME_ARGS:-} --size 1080x1920 --level "$level" --frames 100000000 --data-dir "$data" --verbose 2>&1; }
 pid=$GAME_PID
 last_wall="" last_main="" last_all="" n=0
