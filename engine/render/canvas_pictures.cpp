@@ -189,6 +189,15 @@ void Canvas::PictureQuad(const void* p, Color tint) {
   Triangle(v[0], v[1], v[2]);
   Triangle(v[0], v[2], v[3]);
   EndItem();
+  // Landing texel on pixel at full strength and unclipped, its opaque middle hides what lies
+  // under it. (SDL's own renderer is left as it draws: what it gains is not measured.)
+  if (exact && picture.core.width > 0 && tint.a >= 1 && opacity_ >= 1 && regionCount_ == 0 && !fillEmpty_ &&
+      !softwareRenderer_) {
+    const SpritePictures::Box& core = picture.core;
+    list_->Occlude({corners[0].x + static_cast<float>(core.x) - inset,
+                    corners[0].y + static_cast<float>(core.y) - inset, static_cast<float>(core.width),
+                    static_cast<float>(core.height)});
+  }
 }
 
 // ---- Text ---------------------------------------------------------------------------

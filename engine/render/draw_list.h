@@ -90,6 +90,13 @@ class DrawList {
   // regions (which must not overlap, or the overlap is drawn twice).
   void ClipSince(std::size_t mark, std::span<const ClipRegion> regions);
 
+  // The item begun last paints this upright box of target pixels fully opaque (a large
+  // picture's opaque middle, landing texel on pixel). When the lowest item of the frame is one
+  // opaque upright quad (a background), Build leaves the largest such box drawn above it out
+  // of that quad: those pixels would only be painted over whole, and on a GL that draws on
+  // the processor every textured pixel is paid for.
+  void Occlude(const SDL_FRect& box);
+
   // Orders the items by (layer, order, submission) and groups them into batches.
   void Build();
   // Sends the batches built last; returns the number of SDL calls that failed.
@@ -114,8 +121,18 @@ class DrawList {
   std::vector<Item> items_;
   std::vector<std::uint32_t> sorted_;
   std::vector<int> sortedIndices_;
+  // Replaces the lowest item's quad by the bands round the occluded box, into cut_.
+  bool CutUnderOccluder();
+
   std::vector<int> clipScratch_;
   std::vector<Batch> batches_;
+  struct Occluder {
+    SDL_FRect box{};
+    std::uint32_t item = 0;
+    bool set = false;
+  };
+  Occluder occluder_;
+  std::vector<int> cut_;  // the lowest item's triangles when it is cut
 };
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -61,6 +63,57 @@ TEST(PictureAtlas, PacksWithoutOverlapAndGivesLargeOnesAPageOfTheirOwn) {
   EXPECT_FALSE(fresh.Add(large).has_value());
   fresh.Clear();  // own pages go with everything else
   EXPECT_TRUE(fresh.Add(large).has_value());
+}
+
+// The opaque middle a large picture hides what is under it by: grown from the middle texel,
+// never over a see-through one, and as large as the shape allows.
+TEST(PictureOpaqueCore, IsTheOpaqueBoxRoundTheMiddle) {
+  const auto image = [](int size, auto alphaAt) {
+    RgbaImage im;
+    im.width = im.height = size;
+    im.pixels.assign(im.ByteSize(), 255);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x)
+        im.pixels[(static_cast<std::size_t>(y) * size + x) * 4 + 3] = alphaAt(x, y);
+    return im;
+  };
+  const auto allSolid = [](const RgbaImage& im, const SpritePictures::Box& b) {
+    for (int y = b.y; y < b.y + b.height; ++y)
+      for (int x = b.x; x < b.x + b.width; ++x)
+        if (im.pixels[(static_cast<std::size_t>(y) * im.width + x) * 4 + 3] != 255) return false;
+    return true;
+  };
+  // A disc of radius 100 (a soft edge of one texel): about its inscribed square, 141 wide.
+  const RgbaImage disc = image(202, [](int x, int y) {
+    const float d = std::hypot(x + 0.5f - 101.0f, y + 0.5f - 101.0f);
+    return static_cast<std::uint8_t>(d < 99.5f ? 255 : d < 100.5f ? 128 : 0);
+  });
+  const SpritePictures::Box core = SpritePictures::OpaqueCore(disc);
+  EXPECT_TRUE(allSolid(disc, core));
+  EXPECT_NEAR(core.width, 140, 3);
+  EXPECT_NEAR(core.height, 140, 3);
+  EXPECT_NEAR(core.x + core.width / 2.0, 101, 2);
+  EXPECT_NEAR(core.y + core.height / 2.0, 101, 2);
+  // A panel with a transparent border of one texel: all of it inside the border.
+  const RgbaImage panel = image(
+      120, [](int x, int y) -> std::uint8_t { return x == 0 || y == 0 || x == 119 || y == 119 ? 0 : 255; });
+  const SpritePictures::Box whole = SpritePictures::OpaqueCore(panel);
+  EXPECT_EQ(whole.x, 1);
+  EXPECT_EQ(whole.y, 1);
+  EXPECT_EQ(whole.width, 118);
+  EXPECT_EQ(whole.height, 118);
+  // A ring: the middle shows through, so nothing under it is hidden.
+  const RgbaImage ring = image(120, [](int x, int y) -> std::uint8_t {
+    const float d = std::hypot(x + 0.5f - 60.0f, y + 0.5f - 60.0f);
+    return d > 30 && d < 58 ? 255 : 0;
+  });
+  EXPECT_EQ(SpritePictures::OpaqueCore(ring).width, 0);
+  // One see-through texel inside stops the box there.
+  const RgbaImage pierced =
+      image(120, [](int x, int y) -> std::uint8_t { return x == 80 && y == 60 ? 200 : 255; });
+  const SpritePictures::Box stopped = SpritePictures::OpaqueCore(pierced);
+  EXPECT_TRUE(allSolid(pierced, stopped));
+  EXPECT_GT(stopped.width * stopped.height, 0);
 }
 
 class SpritePicturesTest : public ::testing::Test {
