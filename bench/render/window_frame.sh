@@ -8,7 +8,9 @@
 # (start-up, landing) is printed but is not steady. A second line splits the process's CPU by thread:
 # the main thread, the renderer's worker threads (Mesa's llvmpipe-N, summed, with their count), the audio
 # thread (SDL's SDLAudio*) and the rest. GAME_ARGS adds arguments, e.g. GAME_ARGS="--config F"
-# with F holding {"pictures": false} measures the frame drawn as shapes.
+# with F holding {"pictures": false} measures the frame drawn as shapes. PANEL=NAME opens that panel
+# instead of playing a level (e.g. PANEL=levels, the level list) and SIZE=WxH sets the window (default
+# 1080x1920; the Xvfb screen must be as large).
 set -euo pipefail
 game=${1:-build/release/app/cooravel}
 level=${2:-19}
@@ -26,7 +28,9 @@ threads() {
   done
 }
 export HOME=$home SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-opengl}
-coproc GAME { exec "$game" ${GAME_ARGS:-} --size 1080x1920 --level "$level" --frames 100000000 --data-dir "$data" --verbose 2>&1; }
+what=(--level "$level")
+[[ -n ${PANEL:-} ]] && what=(--panel "$PANEL")
+coproc GAME { exec "$game" ${GAME_ARGS:-} --size "${SIZE:-1080x1920}" "${what[@]}" --frames 100000000 --data-dir "$data" --verbose 2>&1; }
 pid=$GAME_PID
 last_wall="" last_main="" last_all="" n=0
 while IFS= read -r line <&"${GAME[0]}"; do

@@ -54,7 +54,6 @@ AudioMixerDef DefaultAudioMixerDef() {
 }
 
 AudioMixer::AudioMixer(const AudioMixerDef& def) : limiterOn_(def.limiter) {
-  (void)SincResampler::Get();  // its table is made here, not on the audio thread
   for (const AudioGroupDef& g : def.groups) {
     if (static_cast<int>(groups_.size()) == kMaxGroups) {
       Log::Error("audio: more than " + std::to_string(kMaxGroups) + " mixer groups; \"" + g.name +
