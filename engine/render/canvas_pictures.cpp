@@ -81,7 +81,8 @@ bool Canvas::DrawFromPicture(const void* source, Vector2 half, Color tint, Pictu
     picture = sprites_->Find(key, sx, sy);
   }
   if (picture == nullptr) {
-    const double estimate = (2.0 * std::fabs(half.x) * sx + 4.0) * (2.0 * std::fabs(half.y) * sy + 4.0);
+    const double estimate = (2.0 * std::fabs(half.x) * sx + 4.0) * (2.0 * std::fabs(half.y) * sy + 4.0) +
+                            static_cast<double>(def_.pictureReadBackPixels);
     if (!sprites_->Spend(estimate)) return false;
     // Draw it into the list in the picture's own pixels, y down, the box's centre at the
     // same fraction of a pixel as on the target when the box is upright, so a picture that
