@@ -85,6 +85,9 @@ class SpritePictures {
   bool Known(const Key& key) const { return pictures_.count(key) != 0; }
   // Takes `pixels` from this frame's budget; false (and takes nothing) when it is spent.
   bool Spend(double pixels);
+  // Takes `pixels` more (or gives back, negative) once a making's true size is known, so
+  // the frame's later makings see what this one really cost.
+  void Charge(double pixels) { budgetLeft_ -= pixels; }
   // Makes the picture from the triangles `list` received since `mark` (in picture pixels,
   // y down, the box's centre at `centre`). Null when it cannot be made this frame; it
   // is then drawn as shapes, and tried again next frame if only the room ran out.

@@ -196,6 +196,40 @@ TEST_F(SpritePicturesTest, APictureTheBudgetLeavesOutIsDrawnAsShapesNeverAsAHole
   EXPECT_EQ(middle, a.At(64, 64));
 }
 
+// Each making counts a fixed number of texels on top of its own (its read back, which waits
+// for the GPU in a browser), so a frame of many small new pictures spreads them over frames.
+TEST_F(SpritePicturesTest, EachMakingCountsItsReadBackAgainstTheBudget) {
+  const auto frame = [](Canvas& canvas) {
+    canvas.BeginFrame(Color(0.2f, 0.4f, 0.6f));
+    canvas.SetSpace(Space::Pixels);
+    for (float radius : {40.0f, 30.0f, 20.0f}) {  // three pictures, each under 7,100 texels
+      canvas.PushTransform(Affine2::TRS({64, 64}, 0, {1, 1}));
+      canvas.DrawSprite("test.ball", {{radius, radius}, Color::white(), 0});
+      canvas.PopTransform();
+    }
+    canvas.EndFrame();
+  };
+  auto target = OffscreenTarget::Create(128, 128);
+  auto freeTarget = OffscreenTarget::Create(128, 128);
+  ASSERT_TRUE(target && freeTarget);
+  CanvasDef def = Def(100'000);
+  def.pictureReadBackPixels = 60'000;
+  Canvas canvas(*target, def);
+  CanvasDef freeDef = Def(100'000);
+  freeDef.pictureReadBackPixels = 0;
+  Canvas free(*freeTarget, freeDef);
+  frame(free);
+  EXPECT_EQ(free.LastFrameStats().picturesMade, 3u);
+  // 100,000 left, then 33,000, then less than none: the third waits a frame, drawn as shapes.
+  frame(canvas);
+  EXPECT_EQ(canvas.LastFrameStats().picturesMade, 2u);
+  EXPECT_EQ(canvas.LastFrameStats().pictured, 2u);
+  EXPECT_EQ(canvas.LastFrameStats().asShapes, 1u);
+  frame(canvas);
+  EXPECT_EQ(canvas.LastFrameStats().picturesMade, 1u);
+  EXPECT_EQ(canvas.LastFrameStats().pictured, 3u);
+}
+
 TEST_F(SpritePicturesTest, ASpriteOfAnySizeIsMadeOncePerHalfOctave) {
   auto target = OffscreenTarget::Create(128, 128);
   ASSERT_NE(target, nullptr);
