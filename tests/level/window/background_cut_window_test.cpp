@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -21,13 +22,19 @@ namespace {
 class BackgroundCutWindow : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(display_.error().empty()) << display_.error();
     if (display_.name().empty()) GTEST_SKIP() << "no X display, and no virtual one could be started";
     setenv("DISPLAY", display_.name().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     WindowDef def;  // 540x960
     def.vsync = false;
     def.resizable = false;
-    window_ = WindowTarget::Create(def);
+    {
+      // SDL waits, without a limit of its own, for the server to map the window.
+      const window_test::Deadline deadline(display_, std::chrono::seconds(20),
+                                           "waiting for the window to be mapped");
+      window_ = WindowTarget::Create(def);
+    }
     if (!window_) GTEST_SKIP() << "no window could be opened on " << display_.name();
     if (!window_->Accelerated()) GTEST_SKIP() << "the display offers no accelerated renderer";
     SpriteLibrary::Register("test.backdrop", [](Canvas& canvas, const SpriteArgs& a) {
