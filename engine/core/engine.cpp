@@ -538,20 +538,15 @@ void Engine::DoSceneLoad() {
 }
 
 void Engine::RegisterTemplate(std::string name, TemplateBuilder build) {
-  std::erase_if(templates_, [&](const auto& t) { return t.first == name; });
-  templates_.emplace_back(std::move(name), std::move(build));
+  templates_.insert_or_assign(std::move(name), std::move(build));
 }
 
-bool Engine::HasTemplate(std::string_view name) const {
-  return std::any_of(templates_.begin(), templates_.end(), [&](const auto& t) { return t.first == name; });
-}
+bool Engine::HasTemplate(std::string_view name) const { return templates_.find(name) != templates_.end(); }
 
 GameObject* Engine::Instantiate(std::string_view name, Transform* parent) {
-  for (const auto& [templateName, build] : templates_) {
-    if (templateName == name) {
-      ConstructionScope scope;
-      return build(parent);
-    }
+  if (auto it = templates_.find(name); it != templates_.end()) {
+    ConstructionScope scope;
+    return it->second(parent);
   }
   Log::Error("template '" + std::string(name) + "' is not registered");
   return nullptr;
