@@ -1,7 +1,8 @@
 #pragma once
-// Recycled memory for the small blocks sequences keep being made of (coroutine frames and their
-// bookkeeping): a freed block waits in a list of its size class for the next one, so a game that
-// starts the same sequences over and over stops asking the heap after the first few.
+// Recycled memory for the small blocks that keep being made and ended: coroutine frames and
+// their bookkeeping, scene objects, components and their anchors. A freed block waits in a list
+// of its size class for the next one, so a game that starts the same sequences or builds the
+// same levels over and over stops asking the heap after the first few.
 
 #include <cstddef>
 #include <new>

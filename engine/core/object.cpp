@@ -10,9 +10,13 @@ Object::~Object() {
   if (anchor_) anchor_->object = nullptr;
 }
 
+void* Object::operator new(std::size_t size) { return frame_pool::Allocate(size); }
+
+void Object::operator delete(void* block, std::size_t size) noexcept { frame_pool::Free(block, size); }
+
 const std::shared_ptr<detail::Anchor>& Object::anchor() {
   if (!anchor_) {
-    anchor_ = std::make_shared<detail::Anchor>();
+    anchor_ = std::allocate_shared<detail::Anchor>(frame_pool::Allocator<detail::Anchor>());
     anchor_->object = this;
   }
   return anchor_;

@@ -38,6 +38,11 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object();
 
+  // Objects and components come from the recycled block pool: a level's build makes thousands
+  // and its end frees them all, and the heap's own lists made that a large share of the build.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
+
   uint64_t instanceId() const { return id_; }
   // True once Destroy was called (the object still works until the frame ends).
   bool isDestroying() const { return destroying_; }
