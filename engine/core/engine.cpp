@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 
+#include "engine/core/frame_pool.h"
 #include "engine/core/log.h"
 
 #if defined(__EMSCRIPTEN__)
@@ -332,6 +333,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::move(owned));
   if (parent) {
     o->transform_.parent_ = parent;
+    if (parent->children_.capacity() == 0) parent->children_.reserve(frame_pool::kFirstRoom<Transform*>);
     parent->children_.push_back(&o->transform_);
     o->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
   }
@@ -404,11 +406,16 @@ Engine::ConstructionScope::~ConstructionScope() {
 }
 
 void Engine::EndConstruction() {
-  // Awake and OnEnable in the order the components were added.
-  auto pending = std::move(pendingConstruction_);
-  pendingConstruction_.clear();
+  // Awake and OnEnable in the order the components were added. The list's room is kept for the
+  // next build (a level's thousands of components); an Awake that builds more in a scope of its
+  // own meanwhile gets a list of its own.
+  std::vector<Component*> pending;
+  pending.swap(spareConstruction_);
+  pending.swap(pendingConstruction_);
   for (Component* c : pending) c->pending_ = false;
   for (Component* c : pending) ActivateComponent(c);
+  pending.clear();
+  if (pending.capacity() > spareConstruction_.capacity()) spareConstruction_.swap(pending);
 }
 
 void Engine::MarkDestroy(GameObject* o) {

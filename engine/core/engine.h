@@ -232,6 +232,7 @@ class Engine {
   std::vector<Object*> destroyQueue_;
   std::vector<std::shared_ptr<detail::SequenceRoot>> sequences_;
   std::vector<Component*> pendingConstruction_;
+  std::vector<Component*> spareConstruction_;  // empty; its room goes to the next closing scope
   int constructionDepth_ = 0;
   bool sweepNeeded_ = false;
 

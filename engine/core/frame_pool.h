@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <new>
+#include <vector>
 
 namespace engine::frame_pool {
 
@@ -28,5 +29,15 @@ struct Allocator {
     return true;
   }
 };
+
+// A vector whose storage comes from the pool (the lists every scene object keeps).
+template <class T>
+using Vector = std::vector<T, Allocator<T>>;
+
+// The room of the pool's smallest block, `count` elements of T: an empty list that is about to
+// get its first element reserves that much, which costs no more memory than one element and
+// saves the regrowths of its first few.
+template <class T>
+inline constexpr std::size_t kFirstRoom = 64 / sizeof(T) > 0 ? 64 / sizeof(T) : 1;
 
 }  // namespace engine::frame_pool

@@ -6,19 +6,34 @@
 
 namespace engine {
 
+namespace detail {
+
+Anchor* NewAnchor(Object* object) {
+  auto* a = new (frame_pool::Allocate(sizeof(Anchor))) Anchor;
+  a->object = object;
+  return a;
+}
+
+void FreeAnchor(Anchor* anchor) noexcept {
+  anchor->~Anchor();
+  frame_pool::Free(anchor, sizeof(Anchor));
+}
+
+}  // namespace detail
+
 Object::~Object() {
-  if (anchor_) anchor_->object = nullptr;
+  if (anchor_) {
+    anchor_->object = nullptr;
+    detail::Release(anchor_);
+  }
 }
 
 void* Object::operator new(std::size_t size) { return frame_pool::Allocate(size); }
 
 void Object::operator delete(void* block, std::size_t size) noexcept { frame_pool::Free(block, size); }
 
-const std::shared_ptr<detail::Anchor>& Object::anchor() {
-  if (!anchor_) {
-    anchor_ = std::allocate_shared<detail::Anchor>(frame_pool::Allocator<detail::Anchor>());
-    anchor_->object = this;
-  }
+detail::Anchor* Object::anchor() {
+  if (!anchor_) anchor_ = detail::NewAnchor(this);
   return anchor_;
 }
 
@@ -117,6 +132,7 @@ void GameObject::RefreshActive(bool wasActive) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->gameObject_ = this;
+  if (components_.capacity() == 0) components_.reserve(frame_pool::kFirstRoom<std::unique_ptr<Component>>);
   components_.push_back(std::move(component));
   Engine::Current().ComponentAdded(raw);
 }

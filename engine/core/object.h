@@ -3,6 +3,7 @@
 // component lifecycle, and Ref<T>, the handle that reads as none once the
 // engine has destroyed what it points at.
 
+#include "engine/core/frame_pool.h"
 #include "engine/core/math.h"
 #include "engine/core/sequence.h"
 #include "engine/core/transform.h"
@@ -24,10 +25,21 @@ class Object;
 
 namespace detail {
 // Shared by an object and every Ref to it; the engine clears `object` when the
-// object is really destroyed, so a Ref never dangles.
+// object is really destroyed, so a Ref never dangles. Counted by hand, without atomics: scene
+// objects and their handles live on the main loop's thread only, and a locked count at every
+// handle copy stalled a level's build (thousands of handles) on the stores before it.
 struct Anchor {
   Object* object = nullptr;
+  uint32_t holders = 1;
 };
+Anchor* NewAnchor(Object* object);
+void FreeAnchor(Anchor* anchor) noexcept;
+inline void Hold(Anchor* a) {
+  if (a) ++a->holders;
+}
+inline void Release(Anchor* a) noexcept {
+  if (a && --a->holders == 0) FreeAnchor(a);
+}
 }  // namespace detail
 
 // Base of everything the engine can destroy.
@@ -51,9 +63,9 @@ class Object {
   friend class Engine;
   template <class T>
   friend class Ref;
-  const std::shared_ptr<detail::Anchor>& anchor();
+  detail::Anchor* anchor();
 
-  std::shared_ptr<detail::Anchor> anchor_;
+  detail::Anchor* anchor_ = nullptr;  // one of its holders
   uint64_t id_ = 0;
   bool destroying_ = false;
 };
@@ -65,10 +77,29 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}  // NOLINT: reads like assigning none
   Ref(T* object) {        // NOLINT: a raw pointer from the engine converts freely
-    if (object) anchor_ = static_cast<Object*>(object)->anchor();
+    if (object) {
+      anchor_ = static_cast<Object*>(object)->anchor();
+      detail::Hold(anchor_);
+    }
   }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT
+  Ref(const Ref& other) : anchor_(other.anchor_) { detail::Hold(anchor_); }
+  Ref(Ref&& other) noexcept : anchor_(std::exchange(other.anchor_, nullptr)) {}
+  Ref& operator=(const Ref& other) {
+    detail::Hold(other.anchor_);
+    detail::Release(anchor_);
+    anchor_ = other.anchor_;
+    return *this;
+  }
+  Ref& operator=(Ref&& other) noexcept {
+    if (this != &other) {
+      detail::Release(anchor_);
+      anchor_ = std::exchange(other.anchor_, nullptr);
+    }
+    return *this;
+  }
+  ~Ref() { detail::Release(anchor_); }
 
   T* get() const {
     return anchor_ && anchor_->object ? static_cast<T*>(static_cast<Object*>(anchor_->object)) : nullptr;
@@ -81,10 +112,10 @@ class Ref {
   T& operator*() const { return *operator->(); }
   explicit operator bool() const { return get() != nullptr; }
   operator T*() const { return get(); }  // NOLINT: lets a Ref stand where a pointer is asked
-  void reset() { anchor_.reset(); }
+  void reset() { detail::Release(std::exchange(anchor_, nullptr)); }
 
  private:
-  std::shared_ptr<detail::Anchor> anchor_;
+  detail::Anchor* anchor_ = nullptr;
 };
 
 struct PointerEvent {
@@ -245,7 +276,7 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponentInParent() const;
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const frame_pool::Vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // The object's path from its root, "Canvas/StartScreen/Play".
   std::string Path() const;
@@ -262,7 +293,7 @@ class GameObject final : public Object {
   std::string name_;
   std::string tag_ = "Untagged";
   Transform transform_;
-  std::vector<std::unique_ptr<Component>> components_;
+  frame_pool::Vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;  // activeSelf_ of this object and every parent
   bool persistent_ = false;        // survives scene loads (roots only)
