@@ -4,7 +4,16 @@
 #include "engine/core/frame_pool.h"
 #include "engine/core/log.h"
 
+#include <functional>
+#include <unordered_set>
+
 namespace engine {
+namespace {
+struct StringHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+}  // namespace
 
 namespace detail {
 
@@ -96,7 +105,30 @@ void Component::StopAllSequences() {
 
 // ---- GameObject ------------------------------------------------------------
 
-GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(this) {}
+namespace {
+
+// Every tag ever given, kept to the end of the process (node-based: the strings never move).
+// Scene objects live on the main loop's thread only.
+std::unordered_set<std::string, StringHash, std::equal_to<>>& Tags() {
+  static auto* tags = new std::unordered_set<std::string, StringHash, std::equal_to<>>{"Untagged"};
+  return *tags;
+}
+
+const std::string* UntaggedTag() {
+  static const std::string* untagged = &*Tags().find(std::string_view("Untagged"));
+  return untagged;
+}
+
+}  // namespace
+
+GameObject::GameObject(std::string name) : name_(std::move(name)), tag_(UntaggedTag()), transform_(this) {}
+
+void GameObject::SetTag(std::string_view tag) {
+  auto& tags = Tags();
+  auto it = tags.find(tag);
+  if (it == tags.end()) it = tags.emplace(tag).first;
+  tag_ = &*it;
+}
 
 GameObject::~GameObject() = default;
 

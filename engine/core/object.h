@@ -227,9 +227,9 @@ class GameObject final : public Object {
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
-  const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  const std::string& tag() const { return *tag_; }
+  void SetTag(std::string_view tag);
+  bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
   int layer = 0;
 
   Transform& transform() { return transform_; }
@@ -291,7 +291,9 @@ class GameObject final : public Object {
   void CacheActive();  // recomputes activeInHierarchy_ for this object and its children
 
   std::string name_;
-  std::string tag_ = "Untagged";
+  // A game has a handful of tags and thousands of objects: each object points at the one kept
+  // copy of its tag (which keeps the object a cache line smaller and quicker to build).
+  const std::string* tag_;
   Transform transform_;
   frame_pool::Vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
