@@ -355,11 +355,11 @@ void Seed::SetMeshPos(engine::MeshRenderer* m, const std::vector<engine::Vector3
   // corners round their centre and fan from the first.
   const auto& v = m->mesh.vertices;
   const engine::Vector3 centre = (v[0] + v[1] + v[2] + v[3]) * 0.25f;
+  // Each corner's angle once (the sort compares each several times).
+  std::array<float, 4> angle{};
+  for (int i = 0; i < 4; ++i) angle[i] = std::atan2(v[i].y - centre.y, v[i].x - centre.x);
   std::array<int, 4> round{0, 1, 2, 3};
-  std::sort(round.begin(), round.end(), [&](int a, int b) {
-    return std::atan2(v[a].y - centre.y, v[a].x - centre.x) <
-           std::atan2(v[b].y - centre.y, v[b].x - centre.x);
-  });
+  std::sort(round.begin(), round.end(), [&](int a, int b) { return angle[a] < angle[b]; });
   m->mesh.triangles = {round[0], round[1], round[2], round[0], round[2], round[3]};
   m->mesh.RecalculateBounds();
 }
