@@ -32,13 +32,25 @@ void SetShown(engine::Component* part, bool shown) {
 void SetShown(engine::GameObject* part, bool shown) {
   if (part) part->SetActive(shown);
 }
+// A part alone on its object is a picture, rig or the like, never a seed, so its object is
+// switched without searching it for one (a build hides every part of every seed).
+template <class T>
+void SetShownPart(T* part, bool shown) {
+  if constexpr (std::is_base_of_v<engine::Component, T> && !std::is_base_of_v<Seed, T>) {
+    if (part && part->gameObject()->components().size() == 1) {
+      part->gameObject()->SetActive(shown);
+      return;
+    }
+  }
+  SetShown(part, shown);
+}
 template <class T>
 void Show(const engine::Ref<T>& part) {
-  SetShown(part.get(), true);
+  SetShownPart(part.get(), true);
 }
 template <class T>
 void Hide(const engine::Ref<T>& part) {
-  SetShown(part.get(), false);
+  SetShownPart(part.get(), false);
 }
 template <class T>
 bool Showing(const engine::Ref<T>& part) {
