@@ -17,15 +17,46 @@ struct StringHash {
 
 namespace detail {
 
+namespace {
+
+// Anchors are 16 bytes and a level's build makes thousands: they come four to a cache line from
+// chunks of their own (the block pool's smallest block is a whole line), and a freed one waits
+// for the next, linked through its object pointer. Main loop's thread only, like the objects.
+// Under the address sanitizer each is a heap block of its own, so a use after its end is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycleAnchors = false;
+#else
+constexpr bool kRecycleAnchors = true;
+#endif
+constexpr std::size_t kAnchorsPerChunk = 256;
+Anchor* g_freeAnchors = nullptr;
+
+}  // namespace
+
 Anchor* NewAnchor(Object* object) {
-  auto* a = new (frame_pool::Allocate(sizeof(Anchor))) Anchor;
+  if (!kRecycleAnchors) return new Anchor{object, 1};
+  if (!g_freeAnchors) {
+    // Chunks stay to the end of the process.
+    auto* chunk = static_cast<Anchor*>(::operator new(sizeof(Anchor) * kAnchorsPerChunk));
+    for (std::size_t i = kAnchorsPerChunk; i-- > 0;) {
+      chunk[i].object = reinterpret_cast<Object*>(g_freeAnchors);
+      g_freeAnchors = &chunk[i];
+    }
+  }
+  Anchor* a = g_freeAnchors;
+  g_freeAnchors = reinterpret_cast<Anchor*>(a->object);
   a->object = object;
+  a->holders = 1;
   return a;
 }
 
 void FreeAnchor(Anchor* anchor) noexcept {
-  anchor->~Anchor();
-  frame_pool::Free(anchor, sizeof(Anchor));
+  if (!kRecycleAnchors) {
+    delete anchor;
+    return;
+  }
+  anchor->object = reinterpret_cast<Object*>(g_freeAnchors);
+  g_freeAnchors = anchor;
 }
 
 }  // namespace detail
