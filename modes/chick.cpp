@@ -20,8 +20,9 @@ constexpr const char* kReachBone = "IK";
 
 void Chick::Start() {
   isActive = true;
-  // A busy field has a handful of grains in a zone at once: room made now, not while grains fly.
-  targets.reserve(8);
+  // A stream of a grain a frame through a zone holds a score of grains in it at once: room made
+  // now, not while grains fly.
+  targets.reserve(32);
   if (body) {
     body->SetAnimation(0, kIdle, true);
     if (const SkinManager* skins = SkinManager::GetInstance()) {

@@ -133,8 +133,11 @@ void Feeding::Awake() {
 }
 
 void Feeding::Start() {
-  // About as many as a cannon firing every frame keeps in the air and bursting.
-  grainPool_.Reserve(std::array<std::string, 2>{bulletPrefab, wormPrefab}, 128);
+  // About as many as a cannon firing every frame keeps in the air and bursting (at 60 frames a
+  // second, a grain flies up to about 1.2 s before it is let go and bursts for 1.5 s).
+  constexpr size_t kBusyField = 192;
+  grainPool_.Reserve(std::array<std::string, 2>{bulletPrefab, wormPrefab}, kBusyField);
+  bullets.reserve(kBusyField);
   FadeIn();
   isFailed = false;
   canonVelocity = 0;
@@ -187,14 +190,24 @@ void Feeding::NewBullet() {
   const bool worm = engine::Random::Range(0, 5) == 0;
   const std::string& name = worm ? wormPrefab : bulletPrefab;
   engine::Transform* holder = startPoint ? &startPoint->transform() : nullptr;
-  if (engine::PhysicsBody2D* again = grainPool_.Take(name, holder, engine::Engine::Current().time())) {
-    if (auto* look = again->GetComponent<FeedingBullet>()) look->SetComboLevel(currentComboLevel);
-    bullets.emplace_back(again);
-    bullet = again;
-    return;
+  const double now = engine::Engine::Current().time();
+  engine::PhysicsBody2D* body = grainPool_.Take(name, holder, now);
+  if (body) {
+    if (auto* look = body->GetComponent<FeedingBullet>()) look->SetComboLevel(currentComboLevel);
+  } else {
+    body = MakeGrain(name, holder);
+    if (!body) return;
+    // Only the cannon's own grains come back to the pool (Retire).
+    if (body->GetComponent<FeedingBullet>()) grainPool_.Adopt(name);
   }
-  engine::GameObject* o = engine::Instantiate(name, holder);
-  if (!o) return;
+  bullets.emplace_back(body);
+  bullet = body;
+  MakeSpares(now);
+}
+
+engine::PhysicsBody2D* Feeding::MakeGrain(const std::string& name, engine::Transform* parent) {
+  engine::GameObject* o = engine::Instantiate(name, parent);
+  if (!o) return nullptr;
   // The chicks' zones hold the grain by a handle: made now, its first zone costs nothing.
   const engine::Ref<engine::GameObject> handle(o);
   o->transform().SetLocalPosition({0, 0, 0});
@@ -203,15 +216,38 @@ void Feeding::NewBullet() {
   if (!body) {
     engine::Log::Error("the grain template \"" + name + "\" has no physics body; nothing to fire");
     engine::Destroy(o);
-    return;
+    return nullptr;
   }
   body->SetFrozen(true);
   if (auto* look = o->GetComponent<FeedingBullet>()) {
     look->madeFrom = name;
     look->SetComboLevel(currentComboLevel);
   }
-  bullets.emplace_back(body);
-  bullet = body;
+  return body;
+}
+
+// Spares are made only when more grains are busy than ever before, which a stream of any
+// steady rate stops doing after its first seconds; see GrainPool.
+void Feeding::MakeSpares(double now) {
+  const std::array<const std::string*, 2> kinds{&bulletPrefab, &wormPrefab};
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    // A template that made no cannon grain once is not tried again for spares: its error is
+    // logged when it is drawn, not with every shot.
+    if (noSpares_[k]) continue;
+    const std::string& name = *kinds[k];
+    for (size_t n = grainPool_.Shortfall(name, now); n > 0; --n) {
+      engine::PhysicsBody2D* spare = MakeGrain(name, nullptr);
+      if (spare && !spare->GetComponent<FeedingBullet>()) {
+        engine::Destroy(spare->gameObject());  // not the cannon's kind of grain: nothing to keep
+        spare = nullptr;
+      }
+      if (!spare) {
+        noSpares_[k] = true;
+        break;
+      }
+      grainPool_.Spare(*spare, name);
+    }
+  }
 }
 
 void Feeding::Shoot() {

@@ -13,6 +13,7 @@
 #include "frame/main_manager.h"
 #include "modes/grain_pool.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -118,6 +119,10 @@ class Feeding : public BaseSceneManager<Feeding> {
 
  private:
   void NewBullet();
+  // A grain of the template, frozen at `parent`'s origin, or null (logged) if it has no body.
+  engine::PhysicsBody2D* MakeGrain(const std::string& name, engine::Transform* parent);
+  // Tops every grain kind up to as many as were ever busy at once, parked ready.
+  void MakeSpares(double now);
   void SetComboOnBullets();
   void DropStrayBullets();
   // Takes a grain out of play for the pool; `burst` plays where it was (or null).
@@ -149,4 +154,5 @@ class Feeding : public BaseSceneManager<Feeding> {
   bool leaving_ = false;
   std::vector<float> hungryScratch_;  // reused by ChickHit so a feed allocates nothing
   GrainPool grainPool_;
+  std::array<bool, 2> noSpares_{};  // the plain and the worm template made no grain for a spare
 };

@@ -62,10 +62,12 @@ void BM_FeedingFrame(benchmark::State& state) {
     engine.Step();
     inFlight += static_cast<double>(f->GetBullets().size());
   }
+  // Read before the counters are set: adding a counter allocates.
+  const uint64_t allocations = bench::AllocationCount() - allocationsBefore;
   const auto frames = static_cast<double>(state.iterations());
   state.counters["grains"] = benchmark::Counter(inFlight / frames);
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocationsBefore) / frames);
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / frames);
+  state.counters["allocs"] = static_cast<double>(allocations);
   state.counters["physics_steps"] = static_cast<double>(engine::physics::StepsTaken());
 }
 

@@ -6,7 +6,9 @@
 # CPU time of the main thread and of the whole process from /proc, and prints per 600 frames: the wall time,
 # the frame rate, main-thread and process CPU in ms a frame, and the game's own line. The first report
 # (start-up, landing) is printed but is not steady. GAME_ARGS adds arguments, e.g. GAME_ARGS="--config F"
-# with F holding {"pictures": false} measures the frame drawn as shapes.
+# with F holding {"pictures": false} measures the frame drawn as shapes. PANEL=NAME opens that panel
+# instead of playing a level (e.g. PANEL=levels, the level list) and SIZE=WxH sets the window (default
+# 1080x1920; the Xvfb screen must be as large).
 set -euo pipefail
 game=${1:-build/release/app/cooravel}
 level=${2:-19}
@@ -16,7 +18,9 @@ home=$(mktemp -d)
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "$1"; }
 export HOME=$home SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-opengl}
-coproc GAME { exec "$game" ${GAME_ARGS:-} --size 1080x1920 --level "$level" --frames 100000000 --data-dir "$data" --verbose 2>&1; }
+what=(--level "$level")
+[[ -n ${PANEL:-} ]] && what=(--panel "$PANEL")
+coproc GAME { exec "$game" ${GAME_ARGS:-} --size "${SIZE:-1080x1920}" "${what[@]}" --frames 100000000 --data-dir "$data" --verbose 2>&1; }
 pid=$GAME_PID
 last_wall="" last_main="" last_all="" n=0
 while IFS= read -r line <&"${GAME[0]}"; do

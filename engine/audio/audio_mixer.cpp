@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 
@@ -54,7 +55,6 @@ AudioMixerDef DefaultAudioMixerDef() {
 }
 
 AudioMixer::AudioMixer(const AudioMixerDef& def) : limiterOn_(def.limiter) {
-  (void)SincResampler::Get();  // its table is made here, not on the audio thread
   for (const AudioGroupDef& g : def.groups) {
     if (static_cast<int>(groups_.size()) == kMaxGroups) {
       Log::Error("audio: more than " + std::to_string(kMaxGroups) + " mixer groups; \"" + g.name +
@@ -247,6 +247,7 @@ void AudioMixer::Stop(VoiceHandle voice) {
   command.slot = static_cast<uint8_t>(voice.slot);
   command.generation = voice.generation;
   s->stopPending = !Send(command);
+  resendPending_ = resendPending_ || s->stopPending;
 }
 
 void AudioMixer::StopAll() {
@@ -257,6 +258,7 @@ void AudioMixer::SetPitch(VoiceHandle voice, float pitch) {
   if (SlotState* s = Resolve(voice)) {
     s->pitch = SanePitch(pitch);
     s->paramsPending = !SendParams(voice.slot);
+    resendPending_ = resendPending_ || s->paramsPending;
   }
 }
 
@@ -264,6 +266,7 @@ void AudioMixer::SetVolume(VoiceHandle voice, float volume) {
   if (SlotState* s = Resolve(voice)) {
     s->volume = SaneVolume(volume);
     s->paramsPending = !SendParams(voice.slot);
+    resendPending_ = resendPending_ || s->paramsPending;
   }
 }
 
@@ -271,6 +274,7 @@ void AudioMixer::SetLoop(VoiceHandle voice, bool loop) {
   if (SlotState* s = Resolve(voice)) {
     s->loop = loop;
     s->paramsPending = !SendParams(voice.slot);
+    resendPending_ = resendPending_ || s->paramsPending;
   }
 }
 
@@ -293,6 +297,9 @@ int AudioMixer::PlayingCount() {
 
 void AudioMixer::Update() {
   DrainEnded();
+  // Resends are rare (a full queue): most frames have none to look for.
+  if (!resendPending_) return;
+  resendPending_ = false;
   for (uint32_t i = 0; i < slots_.size(); ++i) {
     SlotState& s = slots_[i];
     if (s.stopPending) {
@@ -304,6 +311,7 @@ void AudioMixer::Update() {
     } else if (s.paramsPending && s.playing) {
       s.paramsPending = !SendParams(i);
     }
+    resendPending_ = resendPending_ || s.stopPending || (s.paramsPending && s.playing);
   }
 }
 
@@ -352,6 +360,8 @@ void AudioMixer::DetachConsumer() { consumerAttached_.store(false); }
 
 // --- Consumer side: runs on the audio thread; never allocates, locks or logs ---
 
+static_assert(AudioMixer::kMaxVoices <= 64, "the sounding voices are a 64-bit set");
+
 void AudioMixer::ApplyCommands() {
   while (const auto command = commands_.Pop()) {
     Voice& v = voices_[command->slot];
@@ -366,6 +376,8 @@ void AudioMixer::ApplyCommands() {
         v.volume = command->volume;
         v.loop = command->loop;
         v.fresh = true;
+        sounding_ |= uint64_t{1} << command->slot;
+        freshAny_ = true;
         break;
       case CommandType::Stop:
         if (v.clip && v.generation == command->generation) v.stopping = true;
@@ -382,6 +394,10 @@ void AudioMixer::ApplyCommands() {
 }
 
 void AudioMixer::StackFreshCopies() {
+  // Only voices started since the last mix are fresh (the mix makes them sound): most mixes
+  // have none.
+  if (!freshAny_) return;
+  freshAny_ = false;
   for (int slot = 0; slot < kMaxVoices; ++slot) {
     Voice& v = voices_[slot];
     // Started and stopped before it made a sound (a copy taken over in the same buffer): it ends
@@ -421,16 +437,21 @@ void AudioMixer::StackFreshCopies() {
 void AudioMixer::Finish(int slot) {
   Voice& v = voices_[slot];
   v.clip = nullptr;
+  sounding_ &= ~(uint64_t{1} << slot);
   // Every started voice ends exactly once and a slot is reused only after its end
   // is taken in, so at most kMaxVoices replies are ever waiting: the queue holds
   // them all. The retry is a guard, not a path expected to run.
   v.reportPending = !ended_.Push({static_cast<uint8_t>(slot), v.generation});
+  reportsPending_ = reportsPending_ || v.reportPending;
 }
 
 void AudioMixer::ReportPending() {
+  if (!reportsPending_) return;
+  reportsPending_ = false;
   for (std::size_t i = 0; i < voices_.size(); ++i) {
     Voice& v = voices_[i];
     if (v.reportPending) v.reportPending = !ended_.Push({static_cast<uint8_t>(i), v.generation});
+    reportsPending_ = reportsPending_ || v.reportPending;
   }
 }
 
@@ -519,9 +540,9 @@ void AudioMixer::Render(float* interleavedStereo, int frames) {
   ApplyCommands();
   StackFreshCopies();
   std::fill(interleavedStereo, interleavedStereo + 2 * static_cast<std::ptrdiff_t>(frames), 0.0f);
-  for (int slot = 0; slot < kMaxVoices; ++slot) {
-    if (voices_[slot].clip) AdvanceVoice(slot, interleavedStereo, frames);
-  }
+  // In slot order, as a walk over every slot would: a voice that ends leaves the set.
+  for (uint64_t left = sounding_; left != 0; left &= left - 1)
+    AdvanceVoice(std::countr_zero(left), interleavedStereo, frames);
   if (limiterOn_) {
     limiter_.Process(interleavedStereo, frames);
   } else {
@@ -534,9 +555,8 @@ void AudioMixer::Skip(int64_t frames) {
   ReportPending();
   ApplyCommands();
   StackFreshCopies();
-  for (int slot = 0; slot < kMaxVoices; ++slot) {
-    if (voices_[slot].clip) AdvanceVoice(slot, nullptr, frames);
-  }
+  for (uint64_t left = sounding_; left != 0; left &= left - 1)
+    AdvanceVoice(std::countr_zero(left), nullptr, frames);
 }
 
 }  // namespace engine

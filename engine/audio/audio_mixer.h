@@ -57,7 +57,7 @@ AudioMixerDef DefaultAudioMixerDef();
 
 class AudioMixer {
  public:
-  static constexpr int kMaxVoices = 64;
+  static constexpr int kMaxVoices = 64;  // one bit each in a 64-bit set
   static constexpr int kMaxGroups = 16;
   static constexpr float kSilenceDb = -80.0f;  // this and below is exact silence
   // Groups only turn down: a boost above unity would drive the music into the limiter.
@@ -208,6 +208,7 @@ class AudioMixer {
   float masterVolume_ = 1.0f;
   bool queueFullLogged_ = false;
   uint32_t nextGeneration_ = 1;
+  bool resendPending_ = false;  // a slot may have a stop or a change to send again
 
   // Shared between the threads. The callback must never wait on a lock hidden in an atomic.
   static_assert(std::atomic<float>::is_always_lock_free && std::atomic<double>::is_always_lock_free);
@@ -219,6 +220,9 @@ class AudioMixer {
 
   // Consumer side.
   std::array<Voice, kMaxVoices> voices_{};
+  uint64_t sounding_ = 0;        // a bit for each voice with a clip, by slot
+  bool freshAny_ = false;        // a voice may have started since the last mix
+  bool reportsPending_ = false;  // a voice's end may still wait for room in the reply queue
   Limiter limiter_;
   bool limiterOn_ = true;
 };

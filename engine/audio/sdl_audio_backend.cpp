@@ -1,6 +1,7 @@
 #include "engine/audio/sdl_audio_backend.h"
 
 #include "engine/audio/silent_audio_backend.h"
+#include "engine/audio/sinc_resampler.h"
 #include "engine/core/log.h"
 
 #include <SDL.h>
@@ -37,6 +38,9 @@ std::unique_ptr<AudioBackend> SdlAudioBackend::Open(AudioMixer& mixer, const Sdl
     return std::make_unique<SilentAudioBackend>(mixer);  // idle: it cannot claim the mixer either
   }
 
+  // The resampler's table is made here, not on the audio thread at its first pitched voice. A
+  // silent run never renders and never makes it.
+  (void)SincResampler::Get();
   auto backend = std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(mixer, 0));
   SDL_AudioSpec want{};
   want.freq = kAudioSampleRate;

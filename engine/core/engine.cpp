@@ -333,6 +333,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::move(owned));
   if (parent) {
     o->transform_.parent_ = parent;
+    Transform::Moved();
     if (parent->children_.capacity() == 0) parent->children_.reserve(frame_pool::kFirstRoom<Transform*>);
     parent->children_.push_back(&o->transform_);
     o->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
@@ -343,6 +344,9 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 void Engine::ComponentAdded(Component* c) {
   c->id_ = nextId_++;
   components_.push_back(c);
+  // Added to an object already gone: it never falls on its own, so the next sweep looks at
+  // every component.
+  if (c->gameObject_->dead_) partOnFallen_ = true;
   if (constructionDepth_ > 0) {
     c->pending_ = true;
     pendingConstruction_.push_back(c);
@@ -438,12 +442,15 @@ void Engine::DestroyTreeNow(GameObject* o) {
   if (o->dead_) return;
   o->dead_ = true;
   o->destroying_ = true;
+  fallenObjects_.push_back(o);
+  if (o->transform_.parent_ && !o->transform_.parent_->gameObject()->dead_) fallen_.push_back(o);
   for (auto& c : o->components_) {
     if (c->dead_) continue;
     c->destroying_ = true;
     DeactivateComponent(c.get(), true);
     if (c->awoken_) c->OnDestroy();
     c->dead_ = true;
+    fallenParts_.push_back(c.get());
   }
   // Children may be added by OnDestroy callbacks; index loop.
   for (size_t i = 0; i < o->transform_.children_.size(); ++i)
@@ -456,6 +463,8 @@ void Engine::DestroyComponentNow(Component* c) {
   DeactivateComponent(c, true);
   if (c->awoken_) c->OnDestroy();
   c->dead_ = true;
+  fallenParts_.push_back(c);
+  lostParts_.push_back(c->gameObject_);
   sweepNeeded_ = true;
 }
 
@@ -475,22 +484,50 @@ void Engine::Sweep() {
   }
   sweepNeeded_ = false;
   const auto gone = [](Component* c) { return c->dead_ || c->gameObject_->dead_; };
-  std::erase_if(components_, gone);
-  std::erase_if(updating_, gone);
-  std::erase_if(lateUpdating_, gone);
-  std::erase_if(fixedUpdating_, gone);
-  std::erase_if(startQueue_, [](Component* c) { return c->dead_ || c->gameObject_->dead_; });
-  std::erase_if(pendingConstruction_, [](Component* c) { return c->dead_ || c->gameObject_->dead_; });
-  // Unlink dead subtrees from live parents, then delete.
-  for (const auto& o : objects_) {
-    if (o->dead_ && o->transform_.parent_ && !o->transform_.parent_->gameObject()->dead_) {
-      o->transform_.DetachFromParent();
+  if (partOnFallen_ || fallenParts_.size() > kFewFallenParts) {
+    std::erase_if(components_, gone);
+    std::erase_if(updating_, gone);
+    std::erase_if(lateUpdating_, gone);
+    std::erase_if(fixedUpdating_, gone);
+  } else {
+    // A few fell (a piece of a seed, a sound): each is found by its id, as these lists are in
+    // creation order, instead of looking at each of thousands of components.
+    for (Component* c : fallenParts_) {
+      for (std::vector<Component*>* list : {&components_, &updating_, &lateUpdating_, &fixedUpdating_}) {
+        const auto at = std::lower_bound(list->begin(), list->end(), c->instanceId(), ById);
+        if (at != list->end() && *at == c) list->erase(at);
+      }
     }
   }
-  for (const auto& o : objects_) {
+  fallenParts_.clear();
+  partOnFallen_ = false;
+  std::erase_if(startQueue_, [](Component* c) { return c->dead_ || c->gameObject_->dead_; });
+  std::erase_if(pendingConstruction_, [](Component* c) { return c->dead_ || c->gameObject_->dead_; });
+  // Unlink dead subtrees from live parents, then delete. Only the trees and components that
+  // fell since the last sweep are looked at: most sweeps take one small tree out of thousands.
+  for (GameObject* o : fallen_) {
+    // Its parent may have fallen after it.
+    if (o->transform_.parent_ && !o->transform_.parent_->gameObject()->dead_)
+      o->transform_.DetachFromParent();
+  }
+  fallen_.clear();
+  for (GameObject* o : lostParts_) {
     if (!o->dead_) std::erase_if(o->components_, [](const auto& c) { return c->dead_; });
   }
-  std::erase_if(objects_, [](const auto& o) { return o->dead_; });
+  lostParts_.clear();
+  if (fallenObjects_.size() > kFewFallenParts) {
+    std::erase_if(objects_, [](const auto& o) { return o->dead_; });
+  } else {
+    // In creation order, as a look at every object deletes them.
+    std::sort(fallenObjects_.begin(), fallenObjects_.end(),
+              [](const GameObject* a, const GameObject* b) { return a->instanceId() < b->instanceId(); });
+    for (GameObject* o : fallenObjects_) {
+      const auto at = std::lower_bound(objects_.begin(), objects_.end(), o->instanceId(),
+                                       [](const auto& p, uint64_t id) { return p->instanceId() < id; });
+      if (at != objects_.end() && at->get() == o) objects_.erase(at);
+    }
+  }
+  fallenObjects_.clear();
 }
 
 // ---- scenes and templates -------------------------------------------------------

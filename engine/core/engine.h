@@ -230,6 +230,18 @@ class Engine {
   std::vector<Component*> startQueue_;
   std::vector<Component*> starting_;  // the queue RunStarts works through; kept for its room
   std::vector<Object*> destroyQueue_;
+  // Since the last sweep: trees destroyed while their parent lived (to unlink from it), and
+  // objects a component was destroyed from (to drop it).
+  std::vector<GameObject*> fallen_;
+  std::vector<GameObject*> lostParts_;
+  // Components that fell since the last sweep; a sweep with up to kFewFallenParts of them
+  // takes each out of the creation-ordered lists by its id. `partOnFallen_`: one was added to an
+  // object already gone, which only a look at every component finds.
+  std::vector<Component*> fallenParts_;
+  std::vector<GameObject*>
+      fallenObjects_;  // the same for objects (the objects list is in creation order too)
+  static constexpr size_t kFewFallenParts = 32;
+  bool partOnFallen_ = false;
   std::vector<std::shared_ptr<detail::SequenceRoot>> sequences_;
   std::vector<Component*> pendingConstruction_;
   std::vector<Component*> spareConstruction_;  // empty; its room goes to the next closing scope

@@ -289,6 +289,8 @@ class GameObject final : public Object {
   void Attach(std::unique_ptr<Component> component);
   void RefreshActive(bool wasActive);
   void CacheActive();  // recomputes activeInHierarchy_ for this object and its children
+  template <class T>
+  void AddComponentsInChildren(std::vector<T*>& out, bool includeInactive) const;
 
   std::string name_;
   // A game has a handful of tags and thousands of objects: each object points at the one kept
@@ -336,14 +338,20 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !activeInHierarchy()) return out;
-  auto mine = GetComponents<T>();
-  out.insert(out.end(), mine.begin(), mine.end());
-  for (int i = 0; i < transform_.childCount(); ++i) {
-    auto sub = transform_.GetChild(i)->gameObject()->GetComponentsInChildren<T>(includeInactive);
-    out.insert(out.end(), sub.begin(), sub.end());
-  }
+  AddComponentsInChildren(out, includeInactive);
   return out;
+}
+
+// Depth first, an object's own before its children's: one list for the whole walk, not one
+// made and copied at every object (a level's tree is hundreds of objects).
+template <class T>
+void GameObject::AddComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return;
+  for (const auto& c : components_) {
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) out.push_back(t);
+  }
+  for (int i = 0; i < transform_.childCount(); ++i)
+    transform_.GetChild(i)->gameObject()->AddComponentsInChildren(out, includeInactive);
 }
 
 template <class T>

@@ -50,8 +50,11 @@ Transform* Transform::root() {
 }
 
 Affine Transform::LocalToWorld() const {
+  if (worldMoves_ == moves_) return world_;
   Affine m = LocalMatrix();
   for (const Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
+  world_ = m;
+  worldMoves_ = moves_;
   return m;
 }
 
@@ -61,6 +64,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 world) {
   localPosition_ = parent_ ? parent_->WorldToLocal().Apply(world) : world;
+  Moved();
 }
 
 float Transform::rotation() const {
@@ -71,6 +75,7 @@ float Transform::rotation() const {
 
 void Transform::SetRotation(float worldDegrees) {
   localRotation_ = worldDegrees - (parent_ ? parent_->rotation() : 0.0f);
+  Moved();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -84,6 +89,7 @@ void Transform::RotateAround(Vector3 worldPoint, float degrees) {
   const Vector2 offset = math::Rotate((p - worldPoint).xy(), degrees);
   SetPosition({worldPoint.x + offset.x, worldPoint.y + offset.y, p.z});
   localRotation_ += degrees;
+  Moved();
 }
 
 Vector3 Transform::up() const { return TransformDirection({0, 1, 0}).Normalized(); }
@@ -112,6 +118,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  Moved();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -123,6 +130,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Vector3 worldScale = lossyScale();
   DetachFromParent();
   parent_ = parent;
+  Moved();
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     SetPosition(worldPos);
@@ -130,6 +138,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
     auto safeDiv = [](float v, float by) { return std::fabs(by) > 1e-12f ? v / by : v; };
     localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+    Moved();
   }
   gameObject_->RefreshActive(wasActive);
 }

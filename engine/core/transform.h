@@ -6,6 +6,7 @@
 #include "engine/core/frame_pool.h"
 #include "engine/core/math.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -47,11 +48,20 @@ class Transform {
   bool IsChildOf(const Transform* ancestor) const;
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Moved();
+  }
   float localRotation() const { return localRotation_; }  // degrees about z
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    Moved();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Moved();
+  }
 
   Vector3 position() const;
   void SetPosition(Vector3 world);
@@ -59,8 +69,14 @@ class Transform {
   void SetRotation(float worldDegrees);
   Vector3 lossyScale() const;
 
-  void Translate(Vector3 delta) { localPosition_ += delta; }
-  void Rotate(float degrees) { localRotation_ += degrees; }
+  void Translate(Vector3 delta) {
+    localPosition_ += delta;
+    Moved();
+  }
+  void Rotate(float degrees) {
+    localRotation_ += degrees;
+    Moved();
+  }
   // Rotates about a world point by an angle, moving and turning the node.
   void RotateAround(Vector3 worldPoint, float degrees);
 
@@ -79,7 +95,11 @@ class Transform {
   friend class GameObject;
   friend class Engine;
   explicit Transform(GameObject* owner) : gameObject_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
   void DetachFromParent();
+  // Any node moved, turned, scaled or re-parented: every kept world matrix is out of date.
+  static void Moved() { ++moves_; }
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
@@ -90,6 +110,13 @@ class Transform {
   // The cosine and sine of the rotation as last turned into a matrix: every world position asks
   // for the matrices of the whole parent chain, and most nodes keep their angle for long.
   mutable float turnedRotation_ = 0, cos_ = 1, sin_ = 0;
+  // The world matrix as last made, while no node anywhere has changed since (`moves_` then
+  // still reads `worldMoves_`): a frame's reads come in runs between its writes, e.g. every
+  // seed of a ring asking for its world position through the same parent chain. The kept
+  // matrix is the one the chain would make again, bit for bit.
+  mutable Affine world_;
+  mutable uint64_t worldMoves_ = 0;
+  static inline uint64_t moves_ = 1;  // main thread only, as the scene itself
 };
 
 }  // namespace engine

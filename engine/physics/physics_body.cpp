@@ -133,7 +133,8 @@ void PhysicsBody2D::PullTransform() {
 }
 
 void PhysicsBody2D::PushTransform() {
-  if (!body_ || bodyType != BodyType::Dynamic || frozen_ || !body_->IsEnabled()) return;
+  // Its own flags first: a switched-off body (a parked grain) is passed without reading Box2D's.
+  if (!active_ || frozen_ || !body_ || bodyType != BodyType::Dynamic || !body_->IsEnabled()) return;
   const b2Vec2 p = body_->GetPosition();
   Transform& t = transform();
   t.SetPosition({p.x, p.y, t.position().z});

@@ -19,6 +19,7 @@ namespace {
 // Box2D's usual iteration counts; the game's bodies are few and simple.
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
+constexpr size_t kEventRoom = 64;  // trigger events a step holds before its list grows
 
 std::unique_ptr<PhysicsWorld> g_world;
 
@@ -59,6 +60,10 @@ PhysicsWorld& PhysicsWorld::Acquire() {
 PhysicsWorld* PhysicsWorld::Current() { return g_world.get(); }
 
 PhysicsWorld::PhysicsWorld() : engine_(&Engine::Current()) {
+  // Room for a busy step's zone entries and exits (a stream of grains crossing the chicks'
+  // zones), made now rather than in a frame that first has that many.
+  events_.reserve(kEventRoom);
+  delivering_.reserve(kEventRoom);
   world_.SetContactListener(this);
   hook_ = engine_->AddHook(FramePhase::Physics, [this] {
     Step(static_cast<float>(engine_->options().physicsStep));
@@ -105,7 +110,9 @@ void PhysicsWorld::Record(b2Contact* contact, bool enter) {
 void PhysicsWorld::Step(float seconds) {
   // Held and switched-off bodies are pulled when they come back on.
   for (PhysicsBody2D* body : bodies_) {
-    if (body->body_->IsEnabled()) body->PullTransform();
+    // A body is on in Box2D exactly while it is active and not frozen (UpdateEnabled); its own
+    // flags say so without reaching into Box2D's memory for every switched-off body.
+    if (body->active_ && !body->frozen_ && body->body_->IsEnabled()) body->PullTransform();
   }
   world_.Step(seconds, kVelocityIterations, kPositionIterations);
   for (PhysicsBody2D* body : bodies_) body->PushTransform();

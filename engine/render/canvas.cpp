@@ -60,11 +60,12 @@ Canvas::Canvas(RenderTarget& target, const CanvasDef& def)
       int side = 256;
       while (side < std::max(target.Width(), target.Height()) && side < limits.atlas.pageSize) side *= 2;
       limits.atlas.pageSize = side;
+      ownPictures_ = target.Surface() != nullptr;
+      limits.atlas.keepPixels = ownPictures_;
     }
     sprites_ = std::make_unique<SpritePictures>(target.Renderer(), limits);
   }
   def_.curveTolerancePx = std::max(def_.curveTolerancePx, 0.01f);
-  model_.push_back(Affine2::Identity());
   FitArea();
   UpdateMatrix();
 }
@@ -85,28 +86,29 @@ void Canvas::BeginFrame(Color clearColor) {
   list_->Reset();
   space_ = Space::World;
   layer_ = order_ = 0;
-  opacity_ = 1;
-  model_.resize(1);
-  model_[0] = Affine2::Identity();
-  clipPlanes_.clear();
-  clipMarks_.clear();
-  fillActive_ = fillEmpty_ = false;
-  fillRegionCount_ = 0;
+  state_.opacity = 1;
+  state_.model.resize(1);
+  state_.model[0] = Affine2::Identity();
+  state_.clipPlanes.clear();
+  state_.clipMarks.clear();
+  state_.fillActive = state_.fillEmpty = false;
+  state_.fillRegionCount = 0;
   UpdateMatrix();
   UpdateRegions();
   drawnAsPicture_ = drawnAsShapes_ = 0;
+  textPictured_ = textApart_ = 0;
   madeBefore_ = sprites_ ? sprites_->MadeCount() : 0;
   if (sprites_)
     sprites_->BeginFrame(SpriteLibrary::Generation(), framesBegun_ == 0 && def_.firstFrameAsShapes);
   ++framesBegun_;
-  plainUv_ = {};
-  whitePage_ = sprites_ && !softwareRenderer_ ? sprites_->WhitePage(plainUv_) : nullptr;
+  state_.plainUv = {};
+  state_.whitePage = sprites_ && !softwareRenderer_ ? sprites_->WhitePage(state_.plainUv) : nullptr;
 }
 
 void Canvas::EndFrame() {
-  assert(model_.size() == 1 && "Canvas::EndFrame: a PushTransform has no PopTransform");
-  assert(clipMarks_.empty() && "Canvas::EndFrame: a PushClipRect has no PopClipRect");
-  assert(!fillActive_ && "Canvas::EndFrame: a BeginFill has no EndFill");
+  assert(state_.model.size() == 1 && "Canvas::EndFrame: a PushTransform has no PopTransform");
+  assert(state_.clipMarks.empty() && "Canvas::EndFrame: a PushClipRect has no PopClipRect");
+  assert(!state_.fillActive && "Canvas::EndFrame: a BeginFill has no EndFill");
   SDL_Renderer* renderer = target_.Renderer();
   list_->Build();
   stats_ = {};
@@ -117,6 +119,8 @@ void Canvas::EndFrame() {
   stats_.filledPixels = list_->FilledArea();
   stats_.pictured = drawnAsPicture_;
   stats_.asShapes = drawnAsShapes_;
+  stats_.textPictured = textPictured_;
+  stats_.textApart = textApart_;
   stats_.picturesMade = sprites_ ? sprites_->MadeCount() - madeBefore_ : 0;
   if (renderer == nullptr) return;
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -136,7 +140,16 @@ void Canvas::EndFrame() {
     SDL_SetRenderDrawColor(renderer, ToByte(clear_.r), ToByte(clear_.g), ToByte(clear_.b), ToByte(clear_.a));
     SDL_RenderClear(renderer);
   }
-  stats_.failedCalls = list_->Submit(renderer);
+  DrawList::OwnTarget own;
+  if (ownPictures_) {
+    own.surface = target_.Surface();
+    own.viewport = {area_.x, area_.y, area_.width, area_.height};
+    own.context = sprites_.get();
+    own.texels = [](const void* pictures, const SDL_Texture* page) {
+      return static_cast<const SpritePictures*>(pictures)->PagePixels(page);
+    };
+  }
+  stats_.failedCalls = list_->Submit(renderer, ownPictures_ ? &own : nullptr);
   if (column) SDL_RenderSetViewport(renderer, nullptr);
   if (stats_.failedCalls > 0) {
     Log::Warning("render: " + std::to_string(stats_.failedCalls) +
@@ -165,13 +178,13 @@ void Canvas::SetSorting(int layer, int order) {
 }
 
 void Canvas::PushTransform(const Affine2& local) {
-  model_.push_back(model_.back() * local);
+  state_.model.push_back(state_.model.back() * local);
   UpdateMatrix();
 }
 
 void Canvas::PopTransform() {
-  assert(model_.size() > 1 && "Canvas::PopTransform without a matching PushTransform");
-  if (model_.size() > 1) model_.pop_back();
+  assert(state_.model.size() > 1 && "Canvas::PopTransform without a matching PushTransform");
+  if (state_.model.size() > 1) state_.model.pop_back();
   UpdateMatrix();
 }
 
@@ -187,7 +200,7 @@ float Canvas::CanvasScale() const {
 
 void Canvas::UpdateMatrix() {
   if (capturing_) {
-    matrix_ = captureView_ * model_.back();
+    matrix_ = captureView_ * state_.model.back();
     return;
   }
   Affine2 view;
@@ -204,7 +217,7 @@ void Canvas::UpdateMatrix() {
       break;
     }
   }
-  matrix_ = view * model_.back();
+  matrix_ = view * state_.model.back();
 }
 
 HalfPlane Canvas::PlaneThrough(Vector2 p, Vector2 q, Vector2 inside) const {
@@ -216,54 +229,54 @@ HalfPlane Canvas::PlaneThrough(Vector2 p, Vector2 q, Vector2 inside) const {
 }
 
 void Canvas::PushClipRect(const Rect& rect) {
-  clipMarks_.push_back(clipPlanes_.size());
+  state_.clipMarks.push_back(state_.clipPlanes.size());
   if (rect.width <= 0 || rect.height <= 0) {
-    clipPlanes_.push_back({0, 0, -1});  // keeps nothing
+    state_.clipPlanes.push_back({0, 0, -1});  // keeps nothing
   } else {
     const Vector2 c = rect.Center();
     const Vector2 bl{rect.x, rect.y}, br{rect.x + rect.width, rect.y};
     const Vector2 tr{rect.x + rect.width, rect.y + rect.height}, tl{rect.x, rect.y + rect.height};
-    clipPlanes_.push_back(PlaneThrough(bl, br, c));
-    clipPlanes_.push_back(PlaneThrough(br, tr, c));
-    clipPlanes_.push_back(PlaneThrough(tr, tl, c));
-    clipPlanes_.push_back(PlaneThrough(tl, bl, c));
+    state_.clipPlanes.push_back(PlaneThrough(bl, br, c));
+    state_.clipPlanes.push_back(PlaneThrough(br, tr, c));
+    state_.clipPlanes.push_back(PlaneThrough(tr, tl, c));
+    state_.clipPlanes.push_back(PlaneThrough(tl, bl, c));
   }
   UpdateRegions();
 }
 
 void Canvas::PopClipRect() {
-  assert(!clipMarks_.empty() && "Canvas::PopClipRect without a matching PushClipRect");
-  if (clipMarks_.empty()) return;
-  clipPlanes_.resize(clipMarks_.back());
-  clipMarks_.pop_back();
+  assert(!state_.clipMarks.empty() && "Canvas::PopClipRect without a matching PushClipRect");
+  if (state_.clipMarks.empty()) return;
+  state_.clipPlanes.resize(state_.clipMarks.back());
+  state_.clipMarks.pop_back();
   UpdateRegions();
 }
 
 void Canvas::BeginFill(const FillMask& mask) {
-  assert(!fillActive_ && "Canvas::BeginFill: fills do not nest; call EndFill first");
-  fillActive_ = true;
-  fillEmpty_ = false;
-  fillRegionCount_ = 0;
+  assert(!state_.fillActive && "Canvas::BeginFill: fills do not nest; call EndFill first");
+  state_.fillActive = true;
+  state_.fillEmpty = false;
+  state_.fillRegionCount = 0;
   const float amount = std::isfinite(mask.amount) ? math::Clamp01(mask.amount) : 0.0f;
   const Rect& r = mask.bounds;
   if (amount <= 0 || r.width <= 0 || r.height <= 0) {
-    fillEmpty_ = true;
+    state_.fillEmpty = true;
   } else if (amount < 1) {
     switch (mask.method) {
       case FillMethod::Horizontal: {
         const float cut = r.x + r.width * amount;
-        fillRegions_[0].planes[0] =
+        state_.fillRegions[0].planes[0] =
             PlaneThrough({cut, r.y}, {cut, r.y + r.height}, {r.x, r.y + r.height * 0.5f});
-        fillRegions_[0].count = 1;
-        fillRegionCount_ = 1;
+        state_.fillRegions[0].count = 1;
+        state_.fillRegionCount = 1;
         break;
       }
       case FillMethod::Vertical: {
         const float cut = r.y + r.height * amount;
-        fillRegions_[0].planes[0] =
+        state_.fillRegions[0].planes[0] =
             PlaneThrough({r.x, cut}, {r.x + r.width, cut}, {r.x + r.width * 0.5f, r.y});
-        fillRegions_[0].count = 1;
-        fillRegionCount_ = 1;
+        state_.fillRegions[0].count = 1;
+        state_.fillRegionCount = 1;
         break;
       }
       case FillMethod::Radial360: {
@@ -282,12 +295,12 @@ void Canvas::BeginFill(const FillMask& mask) {
           region.count = 2;
         };
         if (amount <= 0.5f) {
-          wedge(fillRegions_[0], 0, amount);
-          fillRegionCount_ = 1;
+          wedge(state_.fillRegions[0], 0, amount);
+          state_.fillRegionCount = 1;
         } else {
-          wedge(fillRegions_[0], 0, 0.5f);
-          wedge(fillRegions_[1], 0.5f, amount);
-          fillRegionCount_ = 2;
+          wedge(state_.fillRegions[0], 0, 0.5f);
+          wedge(state_.fillRegions[1], 0.5f, amount);
+          state_.fillRegionCount = 2;
         }
         break;
       }
@@ -297,30 +310,30 @@ void Canvas::BeginFill(const FillMask& mask) {
 }
 
 void Canvas::EndFill() {
-  assert(fillActive_ && "Canvas::EndFill without a matching BeginFill");
-  fillActive_ = fillEmpty_ = false;
-  fillRegionCount_ = 0;
+  assert(state_.fillActive && "Canvas::EndFill without a matching BeginFill");
+  state_.fillActive = state_.fillEmpty = false;
+  state_.fillRegionCount = 0;
   UpdateRegions();
 }
 
 void Canvas::UpdateRegions() {
   regionCount_ = 0;
-  const int base = static_cast<int>(clipPlanes_.size());
+  const int base = static_cast<int>(state_.clipPlanes.size());
   const auto seed = [&](ClipRegion& region) {
     region.count = 0;
     for (int i = 0; i < base && region.count < ClipRegion::kMaxPlanes; ++i)
-      region.planes[region.count++] = clipPlanes_[i];
+      region.planes[region.count++] = state_.clipPlanes[i];
   };
   assert(base + 2 <= ClipRegion::kMaxPlanes && "Canvas: clip rectangles nest at most two deep");
-  if (fillRegionCount_ > 0) {
-    for (int r = 0; r < fillRegionCount_; ++r) {
+  if (state_.fillRegionCount > 0) {
+    for (int r = 0; r < state_.fillRegionCount; ++r) {
       ClipRegion& region = regions_[r];
       seed(region);
-      for (int i = 0; i < fillRegions_[r].count && region.count < ClipRegion::kMaxPlanes; ++i) {
-        region.planes[region.count++] = fillRegions_[r].planes[i];
+      for (int i = 0; i < state_.fillRegions[r].count && region.count < ClipRegion::kMaxPlanes; ++i) {
+        region.planes[region.count++] = state_.fillRegions[r].planes[i];
       }
     }
-    regionCount_ = fillRegionCount_;
+    regionCount_ = state_.fillRegionCount;
   } else if (base > 0) {
     seed(regions_[0]);
     regionCount_ = 1;
@@ -329,34 +342,44 @@ void Canvas::UpdateRegions() {
 
 // ---- Emission -----------------------------------------------------------------------
 
-void Canvas::BeginItem(SDL_Texture* texture, bool opaque, std::int8_t filter) {
-  if (texture == nullptr && whitePage_ != nullptr) {
+void Canvas::BeginItem(SDL_Texture* texture, bool opaque, std::int8_t filter, bool own) {
+  if (texture == nullptr && state_.whitePage != nullptr) {
     // Plain shapes on a GL target sample the picture page's white texels, so they join the
     // pictures' draw calls instead of splitting them (blending costs such a target little).
-    texture = whitePage_;
+    texture = state_.whitePage;
     opaque = false;
     filter = DrawList::kAny;
   }
-  list_->Begin(layer_, order_, texture, !opaque || opacity_ < 1.0f, filter);
+  list_->Begin(layer_, order_, texture, !opaque || state_.opacity < 1.0f, filter, own);
   mark_ = list_->IndexMark();
+  itemTexture_ = texture;
+  itemOwn_ = own;
+  itemOfShapes_ = false;  // PictureQuad says otherwise
 }
 
 void Canvas::EndItem() {
-  if (fillEmpty_) {
+  if (state_.fillEmpty) {
     list_->TruncateTo(mark_);
-  } else if (regionCount_ > 0) {
+    return;
+  }
+  if (regionCount_ > 0) {
     list_->ClipSince(mark_,
                      std::span<const ClipRegion>(regions_.data(), static_cast<std::size_t>(regionCount_)));
   }
+  int w = 0, h = 0;
+  if (softwareRenderer_ && itemTexture_ != nullptr && !itemOwn_ &&
+      SDL_QueryTexture(itemTexture_, nullptr, nullptr, &w, &h) == 0) {
+    list_->FitSoftwareTexelsSince(mark_, w, h, itemOfShapes_);
+  }
 }
 
-int Canvas::Vertex(Vector2 local, Color color) { return Vertex(local, color, plainUv_); }
+int Canvas::Vertex(Vector2 local, Color color) { return Vertex(local, color, state_.plainUv); }
 
 int Canvas::Vertex(Vector2 local, Color color, Vector2 uv) {
   const Vector2 p = matrix_.Apply(local);
   SDL_Vertex v;
   v.position = {p.x, p.y};
-  v.color = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * opacity_)};
+  v.color = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * state_.opacity)};
   v.tex_coord = {uv.x, uv.y};
   return list_->AddVertex(v);
 }
@@ -364,7 +387,7 @@ int Canvas::Vertex(Vector2 local, Color color, Vector2 uv) {
 int Canvas::PixelVertex(Vector2 p, Color color, Vector2 uv) {
   SDL_Vertex v;
   v.position = {p.x, p.y};
-  v.color = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * opacity_)};
+  v.color = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * state_.opacity)};
   v.tex_coord = {uv.x, uv.y};
   return list_->AddVertex(v);
 }
@@ -399,9 +422,9 @@ void Canvas::ArcPoints(Vector2 center, Vector2 radii, float startRadians, float 
 // ---- Screen ------------------------------------------------------------------------
 
 void Canvas::FillScreen(Color color) {
-  list_->Begin(layer_, order_, nullptr, color.a < 1 || opacity_ < 1);
+  list_->Begin(layer_, order_, nullptr, color.a < 1 || state_.opacity < 1);
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-  const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * opacity_)};
+  const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * state_.opacity)};
   const int a = list_->AddVertex({{0, 0}, c, {0, 0}});
   const int b = list_->AddVertex({{w, 0}, c, {0, 0}});
   const int d = list_->AddVertex({{w, h}, c, {0, 0}});

@@ -128,10 +128,12 @@ struct FrameStats {
   std::size_t triangles = 0;
   std::size_t vertices = 0;
   int failedCalls = 0;
-  std::size_t pictured = 0;  // drawings sent as a quad of a picture
-  std::size_t asShapes = 0;  // drawings that could have been pictures, drawn as shapes
-  std::size_t picturesMade = 0;
-  double filledPixels = 0;  // area of every triangle sent, overlaps counted again
+  std::size_t pictured = 0;      // drawings sent as a quad of a picture
+  std::size_t asShapes = 0;      // drawings that could have been pictures, drawn as shapes
+  std::size_t picturesMade = 0;  // text runs put in the pages included
+  std::size_t textPictured = 0;  // text runs drawn from the picture pages
+  std::size_t textApart = 0;     // text runs drawn from textures of their own
+  double filledPixels = 0;       // area of every triangle sent, overlaps counted again
 };
 
 class Canvas {
@@ -162,7 +164,7 @@ class Canvas {
   // Sorting of what follows: lower layers first, then lower orders, then submission.
   void SetSorting(int layer, int order);
   // Multiplies the alpha of everything that follows (a fading group).
-  void SetOpacity(float opacity) { opacity_ = math::Clamp01(opacity); }
+  void SetOpacity(float opacity) { state_.opacity = math::Clamp01(opacity); }
   // Transforms compose: the pushed map applies to coordinates first.
   void PushTransform(const Affine2& local);
   void PopTransform();
@@ -242,7 +244,8 @@ class Canvas {
   void UpdateMatrix();
   void UpdateRegions();
   // `opaque`: every colour of the item has full alpha (before the canvas opacity).
-  void BeginItem(SDL_Texture* texture, bool opaque, std::int8_t filter = -1);
+  // `own`: drawn by our own rasteriser into the target's surface (see DrawList::OwnTarget).
+  void BeginItem(SDL_Texture* texture, bool opaque, std::int8_t filter = -1, bool own = false);
   void EndItem();
   int Vertex(Vector2 local, Color color);  // of a plain shape
   int Vertex(Vector2 local, Color color, Vector2 uv);
@@ -252,8 +255,13 @@ class Canvas {
   void ArcPoints(Vector2 center, Vector2 radii, float startRadians, float sweepRadians, int segments,
                  bool keepArea);
   HalfPlane PlaneThrough(Vector2 p, Vector2 q, Vector2 inside) const;
-  bool PlaceText(std::string_view utf8, const TextStyle& style, Placed& placed);
-  void TexturedQuad(SDL_Texture* texture, Vector2 topLeft, Vector2 size, Color color);
+  // `make`: a run not in the pages yet may be put there now (budget allowing).
+  bool PlaceText(std::string_view utf8, const TextStyle& style, Placed& placed, bool make);
+  // `uv0`, `uv1`: the texture's corners drawn at the top left and the bottom right.
+  void TexturedQuad(SDL_Texture* texture, Vector2 topLeft, Vector2 size, Color color, Vector2 uv0 = {0, 0},
+                    Vector2 uv1 = {1, 1}, std::int8_t filter = -1);
+  // Whether a text run may come from the picture pages here.
+  bool TextFromPages() const;
   // The picture's quad, or false when there is none to draw from.
   bool DrawFromPicture(const void* source, Vector2 half, Color tint, PictureDraw draw, std::uint32_t tag,
                        bool anySize);
@@ -265,14 +273,20 @@ class Canvas {
   std::unique_ptr<TextCache> text_;
   std::unique_ptr<PictureCache> pictures_;
   std::unique_ptr<SpritePictures> sprites_;
+  bool softwareRenderer_ = false;       // SDL's own (off screen, or a window without GL)
+  SDL_Texture* itemTexture_ = nullptr;  // what the item being drawn samples
+  bool itemOfShapes_ = false;           // ... a picture page of drawings (see FitSoftwareTexelsSince)
+  bool itemOwn_ = false;                // ... drawn by our own rasteriser
+  // Turned, stretched and clipped pictures are drawn by our own rasteriser (a software
+  // target whose surface is in memory; its pages are kept in memory too).
+  bool ownPictures_ = false;
   // While a picture is made, the view is the picture's own (pixels, y down) and the frame's
-  // clips, fills and opacity are set aside.
-  bool softwareRenderer_ = false;     // SDL's own, off screen
-  SDL_Texture* whitePage_ = nullptr;  // where plain shapes take their texels from, if anywhere
-  Vector2 plainUv_;
+  // state is set aside (a fresh one, as the default below, stands in).
   bool capturing_ = false;
   Affine2 captureView_;
   std::size_t drawnAsPicture_ = 0, drawnAsShapes_ = 0, madeBefore_ = 0;
+  std::size_t textPictured_ = 0, textApart_ = 0;
+  std::string textKey_;  // scratch, so finding a text run allocates nothing
   std::uint64_t framesBegun_ = 0;
   Triangulator triangulator_;
 
@@ -282,16 +296,22 @@ class Canvas {
   OrthoCamera camera_;
   Space space_ = Space::World;
   int layer_ = 0, order_ = 0;
-  float opacity_ = 1;
-  std::vector<Affine2> model_;
+  // What the drawings that follow are drawn under; `regions_` and `matrix_` follow from it.
+  struct DrawState {
+    float opacity = 1;
+    std::vector<Affine2> model{Affine2::Identity()};  // the transform stack
+    std::vector<HalfPlane> clipPlanes;
+    std::vector<std::size_t> clipMarks;  // where each pushed clip's planes begin
+    bool fillActive = false;
+    bool fillEmpty = false;
+    std::array<ClipRegion, 2> fillRegions{};
+    int fillRegionCount = 0;
+    SDL_Texture* whitePage = nullptr;  // where plain shapes take their texels from, if anywhere
+    Vector2 plainUv;
+  };
+  DrawState state_;
   Affine2 matrix_;
 
-  std::vector<HalfPlane> clipPlanes_;
-  std::vector<std::size_t> clipMarks_;
-  bool fillActive_ = false;
-  bool fillEmpty_ = false;
-  std::array<ClipRegion, 2> fillRegions_{};
-  int fillRegionCount_ = 0;
   std::array<ClipRegion, 2> regions_{};
   int regionCount_ = 0;
   std::size_t mark_ = 0;

@@ -2,21 +2,14 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/picture_cache.h"
 #include "engine/render/sprite_pictures.h"
-#include "engine/render/text_cache.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
-
-// A text box laid out in current units.
-struct Canvas::Placed {
-  const TextImage* image = nullptr;
-  float unitsPerTexel = 0;
-  Vector2 size;  // fill box in current units
-};
 
 // ---- Pictures -----------------------------------------------------------------------
 
@@ -65,7 +58,7 @@ void Canvas::DrawPictured(const void* source, Vector2 half, Color tint, PictureD
 
 bool Canvas::DrawFromPicture(const void* source, Vector2 half, Color tint, PictureDraw draw,
                              std::uint32_t tag, bool anySize) {
-  if (fillEmpty_) return true;  // nothing of it would show
+  if (state_.fillEmpty) return true;  // nothing of it would show
   // The stretch of the box's axes on the target; the rest (turn, mirror, shear) is the quad's.
   float sx = std::hypot(matrix_.a, matrix_.b), sy = std::hypot(matrix_.c, matrix_.d);
   // Half an octave up or down from the stretch shown: a little soft or a little sharp.
@@ -78,12 +71,6 @@ bool Canvas::DrawFromPicture(const void* source, Vector2 half, Color tint, Pictu
     return false;
   // Squashed flat (a banner waiting at scale 0): every triangle would be dropped as flat.
   if (sx <= 1e-4f || sy <= 1e-4f) return true;
-  // SDL's software renderer (2.26) can crash on a textured triangle that is not half of an
-  // upright rectangle: there a turned or clipped picture is drawn as shapes.
-  if (softwareRenderer_ && (std::fabs(matrix_.b) > 1e-6f || std::fabs(matrix_.c) > 1e-6f || matrix_.a <= 0 ||
-                            matrix_.d >= 0 || regionCount_ > 0)) {
-    return false;
-  }
   const SpritePictures::Key key{source, half.x, half.y, tag};
   const SpritePictures::Picture* picture = sprites_->Find(key, sx, sy);
   if (picture == nullptr && !anySize && sprites_->Known(key)) {
@@ -103,25 +90,11 @@ bool Canvas::DrawFromPicture(const void* source, Vector2 half, Color tint, Pictu
     if (std::fabs(matrix_.b) < 1e-6f && std::fabs(matrix_.c) < 1e-6f) {
       centre = {matrix_.tx - std::floor(matrix_.tx), matrix_.ty - std::floor(matrix_.ty)};
     }
-    const std::vector<Affine2> savedModel = model_;
-    const std::vector<HalfPlane> savedPlanes = clipPlanes_;
-    const std::vector<std::size_t> savedMarks = clipMarks_;
-    const bool savedFill = fillActive_, savedEmpty = fillEmpty_;
-    const auto savedFillRegions = fillRegions_;
-    const int savedFillCount = fillRegionCount_;
-    const float savedOpacity = opacity_;
-    SDL_Texture* const savedWhite = whitePage_;
-    const Vector2 savedUv = plainUv_;
-    whitePage_ = nullptr;  // the maker draws plain shapes as they are
-    plainUv_ = {};
+    // The frame's state is set aside as a whole: the maker draws in a fresh one (no clips,
+    // fills or opacity; plain shapes as they are, not from a page's white texels).
+    DrawState frame = std::exchange(state_, DrawState{});
     capturing_ = true;
     captureView_ = {sx, 0, 0, -sy, centre.x, centre.y};
-    model_.assign(1, Affine2::Identity());
-    clipPlanes_.clear();
-    clipMarks_.clear();
-    fillActive_ = fillEmpty_ = false;
-    fillRegionCount_ = 0;
-    opacity_ = 1;
     UpdateMatrix();
     UpdateRegions();
     const DrawList::Mark mark = list_->MarkNow();
@@ -133,16 +106,7 @@ bool Canvas::DrawFromPicture(const void* source, Vector2 half, Color tint, Pictu
     picture = plain ? sprites_->Make(key, sx, sy, centre, *list_, mark) : sprites_->MarkShapes(key, sx, sy);
     list_->Rollback(mark);
     capturing_ = false;
-    model_ = savedModel;
-    clipPlanes_ = savedPlanes;
-    clipMarks_ = savedMarks;
-    fillActive_ = savedFill;
-    fillEmpty_ = savedEmpty;
-    fillRegions_ = savedFillRegions;
-    fillRegionCount_ = savedFillCount;
-    opacity_ = savedOpacity;
-    whitePage_ = savedWhite;
-    plainUv_ = savedUv;
+    state_ = std::move(frame);
     UpdateMatrix();
     UpdateRegions();
     if (picture == nullptr) return false;
@@ -166,7 +130,7 @@ void Canvas::PictureQuad(const void* p, Color tint) {
   const bool exact = std::fabs(matrix_.b) < 1e-6f && std::fabs(matrix_.c) < 1e-6f && matrix_.a > 0 &&
                      matrix_.d < 0 && std::fabs(sx - picture.scaleX) < 1e-3f * sx &&
                      std::fabs(sy - picture.scaleY) < 1e-3f * sy;
-  const bool solid = exact && picture.opaque && tint.a >= 1 && opacity_ >= 1;
+  const bool solid = exact && picture.opaque && tint.a >= 1 && state_.opacity >= 1;
   const float inset = solid ? static_cast<float>(SpritePictures::kBorder) : 0.0f;
   const float w = static_cast<float>(slot.width), h = static_cast<float>(slot.height);
   const auto local = [&](float u, float v) {
@@ -183,7 +147,12 @@ void Canvas::PictureQuad(const void* p, Color tint) {
   const float u1 = (static_cast<float>(slot.x + slot.width) - inset) / pw;
   const float v1 = (static_cast<float>(slot.y + slot.height) - inset) / ph;
   const Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-  BeginItem(slot.texture, solid, exact ? DrawList::kNearest : DrawList::kLinear);
+  // SDL copies an upright picture at its own stretch texel for texel; anything else it
+  // would sample nearest texels (see draw_list_software.cpp): that our own rasteriser
+  // draws, filtered, where it can.
+  const bool own = ownPictures_ && !(exact && regionCount_ == 0);
+  BeginItem(slot.texture, solid, exact ? DrawList::kNearest : DrawList::kLinear, own);
+  itemOfShapes_ = true;
   int v[4];
   for (int i = 0; i < 4; ++i) v[i] = PixelVertex(corners[i], tint, uv[i]);
   Triangle(v[0], v[1], v[2]);
@@ -191,31 +160,9 @@ void Canvas::PictureQuad(const void* p, Color tint) {
   EndItem();
 }
 
-// ---- Text ---------------------------------------------------------------------------
-
-bool Canvas::PlaceText(std::string_view utf8, const TextStyle& style, Placed& placed) {
-  const float pxPerUnit = matrix_.AreaScale();
-  if (utf8.empty() || !(style.size > 0) || !(pxPerUnit > 0)) return false;
-  // Rasterise at the size the text will cover on the target, so it stays sharp under
-  // any camera or canvas scale; beyond the raster limit the quad is stretched instead.
-  const int px =
-      std::clamp(static_cast<int>(std::lround(style.size * pxPerUnit)), 1, TextCache::kMaxPixelSize);
-  placed.unitsPerTexel = style.size / static_cast<float>(px);
-  const int wrapPx = style.wrapWidth > 0
-                         ? std::max(1, static_cast<int>(std::lround(style.wrapWidth / placed.unitsPerTexel)))
-                         : 0;
-  const int outlinePx =
-      style.outlineWidth > 0
-          ? std::max(1, static_cast<int>(std::lround(style.outlineWidth / placed.unitsPerTexel)))
-          : 0;
-  placed.image = text_->Get(utf8, px, outlinePx, wrapPx, style.hAlign);
-  if (placed.image == nullptr) return false;
-  placed.size = {placed.image->width * placed.unitsPerTexel, placed.image->height * placed.unitsPerTexel};
-  return true;
-}
-
-void Canvas::TexturedQuad(SDL_Texture* texture, Vector2 topLeft, Vector2 size, Color color) {
-  BeginItem(texture, false);
+void Canvas::TexturedQuad(SDL_Texture* texture, Vector2 topLeft, Vector2 size, Color color, Vector2 uv0,
+                          Vector2 uv1, std::int8_t filter) {
+  BeginItem(texture, false, filter);
   Vector2 corners[4] = {topLeft,
                         {topLeft.x + size.x, topLeft.y},
                         {topLeft.x + size.x, topLeft.y - size.y},
@@ -226,44 +173,12 @@ void Canvas::TexturedQuad(SDL_Texture* texture, Vector2 topLeft, Vector2 size, C
     const Vector2 p = matrix_.Apply(topLeft);
     snap = matrix_.Inverse().ApplyVector({std::round(p.x) - p.x, std::round(p.y) - p.y});
   }
-  const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const Vector2 uv[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
   int v[4];
   for (int i = 0; i < 4; ++i) v[i] = Vertex(corners[i] + snap, color, uv[i]);
   Triangle(v[0], v[1], v[2]);
   Triangle(v[0], v[2], v[3]);
   EndItem();
-}
-
-void Canvas::DrawText(std::string_view utf8, Vector2 anchor, const TextStyle& style) {
-  Placed placed;
-  if (!PlaceText(utf8, style, placed)) return;
-  const float fx = style.hAlign == HAlign::Left ? 0.0f : (style.hAlign == HAlign::Center ? 0.5f : 1.0f);
-  const float fy = style.vAlign == VAlign::Top ? 0.0f : (style.vAlign == VAlign::Middle ? 0.5f : 1.0f);
-  const Vector2 topLeft{anchor.x - placed.size.x * fx, anchor.y + placed.size.y * fy};
-  const TextImage& img = *placed.image;
-  if (img.outline != nullptr) {
-    const float o = static_cast<float>(img.outlinePx) * placed.unitsPerTexel;
-    TexturedQuad(img.outline, {topLeft.x - o, topLeft.y + o},
-                 {img.outlineWidth * placed.unitsPerTexel, img.outlineHeight * placed.unitsPerTexel},
-                 style.outlineColor);
-  }
-  TexturedQuad(img.fill, topLeft, placed.size, style.color);
-}
-
-Vector2 Canvas::MeasureText(std::string_view utf8, const TextStyle& style) {
-  Placed placed;
-  return PlaceText(utf8, style, placed) ? placed.size : Vector2{};
-}
-
-std::string Canvas::TextLines(std::string_view utf8, const TextStyle& style) {
-  const float pxPerUnit = matrix_.AreaScale();
-  if (utf8.empty() || !(style.size > 0) || !(pxPerUnit > 0)) return {};
-  const int px =
-      std::clamp(static_cast<int>(std::lround(style.size * pxPerUnit)), 1, TextCache::kMaxPixelSize);
-  const float unitsPerTexel = style.size / static_cast<float>(px);
-  const int wrapPx =
-      style.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(style.wrapWidth / unitsPerTexel))) : 0;
-  return text_->Lines(utf8, px, wrapPx);
 }
 
 }  // namespace engine

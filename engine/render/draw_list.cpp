@@ -1,5 +1,7 @@
 #include "engine/render/draw_list.h"
 
+#include "engine/render/software_triangles.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -78,21 +80,22 @@ void DrawList::RunsSince(const Mark& mark, std::vector<Run>& out) const {
   }
 }
 
-void DrawList::Begin(int layer, int order, SDL_Texture* texture, bool blend, std::int8_t filter) {
+void DrawList::Begin(int layer, int order, SDL_Texture* texture, bool blend, std::int8_t filter, bool own) {
   if (texture == nullptr) filter = kKeepModes;
+  own = own && texture != nullptr;
   blend = blend || (texture != nullptr && filter == kKeepModes);
   if (!items_.empty()) {
     const Item& last = items_.back();
     if (last.layer == layer && last.order == order && last.texture == texture && last.blend == blend &&
-        last.filter == filter)
+        last.filter == filter && last.own == own)
       return;
     // An item that received nothing is reused rather than left as an empty entry.
     if (last.firstIndex == indices_.size()) {
-      items_.back() = {layer, order, texture, last.firstIndex, blend, filter};
+      items_.back() = {layer, order, texture, last.firstIndex, blend, filter, own};
       return;
     }
   }
-  items_.push_back({layer, order, texture, static_cast<std::uint32_t>(indices_.size()), blend, filter});
+  items_.push_back({layer, order, texture, static_cast<std::uint32_t>(indices_.size()), blend, filter, own});
 }
 
 void DrawList::ClipSince(std::size_t mark, std::span<const ClipRegion> regions) {
@@ -178,14 +181,15 @@ void DrawList::Build() {
     SDL_Texture* texture = items_[item].texture;
     const bool blend = items_[item].blend;
     const std::int8_t filter = items_[item].filter;
+    const bool own = items_[item].own;
     Batch* last = batches_.empty() ? nullptr : &batches_.back();
-    if (last != nullptr && last->texture == texture && last->blend == blend &&
+    if (last != nullptr && last->texture == texture && last->blend == blend && last->own == own &&
         (last->filter == filter || filter == kAny || last->filter == kAny)) {
       if (last->filter == kAny) last->filter = filter;
       last->indexCount += static_cast<int>(count);
     } else {
       const int* start = inOrder ? indices_.data() + items_[item].firstIndex : sortedIndices_.data() + offset;
-      batches_.push_back({texture, start, static_cast<int>(count), blend, filter});
+      batches_.push_back({texture, start, static_cast<int>(count), blend, filter, own});
     }
     offset += count;
   }
@@ -204,10 +208,22 @@ double DrawList::FilledArea() const {
   return area;
 }
 
-int DrawList::Submit(SDL_Renderer* renderer) const {
+int DrawList::Submit(SDL_Renderer* renderer, const OwnTarget* own) const {
   int failures = 0;
   bool sent = false;
   for (const Batch& batch : batches_) {
+    if (batch.own) {
+      const RgbaImage* texels =
+          own != nullptr && own->texels != nullptr ? own->texels(own->context, batch.texture) : nullptr;
+      if (texels == nullptr) continue;
+      // What SDL has queued (the clear included) lies under this: it goes first.
+      SDL_RenderFlush(renderer);
+      DrawSoftwareTriangles(own->surface, own->viewport, *texels, vertices_,
+                            std::span<const int>(batch.indices, static_cast<std::size_t>(batch.indexCount)),
+                            batch.blend);
+      sent = false;
+      continue;
+    }
     // Plain colour takes the renderer's blend mode; textures keep their own unless the
     // batch sets them.
     if (batch.texture == nullptr)

@@ -4,6 +4,7 @@
 // tools and benchmarks may read it to see what a frame sends.
 
 #include "engine/render/clip_region.h"
+#include "engine/render/rgba_image.h"
 
 #include <SDL.h>
 
@@ -23,6 +24,7 @@ class DrawList {
     std::uint32_t firstIndex = 0;  // the item runs to the next item's firstIndex
     bool blend = true;
     std::int8_t filter = kKeepModes;
+    bool own = false;  // drawn by our own rasteriser (see OwnTarget)
   };
   // How a texture is sampled: as set on the texture (blended, its own filter), or by the
   // list, which then also sets blending from `blend` (picture pages).
@@ -37,6 +39,17 @@ class DrawList {
     int indexCount = 0;
     bool blend = true;  // false: every texel is opaque, so blending can be skipped
     std::int8_t filter = kKeepModes;
+    bool own = false;
+  };
+
+  // Where the items marked `own` are drawn, by DrawSoftwareTriangles instead of SDL: a
+  // software target's surface, from the page's texels in memory.
+  struct OwnTarget {
+    SDL_Surface* surface = nullptr;
+    SDL_Rect viewport{};  // where the list's pixel (0, 0) is, and all it may cover
+    // The texels of a texture the list samples, or null (then its triangles are not drawn).
+    const RgbaImage* (*texels)(const void* context, const SDL_Texture* texture) = nullptr;
+    const void* context = nullptr;
   };
 
   // How far the list had grown, to take back what was added since (a sprite drawn
@@ -65,7 +78,9 @@ class DrawList {
   // about two thirds of the time.
   // A texture's item with a `filter` other than kKeepModes is drawn with that filter and
   // with blending only if `blend`.
-  void Begin(int layer, int order, SDL_Texture* texture, bool blend, std::int8_t filter = kKeepModes);
+  // `own`: drawn by Submit's OwnTarget, not by SDL.
+  void Begin(int layer, int order, SDL_Texture* texture, bool blend, std::int8_t filter = kKeepModes,
+             bool own = false);
   int AddVertex(const SDL_Vertex& v) {
     vertices_.push_back(v);
     return static_cast<int>(vertices_.size() - 1);
@@ -90,10 +105,23 @@ class DrawList {
   // regions (which must not overlap, or the overlap is drawn twice).
   void ClipSince(std::size_t mark, std::span<const ClipRegion> regions);
 
+  // For SDL's own software renderer (2.26; draw_list_software.cpp says how it works): makes
+  // the textured triangles since `mark` safe and true to their texels there. The renderer
+  // copies two triangles in a row that form an upright rectangle; every other triangle it
+  // rasterises itself, cutting corners and texel coordinates to whole numbers and taking
+  // `texel coordinate * area` in 32 bits, which past 2^31 reads outside the texture (a
+  // crash). Those triangles are cut into pieces too small for that, their corners put on
+  // whole pixels with the texels that belong there. A pair it would copy from texels that
+  // do not lie so (a quarter turn) is drawn as two such triangles instead.
+  // `pictureOfShapes`: the texture holds shapes this renderer drew (cut to whole pixels as
+  // it cuts them on the target), so it is sampled where such shapes would show it.
+  void FitSoftwareTexelsSince(std::size_t mark, int textureWidth, int textureHeight, bool pictureOfShapes);
+
   // Orders the items by (layer, order, submission) and groups them into batches.
   void Build();
-  // Sends the batches built last; returns the number of SDL calls that failed.
-  int Submit(SDL_Renderer* renderer) const;
+  // Sends the batches built last; returns the number of SDL calls that failed. Batches
+  // of `own` items go to `own` (SDL's queue flushed first), or are not drawn without one.
+  int Submit(SDL_Renderer* renderer, const OwnTarget* own = nullptr) const;
 
   std::span<const SDL_Vertex> Vertices() const { return vertices_; }
   std::span<const Batch> Batches() const { return batches_; }
@@ -109,12 +137,18 @@ class DrawList {
                                     : static_cast<std::uint32_t>(indices_.size());
   }
 
+  struct TexelMap;
+  // Adds triangle abc cut `splits` times into four, each piece on whole pixels with corners
+  // of its own, sampling the texels `map` gives them.
+  void AddPieces(const TexelMap& map, SDL_Vertex a, SDL_Vertex b, SDL_Vertex c, int splits);
+
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<Item> items_;
   std::vector<std::uint32_t> sorted_;
   std::vector<int> sortedIndices_;
   std::vector<int> clipScratch_;
+  std::vector<std::uint8_t> pairScratch_;
   std::vector<Batch> batches_;
 };
 

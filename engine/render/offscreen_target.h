@@ -15,6 +15,7 @@ class OffscreenTarget final : public RenderTarget {
   // Null (with a log line) when the size is not positive or SDL refuses.
   static std::unique_ptr<OffscreenTarget> Create(int width, int height);
   ~OffscreenTarget() override;
+  SDL_Surface* Surface() const override { return surface_; }
 
  private:
   OffscreenTarget() = default;

@@ -74,7 +74,29 @@ bool PictureAtlas::Upload(const Slot& slot, const RgbaImage& image) {
     }
     return false;
   }
+  if (!limits_.keepPixels) return true;
+  for (Page& page : pages_) {
+    if (page.texture != slot.texture) continue;
+    RgbaImage& to = page.pixels;
+    if (to.Empty()) {
+      to.width = page.width;
+      to.height = page.height;
+      to.pixels.assign(to.ByteSize(), 0);
+    }
+    for (int y = 0; y < slot.height; ++y) {
+      const auto from = image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width * 4;
+      std::copy(from, from + slot.width * 4,
+                to.pixels.begin() + (static_cast<std::ptrdiff_t>(slot.y + y) * to.width + slot.x) * 4);
+    }
+  }
   return true;
+}
+
+const RgbaImage* PictureAtlas::Pixels(const SDL_Texture* texture) const {
+  for (const Page& page : pages_) {
+    if (page.texture == texture) return page.pixels.Empty() ? nullptr : &page.pixels;
+  }
+  return nullptr;
 }
 
 namespace {

@@ -24,6 +24,8 @@ class PictureAtlas {
   struct Limits {
     int pageSize = 2048;  // texels a side of a shared page
     int maxPages = 6;     // shared and own pages together
+    // Each page also kept in memory, so a software target can draw from it itself.
+    bool keepPixels = false;
   };
   // Where a picture lives: its page and its texel rectangle there (border included).
   struct Slot {
@@ -49,6 +51,8 @@ class PictureAtlas {
   // there is no shared page yet or the renderer refuses.
   SDL_Texture* WhitePage(Vector2& uv);
   const Limits& limits() const { return limits_; }
+  // The texels of a page, with `keepPixels` (else null; null too for a texture not a page).
+  const RgbaImage* Pixels(const SDL_Texture* page) const;
   // Texels in use over texels of all pages (how full the atlas is).
   double Occupancy() const;
 
@@ -65,6 +69,7 @@ class PictureAtlas {
     long long texelsUsed = 0;
     bool white = false;  // holds the white texels
     Vector2 whiteUv;
+    RgbaImage pixels;  // with `keepPixels`, from the first upload on
   };
   SDL_Texture* MakeTexture(int width, int height);
   Page* NewSharedPage();

@@ -5,6 +5,7 @@
 #include "engine/render/rgba_image.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -25,6 +26,9 @@ class RenderTarget {
 
   // Shows the frame; nothing to do for a target nobody looks at.
   virtual void Present() {}
+  // The pixels the renderer draws into, when they are in memory (SDL's software renderer
+  // off screen); null for a window.
+  virtual SDL_Surface* Surface() const { return nullptr; }
 
  protected:
   RenderTarget() = default;

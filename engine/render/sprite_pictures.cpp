@@ -250,8 +250,49 @@ const SpritePictures::Picture* SpritePictures::Make(const Key& key, float scaleX
   return &p;
 }
 
+const SpritePictures::TextPicture* SpritePictures::FindText(const std::string& key) {
+  const auto it = texts_.find(key);
+  if (it == texts_.end()) return nullptr;
+  it->second.lastFrame = frame_;
+  return &it->second;
+}
+
+const SpritePictures::TextPicture* SpritePictures::AddText(const std::string& key, const RgbaImage& fill,
+                                                           const RgbaImage& outline, int outlinePx) {
+  TextPicture text;
+  text.lastFrame = frame_;
+  const int shared = atlas_.limits().pageSize / 2;
+  const auto fits = [&](const RgbaImage& image) { return image.width <= shared && image.height <= shared; };
+  if (fill.Empty()) {
+    text.empty = true;
+  } else if (!fits(fill) || (!outline.Empty() && !fits(outline))) {
+    // A page of its own for one label would soon use up the pages.
+    text.apart = true;
+  } else {
+    const std::optional<PictureAtlas::Slot> fillSlot = atlas_.Add(fill);
+    std::optional<PictureAtlas::Slot> outlineSlot;
+    if (fillSlot && !outline.Empty()) outlineSlot = atlas_.Add(outline);
+    if (!fillSlot || (!outline.Empty() && !outlineSlot)) {
+      wipe_ = true;  // the pages are full: start them over next frame
+      return nullptr;
+    }
+    ++made_;
+    text.fill = *fillSlot;
+    text.width = fill.width - 2 * kBorder;
+    text.height = fill.height - 2 * kBorder;
+    if (outlineSlot) {
+      text.outline = *outlineSlot;
+      text.outlineWidth = outline.width - 2 * kBorder;
+      text.outlineHeight = outline.height - 2 * kBorder;
+      text.outlinePx = outlinePx;
+    }
+  }
+  return &(texts_[key] = text);
+}
+
 void SpritePictures::Wipe() {
   pictures_.clear();
+  texts_.clear();
   atlas_.Clear();
   wipe_ = false;
 }
@@ -271,6 +312,7 @@ void SpritePictures::EndFrame() {
     std::erase_if(it->second, [&](const Picture& p) { return p.lastFrame + keep < frame_; });
     it = it->second.empty() ? pictures_.erase(it) : std::next(it);
   }
+  std::erase_if(texts_, [&](const auto& entry) { return entry.second.lastFrame + keep < frame_; });
 }
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 // what drew it, the box it was drawn in and its stretch: within `scaleTolerance` of the one
 // it was made at it is reused (so a small pulse does not re-make it every frame), beyond
 // that another is made. Making costs pixels from a per-frame budget; the canvas draws what
-// the budget leaves out as shapes for that frame. Internal to the renderer.
+// the budget leaves out as shapes for that frame. Text runs live in the same pages, found again
+// by their text and pixel size (see TextPicture). Internal to the renderer.
 
 #include "engine/core/math.h"
 #include "engine/render/draw_list.h"
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -46,6 +48,16 @@ class SpritePictures {
     bool opaque = false;           // every texel inside the border is opaque
     std::uint64_t lastFrame = 0;
   };
+  // A text run rasterised at its pixel size in white, drawn tinted: one picture serves
+  // every colour of the same text.
+  struct TextPicture {
+    PictureAtlas::Slot fill, outline;  // border included; no outline: no texture
+    int width = 0, height = 0;         // fill texels, border left out
+    int outlineWidth = 0, outlineHeight = 0, outlinePx = 0;
+    bool empty = false;  // nothing to draw (blank text, no font)
+    bool apart = false;  // too large for a shared page: drawn from a texture of its own
+    std::uint64_t lastFrame = 0;
+  };
   // Every picture's texels have one transparent texel round them.
   static constexpr int kBorder = 1;
 
@@ -69,6 +81,14 @@ class SpritePictures {
   // Remembers that `key` at this stretch is to be drawn as shapes (e.g. it draws text).
   const Picture* MarkShapes(const Key& key, float scaleX, float scaleY);
 
+  // The text run of `key` (TextCache::Key), marked as used; null when it is not made yet.
+  const TextPicture* FindText(const std::string& key);
+  // Keeps the run rasterised into `fill` and `outline` (both with kBorder; `outline` empty
+  // when there is none; `fill` empty: the text draws nothing). Null when the pages are full
+  // (started over next frame): draw it some other way this frame.
+  const TextPicture* AddText(const std::string& key, const RgbaImage& fill, const RgbaImage& outline,
+                             int outlinePx);
+
   // Starts a frame: a fresh budget; everything is forgotten if the art changed or the
   // pages ran full last frame (never mid-frame: quads already sent point into the pages).
   // `noMaking`: this frame makes nothing (its budget is zero).
@@ -76,8 +96,11 @@ class SpritePictures {
   void EndFrame();
   // See PictureAtlas::WhitePage.
   SDL_Texture* WhitePage(Vector2& uv) { return atlas_.WhitePage(uv); }
+  // See PictureAtlas::Pixels.
+  const RgbaImage* PagePixels(const SDL_Texture* page) const { return atlas_.Pixels(page); }
 
   std::size_t size() const;
+  std::size_t TextCount() const { return texts_.size(); }
   std::size_t MadeCount() const { return made_; }  // pictures made so far
   const PictureAtlas& atlas() const { return atlas_; }
   const Limits& limits() const { return limits_; }
@@ -101,6 +124,7 @@ class SpritePictures {
   int makerWidth_ = 0, makerHeight_ = 0;
   bool drawOnTarget_ = false;
   std::unordered_map<Key, std::vector<Picture>, KeyHash> pictures_;
+  std::unordered_map<std::string, TextPicture> texts_;
   std::uint64_t frame_ = 1;
   std::uint64_t generation_ = 0;
   double budgetLeft_ = 0;

@@ -214,13 +214,16 @@ std::string TextCache::Wrap(TTF_Font* font, std::string_view utf8, int wrapPx) c
   return out;
 }
 
-SDL_Texture* TextCache::MakeTexture(TTF_Font* font, const std::string& text, HAlign align, int& w, int& h) {
+SDL_Surface* TextCache::MakeSurface(TTF_Font* font, const std::string& text, HAlign align) {
   TTF_SetFontWrappedAlign(font, TtfAlign(align));
   SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
-  if (surface == nullptr) {
-    Log::Warning(std::string("render: cannot rasterise text: ") + TTF_GetError());
-    return nullptr;
-  }
+  if (surface == nullptr) Log::Warning(std::string("render: cannot rasterise text: ") + TTF_GetError());
+  return surface;
+}
+
+SDL_Texture* TextCache::MakeTexture(TTF_Font* font, const std::string& text, HAlign align, int& w, int& h) {
+  SDL_Surface* surface = MakeSurface(font, text, align);
+  if (surface == nullptr) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   w = surface->w;
   h = surface->h;
@@ -233,13 +236,21 @@ SDL_Texture* TextCache::MakeTexture(TTF_Font* font, const std::string& text, HAl
   return texture;
 }
 
-bool TextCache::Rasterise(std::string_view utf8, int pixelSize, int outlinePx, int wrapPx, HAlign align,
-                          Entry& entry) {
-  TTF_Font* font = Font(pixelSize, 0);
+bool TextCache::Prepare(std::string_view utf8, int pixelSize, int wrapPx, TTF_Font*& font,
+                        std::string& text) {
+  font = Font(pixelSize, 0);
   if (font == nullptr) return false;
   // Text without a visible character would only make SDL_ttf complain.
   if (utf8.find_first_not_of(" \t\n") == std::string_view::npos) return false;
-  const std::string text = wrapPx > 0 ? Wrap(font, utf8, wrapPx) : WithoutJoiners(utf8);
+  text = wrapPx > 0 ? Wrap(font, utf8, wrapPx) : WithoutJoiners(utf8);
+  return true;
+}
+
+bool TextCache::Rasterise(std::string_view utf8, int pixelSize, int outlinePx, int wrapPx, HAlign align,
+                          Entry& entry) {
+  TTF_Font* font = nullptr;
+  std::string text;
+  if (!Prepare(utf8, pixelSize, wrapPx, font, text)) return false;
   entry.image.fill = MakeTexture(font, text, align, entry.image.width, entry.image.height);
   if (entry.image.fill == nullptr) return false;
   entry.bytes =
@@ -258,6 +269,65 @@ bool TextCache::Rasterise(std::string_view utf8, int pixelSize, int outlinePx, i
   return true;
 }
 
+namespace {
+
+// The surface's coverage as white texels with `border` transparent ones round them. White
+// everywhere, so a filtered edge fades the glyphs' own colour instead of mixing in black.
+bool CopyCoverage(SDL_Surface* surface, int border, RgbaImage& out) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(surface);
+  if (rgba == nullptr) return false;
+  out.width = rgba->w + 2 * border;
+  out.height = rgba->h + 2 * border;
+  out.pixels.assign(out.ByteSize(), 255);
+  for (std::size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 0;
+  const bool locked = SDL_LockSurface(rgba) == 0;
+  if (locked) {
+    for (int y = 0; y < rgba->h; ++y) {
+      const auto* row =
+          static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+      std::uint8_t* dst = &out.pixels[(static_cast<std::size_t>(y + border) * out.width + border) * 4];
+      for (int x = 0; x < rgba->w; ++x) dst[x * 4 + 3] = row[x * 4 + 3];
+    }
+    SDL_UnlockSurface(rgba);
+  }
+  SDL_FreeSurface(rgba);
+  return locked;
+}
+
+}  // namespace
+
+bool TextCache::Render(std::string_view utf8, int pixelSize, int outlinePx, int wrapPx, HAlign align,
+                       int border, RgbaImage& fill, RgbaImage& outline) {
+  fill = {};
+  outline = {};
+  if (utf8.empty() || fontMissing_) return false;
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  outlinePx = std::clamp(outlinePx, 0, kMaxOutlinePx);
+  wrapPx = std::max(wrapPx, 0);
+  border = std::max(border, 0);
+  TTF_Font* font = nullptr;
+  std::string text;
+  if (!Prepare(utf8, pixelSize, wrapPx, font, text)) return false;
+  SDL_Surface* surface = MakeSurface(font, text, align);
+  if (surface == nullptr || !CopyCoverage(surface, border, fill)) return false;
+  if (outlinePx > 0) {
+    TTF_Font* outlined = Font(pixelSize, outlinePx);
+    SDL_Surface* grown = outlined != nullptr ? MakeSurface(outlined, text, align) : nullptr;
+    if (grown != nullptr && !CopyCoverage(grown, border, outline)) outline = {};
+  }
+  return true;
+}
+
+void TextCache::Key(std::string& out, std::string_view utf8, int pixelSize, int outlinePx, int wrapPx,
+                    HAlign align) {
+  out.assign(utf8);
+  const int params[4] = {std::clamp(pixelSize, 1, kMaxPixelSize), std::clamp(outlinePx, 0, kMaxOutlinePx),
+                         std::max(wrapPx, 0), static_cast<int>(align)};
+  out.push_back('\0');
+  out.append(reinterpret_cast<const char*>(params), sizeof(params));
+}
+
 std::string TextCache::Lines(std::string_view utf8, int pixelSize, int wrapPx) {
   TTF_Font* font = Font(std::clamp(pixelSize, 1, kMaxPixelSize), 0);
   if (font == nullptr) return {};
@@ -271,10 +341,7 @@ const TextImage* TextCache::Get(std::string_view utf8, int pixelSize, int outlin
   outlinePx = std::clamp(outlinePx, 0, kMaxOutlinePx);
   wrapPx = std::max(wrapPx, 0);
 
-  keyScratch_.assign(utf8);
-  const int params[4] = {pixelSize, outlinePx, wrapPx, static_cast<int>(align)};
-  keyScratch_.push_back('\0');
-  keyScratch_.append(reinterpret_cast<const char*>(params), sizeof(params));
+  Key(keyScratch_, utf8, pixelSize, outlinePx, wrapPx, align);
 
   const auto found = index_.find(keyScratch_);
   if (found != index_.end()) {
@@ -306,6 +373,16 @@ void TextCache::Evict(bool keepCurrentFrame) {
     index_.erase(victim.key);
     lru_.pop_back();
   }
+}
+
+void TextCache::Forget(const std::string& key) {
+  const auto found = index_.find(key);
+  if (found == index_.end() || found->second->lastFrame == frame_) return;
+  const auto entry = found->second;
+  bytes_ -= entry->bytes;
+  Destroy(*entry);
+  index_.erase(found);
+  lru_.erase(entry);
 }
 
 void TextCache::EndFrame() {

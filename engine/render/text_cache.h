@@ -2,6 +2,7 @@
 // Rasterised text for one renderer: SDL2_ttf fonts by pixel size and a bounded cache
 // of text textures, least recently used first out. Internal to the renderer.
 
+#include "engine/render/rgba_image.h"
 #include "engine/render/text_style.h"
 
 #include <SDL.h>
@@ -45,9 +46,21 @@ class TextCache {
   // there is nothing to draw: empty text, a missing font (logged once) or an SDL
   // failure. Entries used in the current frame are never evicted before EndFrame.
   const TextImage* Get(std::string_view utf8, int pixelSize, int outlinePx, int wrapPx, HAlign align);
+  // The text rasterised as Get would, into plain images instead of textures (for picture
+  // pages): white glyphs, coverage in alpha, `border` transparent white texels round each.
+  // `outline` is left empty when there is none. False when Get would give null.
+  bool Render(std::string_view utf8, int pixelSize, int outlinePx, int wrapPx, HAlign align, int border,
+              RgbaImage& fill, RgbaImage& outline);
+  // What tells one rasterised text from another (Get's and Render's parameters, limited as
+  // they limit them), into `out`: its storage is reused, so a lookup allocates nothing.
+  static void Key(std::string& out, std::string_view utf8, int pixelSize, int outlinePx, int wrapPx,
+                  HAlign align);
   // The text as Get lays it out at `pixelSize` and `wrapPx`: its lines joined by '\n', word
   // joiners (U+2060, which forbid a break) dropped. Empty when the font is missing.
   std::string Lines(std::string_view utf8, int pixelSize, int wrapPx);
+  // Lets the texture of `key` (see Key) go, unless the current frame drew it: the text is
+  // drawn from elsewhere now.
+  void Forget(const std::string& key);
   // Closes the frame: entries beyond the bound may go now.
   void EndFrame();
 
@@ -73,6 +86,9 @@ class TextCache {
   TTF_Font* Font(int pixelSize, int outlinePx);
   bool Rasterise(std::string_view utf8, int pixelSize, int outlinePx, int wrapPx, HAlign align, Entry& entry);
   std::string Wrap(TTF_Font* font, std::string_view utf8, int wrapPx) const;
+  // The text a font draws for `utf8` (wrapped, joiners dropped); false when nothing would show.
+  bool Prepare(std::string_view utf8, int pixelSize, int wrapPx, TTF_Font*& font, std::string& text);
+  SDL_Surface* MakeSurface(TTF_Font* font, const std::string& text, HAlign align);
   SDL_Texture* MakeTexture(TTF_Font* font, const std::string& text, HAlign align, int& w, int& h);
   void Evict(bool keepCurrentFrame);
   void Destroy(Entry& entry);

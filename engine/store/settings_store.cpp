@@ -3,6 +3,7 @@
 #include "engine/core/float_text.h"
 #include "engine/core/log.h"
 #include "engine/store/browser_storage.h"
+#include "engine/store/log_syncer.h"
 #include "engine/store/prefs.h"
 
 #include <sqlite3.h>
@@ -41,6 +42,9 @@ constexpr const char* kSelectAll = "SELECT key, type, ivalue, svalue FROM prefs"
 constexpr const char* kUpsert =
     "INSERT OR REPLACE INTO prefs(key, type, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5)";
 constexpr const char* kErase = "DELETE FROM prefs WHERE key = ?1";
+// IMMEDIATE takes the write lock up front, so a busy file fails at the start, not half-way.
+constexpr const char* kBegin = "BEGIN IMMEDIATE";
+constexpr const char* kCommit = "COMMIT";
 
 // Failures that say nothing about the file's contents: moving the file aside
 // would throw away good settings, so the store runs in memory instead.
@@ -294,8 +298,11 @@ SettingsStore::Outcome SettingsStore::Connect() {
 }
 
 void SettingsStore::Disconnect() {
+  logSyncer_.reset();
   upsert_.reset();
   erase_.reset();
+  begin_.reset();
+  commit_.reset();
   db_.reset();
   values_.clear();
   pendingKeys_.clear();
@@ -381,6 +388,15 @@ SettingsStore::Outcome SettingsStore::PrepareStatements() {
     return {sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
   }
   erase_.reset(raw);
+  // A save runs these every time: made once, not parsed anew each save.
+  if (sqlite3_prepare_v3(db, kBegin, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
+    return {sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
+  }
+  begin_.reset(raw);
+  if (sqlite3_prepare_v3(db, kCommit, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
+    return {sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
+  }
+  commit_.reset(raw);
   return {};
 }
 
@@ -450,6 +466,7 @@ bool SettingsStore::Store(bool sync) {
     Log::Error("Stored settings not saved: " + Quoted(file_) + " could not be opened at start-up");
     return false;
   }
+  TakeSyncFailures();
   if (!HasUnsavedChanges()) {
     if (!sync || !unsynced_) return true;
     if (db_) {
@@ -465,7 +482,9 @@ bool SettingsStore::Store(bool sync) {
     return true;
   }
   if (db_) {
-    const Outcome outcome = Write(sync);
+    Outcome outcome = WriteTransaction();
+    // Without the log every commit synced itself (FULL).
+    if (outcome.ok() && sync && walMode_) outcome = SyncLog();
     if (!outcome.ok()) {
       Log::Error("Stored settings could not be saved to " + Quoted(file_) + " (" + outcome.message +
                  "); the changes are kept in memory and saved with the next write");
@@ -484,17 +503,23 @@ bool SettingsStore::Store(bool sync) {
 }
 
 // The earlier commits are all in the log: syncing the log file makes them safe, one disk
-// sync. Should SQLite not hand the log out, a full checkpoint does it (it syncs the log
+// sync, made on the syncer's thread so the frame asking for it does not wait for the disk.
+// Should SQLite not say where the log is, a full checkpoint does it here (it syncs the log
 // before copying its pages into the file, and the file after).
 SettingsStore::Outcome SettingsStore::SyncLog() {
   sqlite3* db = db_.get();
   if (!walMode_) return {};
-  sqlite3_file* log = nullptr;
-  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log != nullptr &&
-      log->pMethods != nullptr) {
-    const int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
-    if (rc == SQLITE_OK) return {};
-    return {rc, sqlite3_errstr(rc)};
+  if (!logSyncer_) {
+    sqlite3_vfs* vfs = nullptr;
+    const char* log = sqlite3_filename_wal(sqlite3_db_filename(db, "main"));
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) == SQLITE_OK && vfs != nullptr &&
+        log != nullptr && *log != '\0') {
+      logSyncer_ = std::make_unique<LogSyncer>(vfs, log);
+    }
+  }
+  if (logSyncer_) {
+    logSyncer_->Request();
+    return {};
   }
   int logFrames = 0, copied = 0;
   if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &copied) != SQLITE_OK) {
@@ -503,18 +528,20 @@ SettingsStore::Outcome SettingsStore::SyncLog() {
   return {};
 }
 
-SettingsStore::Outcome SettingsStore::Write(bool sync) {
-  // The commit that must survive a power cut syncs the log: the log carries every earlier
-  // commit as well, so one sync makes them all safe. SQLite takes the level only outside
-  // a transaction; it holds for this commit and goes back to NORMAL after.
-  if (!sync || !walMode_) return WriteTransaction();
-  sqlite3* db = db_.get();
-  if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return {sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
-  }
-  const Outcome outcome = WriteTransaction();
-  sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  return outcome;
+void SettingsStore::TakeSyncFailures() {
+  if (!logSyncer_) return;
+  int code = 0;
+  const int failures = logSyncer_->TakeFailures(&code);
+  if (failures == 0) return;
+  Log::Error("Stored settings could not be synced to " + Quoted(file_) + " (" + sqlite3_errstr(code) +
+             "); they are safe unless the power fails, and synced with the next write");
+  // The next SaveAndSync() syncs again, with or without anything new.
+  unsynced_ = true;
+}
+
+void SettingsStore::WaitForSync() {
+  if (logSyncer_) logSyncer_->WaitIdle();
+  TakeSyncFailures();
 }
 
 SettingsStore::Outcome SettingsStore::WriteTransaction() {
@@ -527,8 +554,13 @@ SettingsStore::Outcome SettingsStore::WriteTransaction() {
     if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return outcome;
   };
-  // IMMEDIATE takes the write lock up front, so a busy file fails here, not half-way.
-  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return failure();
+  // Stepped to its end and reset at once: a statement left unreset would hold the transaction.
+  const auto run = [](sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE;
+  };
+  if (!run(begin_.get())) return failure();
   if (clearOnSave_ && sqlite3_exec(db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) {
     return failure();
   }
@@ -560,7 +592,7 @@ SettingsStore::Outcome SettingsStore::WriteTransaction() {
     if (rc != SQLITE_DONE) return failure(stmt);
     sqlite3_reset(stmt);
   }
-  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failure();
+  if (!run(commit_.get())) return failure();
   return {};
 }
 

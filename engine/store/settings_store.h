@@ -25,11 +25,13 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+class LogSyncer;
+
 // The numbers are part of the file format (the "type" column): never renumber.
 enum class ValueType : int { Int = 1, Float = 2, String = 3 };
 
-// Main-thread only. Every failure from disk is logged and leaves the in-memory
-// state as it was; nothing here throws.
+// Main-thread only (the log's syncs run on a thread of the store's own). Every failure from disk is logged
+// and leaves the in-memory state as it was; nothing here throws.
 class SettingsStore {
  public:
   struct Entry {
@@ -70,11 +72,15 @@ class SettingsStore {
   // Safe against a kill or crash of the process; the disk is not synced (cheap: a
   // few tens of microseconds), so a power cut may still undo it.
   bool Save();
-  // Save(), then makes sure everything saved so far is on the disk itself, so it also
-  // survives a power cut: the commit syncs the log (which carries every earlier commit
-  // too), or with nothing pending the log is synced on its own when earlier saves were
-  // not yet. Costs one disk sync, none when nothing changed since the last one.
+  // Save(), then has everything saved so far put on the disk itself, so it also survives a
+  // power cut: the log (which carries every earlier commit too) is synced. The sync runs on
+  // a thread of the store's and ends a moment later (WaitForSync() waits for it): a frame
+  // never waits for the disk, and a power cut in that moment costs what one cut just before
+  // the call would have. One disk sync, none when nothing changed since the last one. A sync
+  // that fails is logged at the next save, and the next SaveAndSync() syncs again.
   bool SaveAndSync();
+  // Blocks until the syncs asked for so far are done (closing the store waits for them too).
+  void WaitForSync();
 
   // Sorted by key (byte order).
   std::vector<Entry> Entries() const;
@@ -115,9 +121,9 @@ class SettingsStore {
   void Disconnect();
   Outcome Load();
   Outcome PrepareStatements();
-  Outcome Write(bool sync);
   Outcome WriteTransaction();
   Outcome SyncLog();
+  void TakeSyncFailures();
   bool Store(bool sync);
   // Runs one statement; the first column of its first row goes to firstValue.
   static Outcome Query(sqlite3* db, const char* sql, std::string* firstValue);
@@ -133,6 +139,11 @@ class SettingsStore {
   DbPtr db_;
   StmtPtr upsert_;
   StmtPtr erase_;
+  StmtPtr begin_;
+  StmtPtr commit_;
+  // Made at the first sync; declared after the connection, so it is gone before the
+  // connection closes.
+  std::unique_ptr<LogSyncer> logSyncer_;
   bool unusable_ = false;  // Open() could not use the file: every save fails
   uint64_t transactions_ = 0;
   uint64_t syncs_ = 0;

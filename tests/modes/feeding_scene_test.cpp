@@ -110,6 +110,69 @@ TEST_F(FeedingTest, ASteadyStreamIsFiredFromGrainsThatFlewBefore) {
   EXPECT_FALSE(f.IsFailed());
 }
 
+// With both kinds at random and grains feeding chicks (each then waits out its burst), the
+// cannon makes no grain once the field has had its busiest moment, though how many of one kind
+// are busy at once goes on changing.
+TEST_F(FeedingTest, AMixedStreamThatFeedsMakesNoGrainOnceItsBusiestMomentHasPassed) {
+  Feeding& f = Enter({{150, {0.8f, 0.8f}}}, Grains::Mixed);
+  WaitUntilPlaying(f);
+  engine::Destroy(engine_.FindByName("Border"));
+  for (const auto& chick : f.GetChicks()) engine::Destroy(chick->GetComponent<engine::PhysicsBody2D>());
+  Chick* eater = f.GetChicks()[0].get();
+  const auto grainsMade = [&] {
+    return std::count_if(engine_.objects().begin(), engine_.objects().end(), [&](const auto& o) {
+      return !o->isDestroying() && (o->name() == f.bulletPrefab || o->name() == f.wormPrefab);
+    });
+  };
+  int fed = 0, worms = 0;
+  const auto playFor = [&](double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+      f.Shoot();
+      // Every other frame the oldest grain in flight feeds a chick, as if it had reached one.
+      if (i % 2 == 0 && f.GetBullets().size() > 1) {
+        engine::PhysicsBody2D* oldest = f.GetBullets().front().get();
+        worms += oldest->GetComponent<FeedingBullet>()->IsWorm() ? 1 : 0;
+        f.ChickHit(eater, oldest);
+        ++fed;
+      }
+      engine_.Step();
+    }
+  };
+  playFor(20);
+  const auto made = grainsMade();
+  EXPECT_GT(made, 40) << "grains in flight and bursting";
+  fed = worms = 0;
+  playFor(60);
+  EXPECT_EQ(grainsMade(), made) << "new grains were made for a stream that had enough";
+  EXPECT_GT(fed, 1000);
+  EXPECT_GT(worms, fed / 8) << "worms fed as well";
+  EXPECT_FALSE(f.IsFailed());
+}
+
+// A worm template that makes nothing costs the worms only: plain grains fly on, and the error
+// is logged when a worm is drawn, not again with every shot for the spares.
+TEST_F(FeedingTest, AMissingWormTemplateIsLoggedWhenAWormIsDrawnAndPlainGrainsFlyOn) {
+  engine_.LoadSceneNow(kFeedingSceneName);
+  Feeding* f = Feeding::Instance();
+  ASSERT_NE(f, nullptr);
+  f->levels = {{150, {0.8f, 0.8f}}};
+  f->wormPrefab = "NoSuchGrain";
+  engine::LogCapture log;
+  engine_.Step();
+  WaitUntilPlaying(*f);
+  engine::Destroy(engine_.FindByName("Border"));
+  for (const auto& chick : f->GetChicks()) engine::Destroy(chick->GetComponent<engine::PhysicsBody2D>());
+  constexpr int kShots = 200;
+  for (int i = 0; i < kShots; ++i) InFrame([f] { f->Shoot(); });
+  const auto errors = std::count_if(log.Lines().begin(), log.Lines().end(), [](const engine::LogLine& l) {
+    return l.text.find("NoSuchGrain") != std::string::npos;
+  });
+  EXPECT_GT(errors, 0);
+  EXPECT_LT(errors, kShots / 2) << "logged with every shot";
+  EXPECT_GT(f->GetBullets().size(), 20u) << "plain grains in flight";
+  EXPECT_FALSE(f->IsFailed());
+}
+
 TEST_F(FeedingTest, AWormGrainEarnsACoinAndNoPoints) {
   Feeding& f = Enter(kStill, Grains::Worms);
   WaitUntilPlaying(f);

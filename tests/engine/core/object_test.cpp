@@ -160,6 +160,83 @@ TEST(Destruction, DestroyingAChildUnlinksItFromItsParent) {
   EXPECT_EQ(engine.objects().size(), 1u);
 }
 
+// A sweep looks only at what fell since the last one: children and components of live
+// objects go, those of fallen ones go with them, and the survivors keep their order.
+TEST(Destruction, ASweepTakesOutWhatFellAndKeepsTheRestInOrder) {
+  Journal j;  // outlives the engine, whose teardown still reports OnDisable/OnDestroy
+  Engine engine(Fixed());
+  GameObject* parent = GameObject::Create("parent");
+  std::vector<GameObject*> kids;
+  for (const char* name : {"a", "b", "c", "d", "e"})
+    kids.push_back(GameObject::Create(name, &parent->transform()));
+  GameObject* doomed = GameObject::Create("doomed");
+  GameObject* grandchild = GameObject::Create("grandchild", &doomed->transform());
+  Ref<Recorder> onKid = AddRecorder(kids[2], j, "c1");
+  Ref<Recorder> keptOnKid = AddRecorder(kids[2], j, "c2");
+  Ref<Recorder> onDoomed = AddRecorder(doomed, j, "d1");
+  engine.Step();
+
+  Destroy(kids[3]);         // a child of a live parent
+  Destroy(kids[1]);         // another, destroyed in the other order
+  Destroy(onKid.get());     // a component of a live object
+  Destroy(grandchild);      // a child whose parent falls after it, in the same frame
+  Destroy(onDoomed.get());  // a component whose object falls too
+  Destroy(doomed);
+  engine.Step();
+
+  std::vector<std::string> left;
+  for (int i = 0; i < parent->transform().childCount(); ++i)
+    left.emplace_back(parent->transform().GetChild(i)->gameObject()->name());
+  EXPECT_EQ(left, (std::vector<std::string>{"a", "c", "e"}));
+  EXPECT_FALSE(onKid);
+  ASSERT_TRUE(keptOnKid);
+  ASSERT_EQ(kids[2]->components().size(), 1u);
+  EXPECT_EQ(kids[2]->GetComponent<Recorder>(), keptOnKid.get());
+  EXPECT_FALSE(onDoomed);
+  EXPECT_EQ(engine.objects().size(), 4u);  // the parent and three children
+}
+
+// A component added to an object that already fell (from another's OnDestroy) dies with it:
+// it is taken out of every list before its object's memory goes (the address-sanitizer build
+// reports the use after free if it is not), and later sweeps, few or many, run clean.
+TEST(Destruction, AComponentAddedToAFallenObjectGoesWithIt) {
+  Journal j;  // outlives the engine, whose teardown still reports OnDisable/OnDestroy
+  Engine engine(Fixed());
+  struct Mourner : Component {
+    Ref<GameObject> fallen;
+    Journal* journal = nullptr;
+    void OnDestroy() override {
+      if (fallen) AddRecorder(fallen.get(), *journal, "late");
+    }
+  };
+  GameObject* first = GameObject::Create("first");
+  GameObject* second = GameObject::Create("second");
+  second->AddComponent<Mourner>([&](Mourner& m) {
+    m.fallen = first;
+    m.journal = &j;
+  });
+  engine.Step();
+  Destroy(first);
+  Destroy(second);
+  engine.Step();
+  EXPECT_TRUE(engine.objects().empty());
+  // A small sweep and a large one after it, each with components to take out.
+  GameObject* one = GameObject::Create("one more");
+  AddRecorder(one, j, "one");
+  engine.Step();
+  Destroy(one);
+  engine.Step();
+  std::vector<GameObject*> many;
+  for (int i = 0; i < 100; ++i) {
+    many.push_back(GameObject::Create("many"));
+    AddRecorder(many.back(), j, "many");
+  }
+  engine.Step();
+  for (GameObject* o : many) Destroy(o);
+  engine.Step();
+  EXPECT_TRUE(engine.objects().empty());
+}
+
 TEST(Destruction, ComponentAloneGoesAndObjectStays) {
   Journal j;  // outlives the engine, whose teardown still reports OnDisable/OnDestroy
   Engine engine(Fixed());

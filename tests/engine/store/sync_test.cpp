@@ -4,13 +4,16 @@
 
 #include "temp_dir.h"
 
+#include "engine/core/log.h"
 #include "engine/store/settings_store.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,33 @@ namespace {
 
 int gSyncs = 0;
 sqlite3_vfs* gReal = nullptr;
+
+// A sync can be held at the door (to see who waits for it) or made to fail. Syncs run on the
+// store's thread: everything here is read and written under the lock.
+std::mutex gGateMutex;
+std::condition_variable gGateChanged;
+bool gHold = false;
+int gEntered = 0;   // syncs that reached the layer, held or not
+int gFailNext = 0;  // the next this many syncs fail
+
+void Hold(bool hold) {
+  {
+    std::lock_guard lock(gGateMutex);
+    gHold = hold;
+  }
+  gGateChanged.notify_all();
+}
+
+int Entered() {
+  std::lock_guard lock(gGateMutex);
+  return gEntered;
+}
+
+// Waits (a few seconds at most) until `n` syncs reached the layer.
+bool WaitEntered(int n) {
+  std::unique_lock lock(gGateMutex);
+  return gGateChanged.wait_for(lock, std::chrono::seconds(5), [n] { return gEntered >= n; });
+}
 
 struct CountingFile {
   sqlite3_file base;
@@ -38,7 +68,16 @@ int Write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); }
 int Sync(sqlite3_file* f, int flags) {
+  std::unique_lock lock(gGateMutex);
+  ++gEntered;
+  gGateChanged.notify_all();
+  gGateChanged.wait(lock, [] { return !gHold; });
   ++gSyncs;
+  if (gFailNext > 0) {
+    --gFailNext;
+    return SQLITE_IOERR_FSYNC;
+  }
+  lock.unlock();
   return Real(f)->pMethods->xSync(Real(f), flags);
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
@@ -178,6 +217,8 @@ TEST(SettingsStoreSync, PlainSavesNeverSyncAndASyncCoversEverySaveBeforeIt) {
       const int disk = gSyncs;
       const uint64_t counted = store->Syncs();
       ASSERT_TRUE(step.run(*store));
+      // The sync runs on the store's own thread; a frame would not wait for it.
+      store->WaitForSync();
       EXPECT_EQ(gSyncs > disk, step.diskSyncs) << gSyncs - disk << " syncs";
       EXPECT_EQ(store->Syncs() - counted, step.diskSyncs ? 1u : 0u);
       EXPECT_EQ(store->HasUnsyncedSaves(), step.unsyncedAfter);
@@ -202,6 +243,61 @@ TEST(SettingsStoreSync, APlainSaveOutlivesTheProcessWithoutASync) {
     EXPECT_EQ(store_testing::Sql(file, "SELECT ivalue FROM prefs WHERE key = 'coins'"), "7");
   }
   EXPECT_EQ(SettingsStore::Open(file)->GetInt("coins"), 7);
+}
+
+// The frame that asks for a sync does not wait for the disk: with the disk's sync held, the
+// call returns, its commit is already there for a reader, and the sync lands once let go.
+TEST(SettingsStoreSync, ASaveAndSyncReturnsBeforeTheDiskHasSynced) {
+  store_testing::TempDir dir;
+  const auto file = dir / "prefs.db";
+  CountingLayer layer;
+  auto store = SettingsStore::Open(file);
+  const int before = Entered();
+  const int synced = gSyncs;
+  Hold(true);
+  store->SetInt("coins", 5);
+  ASSERT_TRUE(store->SaveAndSync());
+  EXPECT_FALSE(store->HasUnsyncedSaves());
+  ASSERT_TRUE(WaitEntered(before + 1)) << "the sync never started";
+  {
+    std::lock_guard lock(gGateMutex);
+    EXPECT_EQ(gSyncs, synced) << "held, yet done";
+  }
+  EXPECT_EQ(store_testing::Sql(file, "SELECT ivalue FROM prefs WHERE key = 'coins'"), "5");
+  Hold(false);
+  store->WaitForSync();
+  std::lock_guard lock(gGateMutex);
+  EXPECT_EQ(gSyncs, synced + 1);
+}
+
+// A sync that fails is told at the next save and made again at the next SaveAndSync(), even
+// with nothing new to save.
+TEST(SettingsStoreSync, AFailedSyncIsLoggedAndTheNextSyncRetries) {
+  store_testing::TempDir dir;
+  const auto file = dir / "prefs.db";
+  CountingLayer layer;
+  auto store = SettingsStore::Open(file);
+  {
+    std::lock_guard lock(gGateMutex);
+    gFailNext = 1;
+  }
+  store->SetInt("coins", 6);
+  ASSERT_TRUE(store->SaveAndSync());
+  LogCapture log;
+  store->WaitForSync();
+  EXPECT_TRUE(store->HasUnsyncedSaves());
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+  EXPECT_NE(log.Lines()[0].text.find("could not be synced"), std::string::npos) << log.Lines()[0].text;
+
+  const int before = Entered();
+  ASSERT_TRUE(store->SaveAndSync());
+  store->WaitForSync();
+  EXPECT_EQ(Entered(), before + 1) << "nothing new, yet the failed sync is owed";
+  EXPECT_FALSE(store->HasUnsyncedSaves());
+  ASSERT_TRUE(store->SaveAndSync());
+  store->WaitForSync();
+  EXPECT_EQ(Entered(), before + 1) << "all synced: nothing to do";
 }
 
 TEST(SettingsStoreSync, AnInMemoryStoreCountsSyncsAsIfItHadADisk) {
