@@ -130,6 +130,17 @@ TEST_F(DesktopWindow, AStoredFullScreenOpensCoveringTheDisplayWithoutAWindowMana
   EXPECT_EQ(platform_->Place().width, 540);  // the size it comes back to
 }
 
+TEST_F(DesktopWindow, AFirstWindowTallerThanTheDisplayOpensSmallerAtTheSameShape) {
+  const XDisplay& display = StartDisplay(XDisplay::Kind::OwnWithoutManager);
+  if (display.name().empty()) GTEST_SKIP() << "no virtual X display (Xvfb) could be started";
+  engine::WindowDef def;  // 540x960, a first run's: the 1024-high display has room for 921 of it
+  def.fitDisplay = true;
+  ASSERT_TRUE(Open(display, def));
+  const XGeometry fitted{(XDisplay::kWidth - 518) / 2, (XDisplay::kHeight - 921) / 2, 518, 921};
+  EXPECT_TRUE(PumpUntil([&] { return Real() == fitted; })) << "the window is at " << Text(Real());
+  EXPECT_EQ(platform_->Place().height, 921);
+}
+
 TEST_F(DesktopWindow, AStoredPlaceMostlyOffTheDisplayOpensCentred) {
   const XDisplay& display = StartDisplay(XDisplay::Kind::OwnWithoutManager);
   if (display.name().empty()) GTEST_SKIP() << "no virtual X display (Xvfb) could be started";

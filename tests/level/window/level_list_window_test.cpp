@@ -71,7 +71,10 @@ TEST_F(LevelListWindow, ItsTextSharesThePicturesDrawCallsAndLooksAsBefore) {
   EXPECT_EQ(stats.textApart, 0u);
   // A run from a texture of its own needs a draw call of its own; from the pages they share.
   EXPECT_LT(stats.batches, runs);
-  EXPECT_LE(stats.batches, 8u);
+  // One page, split only where sampling changes: quarter-turned pictures are drawn texel for
+  // texel like the upright ones (7 calls when they were filtered), the two turned by a few
+  // degrees filtered.
+  EXPECT_LE(stats.batches, 5u);
 
   engine::CanvasDef before;
   before.pictures = false;
