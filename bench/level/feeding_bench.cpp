@@ -3,8 +3,8 @@
 // perches, and the cannon firing a new grain every frame (or holding still, to see the frame
 // without the grain made that frame).
 
-#include "bench/level/allocation_counter.h"
 #include "bench/level/bench_world.h"
+#include "tests/support/allocation_counter.h"
 
 #include "content/scenes/feeding_scene.h"
 #include "engine/physics/physics_body.h"
@@ -56,14 +56,14 @@ void BM_FeedingFrame(benchmark::State& state) {
     }
   }
   double inFlight = 0;
-  const uint64_t allocationsBefore = bench::AllocationCount();
+  const uint64_t allocationsBefore = test_support::AllocationCount();
   for (auto _ : state) {
     if (firing) f->Shoot();
     engine.Step();
     inFlight += static_cast<double>(f->GetBullets().size());
   }
   // Read before the counters are set: adding a counter allocates.
-  const uint64_t allocations = bench::AllocationCount() - allocationsBefore;
+  const uint64_t allocations = test_support::AllocationCount() - allocationsBefore;
   const auto frames = static_cast<double>(state.iterations());
   state.counters["grains"] = benchmark::Counter(inFlight / frames);
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / frames);

@@ -3,9 +3,9 @@
 // building the level object from its template, and whole levels played by the bot (game
 // seconds simulated per wall second).
 
-#include "bench/level/allocation_counter.h"
 #include "bench/level/bench_world.h"
 #include "bench/level/flat_frame.h"
+#include "tests/support/allocation_counter.h"
 
 #include "app/autoplay.h"
 #include "content/levels/level_record.h"
@@ -41,12 +41,12 @@ void BM_LevelFrame(benchmark::State& state, Kind kind) {
   engine::Engine& engine = world.engine();
   engine.RunFrames(120);  // past the landing's last animation blends
   // Ten thousand frames (almost three minutes of play, worms and all) may not reach the heap.
-  const uint64_t steadyBefore = bench::AllocationCount();
+  const uint64_t steadyBefore = test_support::AllocationCount();
   engine.RunFrames(kSteadyFrames);
-  const uint64_t steadyAllocations = bench::AllocationCount() - steadyBefore;
-  const uint64_t allocationsBefore = bench::AllocationCount();
+  const uint64_t steadyAllocations = test_support::AllocationCount() - steadyBefore;
+  const uint64_t allocationsBefore = test_support::AllocationCount();
   for (auto _ : state) engine.Step();
-  const uint64_t allocations = bench::AllocationCount() - allocationsBefore;
+  const uint64_t allocations = test_support::AllocationCount() - allocationsBefore;
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   state.counters["allocs_10k_frames"] = static_cast<double>(steadyAllocations);
@@ -99,10 +99,10 @@ void BM_LevelBuild(benchmark::State& state, Kind kind) {
   size_t objects = 0;
   uint64_t allocations = 0;
   for (auto _ : state) {
-    const uint64_t allocationsBefore = bench::AllocationCount();
+    const uint64_t allocationsBefore = test_support::AllocationCount();
     engine::GameObject* level = engine.Instantiate(name);
     state.PauseTiming();
-    allocations += bench::AllocationCount() - allocationsBefore;
+    allocations += test_support::AllocationCount() - allocationsBefore;
     if (!level) {
       state.SkipWithError(("template " + name + " made nothing").c_str());
       break;

@@ -1,7 +1,7 @@
 #pragma once
-// Counts every global operator new of the process, so a test can show that a stretch of
-// frames allocates nothing. Only a test executable that links allocation_counter.cpp has it:
-// that file replaces the global allocation functions for the whole program.
+// Counts every global operator new of the process, so a test or a benchmark can show that a
+// stretch of frames allocates nothing. Only an executable that links allocation_counter.cpp has
+// it: that file replaces the global allocation functions for the whole program.
 
 #include <cstdint>
 
