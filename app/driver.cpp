@@ -136,6 +136,9 @@ void Driver::Serve(std::istream& in, std::ostream& out) {
     if (line.empty()) continue;
     out << HandleLine(line) << '\n';
     out.flush();
+    // The game ended itself (YES in its quit dialog): the session ends with it, as the window
+    // closes, instead of answering later steps that can run no frame.
+    if (engine_.quitRequested()) quit_ = true;
   }
 }
 

@@ -29,7 +29,7 @@ class Driver {
 
   // Answers one line; never throws, whatever the line holds.
   std::string HandleLine(const std::string& line);
-  // Reads lines until end of input or "quit"; answers each on `out`.
+  // Reads lines until end of input, "quit", or the game quitting by itself; answers each on `out`.
   void Serve(std::istream& in, std::ostream& out);
   bool quitRequested() const { return quit_; }
 

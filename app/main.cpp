@@ -339,6 +339,8 @@ int main(int argc, char** argv) {
       window.width = stored->width;
       window.height = stored->height;
       window.fullScreen = stored->fullScreen;
+    } else {
+      window.fitDisplay = true;  // a first run: the default size, made smaller on a short screen
     }
     auto platform = engine::SdlPlatform::Create(engine, window, GameCanvasDef());
     if (!platform) return Fail("no window could be opened (is there a display?); try --headless");

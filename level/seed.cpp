@@ -32,13 +32,25 @@ void SetShown(engine::Component* part, bool shown) {
 void SetShown(engine::GameObject* part, bool shown) {
   if (part) part->SetActive(shown);
 }
+// A part alone on its object is a picture, rig or the like, never a seed, so its object is
+// switched without searching it for one (a build hides every part of every seed).
+template <class T>
+void SetShownPart(T* part, bool shown) {
+  if constexpr (std::is_base_of_v<engine::Component, T> && !std::is_base_of_v<Seed, T>) {
+    if (part && part->gameObject()->components().size() == 1) {
+      part->gameObject()->SetActive(shown);
+      return;
+    }
+  }
+  SetShown(part, shown);
+}
 template <class T>
 void Show(const engine::Ref<T>& part) {
-  SetShown(part.get(), true);
+  SetShownPart(part.get(), true);
 }
 template <class T>
 void Hide(const engine::Ref<T>& part) {
-  SetShown(part.get(), false);
+  SetShownPart(part.get(), false);
 }
 template <class T>
 bool Showing(const engine::Ref<T>& part) {
@@ -355,11 +367,11 @@ void Seed::SetMeshPos(engine::MeshRenderer* m, const std::vector<engine::Vector3
   // corners round their centre and fan from the first.
   const auto& v = m->mesh.vertices;
   const engine::Vector3 centre = (v[0] + v[1] + v[2] + v[3]) * 0.25f;
+  // Each corner's angle once (the sort compares each several times).
+  std::array<float, 4> angle{};
+  for (int i = 0; i < 4; ++i) angle[i] = std::atan2(v[i].y - centre.y, v[i].x - centre.x);
   std::array<int, 4> round{0, 1, 2, 3};
-  std::sort(round.begin(), round.end(), [&](int a, int b) {
-    return std::atan2(v[a].y - centre.y, v[a].x - centre.x) <
-           std::atan2(v[b].y - centre.y, v[b].x - centre.x);
-  });
+  std::sort(round.begin(), round.end(), [&](int a, int b) { return angle[a] < angle[b]; });
   m->mesh.triangles = {round[0], round[1], round[2], round[0], round[2], round[3]};
   m->mesh.RecalculateBounds();
 }

@@ -97,9 +97,12 @@ void BM_LevelBuild(benchmark::State& state, Kind kind) {
   engine.Step();
   const std::string name = LevelTemplateName(index);
   size_t objects = 0;
+  uint64_t allocations = 0;
   for (auto _ : state) {
+    const uint64_t allocationsBefore = bench::AllocationCount();
     engine::GameObject* level = engine.Instantiate(name);
     state.PauseTiming();
+    allocations += bench::AllocationCount() - allocationsBefore;
     if (!level) {
       state.SkipWithError(("template " + name + " made nothing").c_str());
       break;
@@ -113,6 +116,9 @@ void BM_LevelBuild(benchmark::State& state, Kind kind) {
     state.ResumeTiming();
   }
   state.counters["objects"] = static_cast<double>(objects);
+  // Heap allocations of one build (the recycled pool's blocks are not counted).
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   state.SetLabel("level " + std::to_string(index));
 }
 

@@ -158,6 +158,9 @@ void TextField(Pen& p, Vector2 h, bool focused) {
               Color::Hex(focused ? 0xDCEBFA : 0xE9E1D6), focused ? Color::Hex(0xF7FBFF) : Color::white());
 }
 
+// Dark enough that the white label on an off toggle still reads.
+constexpr unsigned kToggleOffFace = 0x7B8794;
+
 struct ButtonDef {
   std::string_view name, what;
   unsigned face;
@@ -179,11 +182,26 @@ constexpr ButtonDef kButtons[] = {
     {kButtonSkip, "teal button with a fast-forward (skip the level)", 0x23B5C9, SkipIcon},
     {kButtonShare, "sea-green button with the share nodes", 0x2EBF9A, ShareIcon},
     {kButtonBlank, "white glossy round button for a label (tint it)", 0xF4F4F4, nullptr},
-    {kToggleSoundsOn, "green button with a speaker: sound effects on", 0x4CC84A, SpeakerIcon},
-    {kToggleSoundsOff, "grey button with a struck-out speaker: sound effects off", 0x9AA3AE, SpeakerOffIcon},
-    {kToggleMusicOn, "green button with notes: music on", 0x4CC84A, NoteIcon},
-    {kToggleMusicOff, "grey button with struck-out notes: music off", 0x9AA3AE, NoteOffIcon},
 };
+
+// The settings toggles: the whole pill shows the state, green and lit while the sound is on,
+// grey with the pictogram struck out while it is off, so an off toggle reads off at a glance.
+constexpr ButtonDef kToggles[] = {
+    {kToggleSoundsOn, "wide green pill with a speaker at its left end: sound effects on", 0x4CC84A,
+     SpeakerIcon},
+    {kToggleSoundsOff, "wide grey pill with a struck-out speaker: sound effects off", kToggleOffFace,
+     SpeakerOffIcon},
+    {kToggleMusicOn, "wide green pill with notes at its left end: music on", 0x4CC84A, NoteIcon},
+    {kToggleMusicOff, "wide grey pill with struck-out notes: music off", kToggleOffFace, NoteOffIcon},
+};
+
+// A wide pill with a round button at its left end, in the pill's height.
+void WideToggle(Pen& p, Vector2 h, Color face, Icon icon) {
+  WideButton(p, h, face);
+  p.Push(engine::Affine2::TRS({-h.x + 1.12f * h.y, 0}, 0, {0.77f * h.y, 0.77f * h.y}));
+  RoundButton(p, face, icon);
+  p.Pop();
+}
 
 }  // namespace
 
@@ -193,6 +211,13 @@ void AddButtons(Catalogue& out) {
     const Icon icon = b.icon;
     out.push_back({{b.name, b.what, "96 to 220 canvas units", {1, 1}},
                    InUnitBox([face, icon](Pen& p, const SpriteArgs&) { RoundButton(p, face, icon); })});
+  }
+  for (const ButtonDef& b : kToggles) {
+    const Color face = Color::Hex(b.face);
+    const Icon icon = b.icon;
+    out.push_back(
+        {{b.name, b.what, "about 640 x 170 canvas units", {1, 0.27f}},
+         InBox([face, icon](Pen& p, Vector2 h, const SpriteArgs&) { WideToggle(p, h, face, icon); })});
   }
   out.push_back(
       {{kButtonWide, "wide green pill button for a text label", "about 420 x 140 canvas units", {1, 0.33f}},

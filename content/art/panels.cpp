@@ -84,6 +84,13 @@ void DarkPanel(Pen& p, Vector2 h) {
               Alpha(Color::Hex(0x3A2C66), 0.88f));
 }
 
+// The dark panel's colours edge to edge: a dim behind a dialog covers the whole screen,
+// with no rounded corner or rim for the scene to show through.
+void Shade(Pen& p, Vector2 h) {
+  p.Rect({-h.x, -h.y, 2 * h.x, 2 * h.y}, Alpha(Color::Hex(0x1A1433), 0.88f),
+         Alpha(Color::Hex(0x3A2C66), 0.88f));
+}
+
 void WinBack(Pen& p, Vector2 h, const SpriteArgs& a) {
   const float big = std::hypot(h.x, h.y) * 1.1f;
   p.Rect({-h.x, -h.y, 2 * h.x, 2 * h.y}, Color::Hex(0xFF9F2E), Color::Hex(0xFFD36B));
@@ -131,8 +138,11 @@ void AddPanels(Catalogue& out) {
       {1, 0.33f}, [](Pen& p, Vector2 h, const SpriteArgs&) { Failed(p, h); });
   box(kPanel, "cream menu panel in a wooden frame", "any, about 900 x 1100 canvas units", {0.8f, 1},
       [](Pen& p, Vector2 h, const SpriteArgs&) { Panel(p, h); });
-  box(kPanelDark, "dark see-through panel with a light rim (pause, revive)", "any", {0.8f, 1},
+  box(kPanelDark, "dark see-through panel with a light rim (level list, mode rows)", "any", {0.8f, 1},
       [](Pen& p, Vector2 h, const SpriteArgs&) { DarkPanel(p, h); });
+  out.push_back({{kShade, "full-screen dim behind a dialog: the dark panel's colours, edge to edge",
+                  "full screen", kPortrait},
+                 InScreenBox([](Pen& p, Vector2 h, const SpriteArgs&) { Shade(p, h); })});
   box(kPanelWin, "win screen backdrop: turning sun rays and confetti", "full screen", kPortrait,
       [](Pen& p, Vector2 h, const SpriteArgs& a) { WinBack(p, h, a); });
   out.push_back({{kPanelFail, "failure screen backdrop: rainy blue dusk", "full screen", kPortrait},

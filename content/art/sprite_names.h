@@ -170,6 +170,7 @@ inline constexpr std::string_view kBannerCompleted = "ui.banner.completed";
 inline constexpr std::string_view kBannerFailed = "ui.banner.failed";
 inline constexpr std::string_view kPanel = "ui.panel";
 inline constexpr std::string_view kPanelDark = "ui.panel.dark";
+inline constexpr std::string_view kShade = "ui.shade";
 inline constexpr std::string_view kPanelWin = "ui.panel.win";
 inline constexpr std::string_view kPanelFail = "ui.panel.fail";
 inline constexpr std::string_view kTapHand = "ui.tap_hand";

@@ -46,9 +46,14 @@ using namespace ui_kit;
 namespace ui = engine::ui;
 
 constexpr float kFieldHalfWidth = 2.8125f;
-constexpr float kCameraSize = 5;       // half the visible height on a 9:16 screen
-constexpr float kPerchInset = 0.55f;   // from a side edge to the perch line
-constexpr float kTopInset = 1.05f;     // from the top and bottom edges
+constexpr float kCameraSize = 5;      // half the visible height on a 9:16 screen
+constexpr float kPerchInset = 0.55f;  // from a side edge to the perch line
+constexpr float kTopInset = 1.05f;    // from the top edge to the top perch line
+// From the bottom edge to the bottom perch line: the fire button's picture and the home button
+// sit in the strip under that line's perches, so no chick ever stands behind them. The buttons
+// reach 200 canvas units up, which is at most 1.22 world units on the tallest phone (9:22);
+// the perch plank hangs 0.25 under its line.
+constexpr float kBottomInset = 1.5f;
 constexpr float kCornerGap = 1.1f;     // the side lines stop this far from the top and bottom lines
 constexpr float kBorderThickness = 1;  // the edge zones, just outside the visible field
 constexpr float kGrainRadius = 0.14f;
@@ -195,11 +200,12 @@ void BuildBackgrounds() {
 // The four perch lines, wound counter-clockwise so that each chick faces the field.
 std::vector<Segment> BuildSegments(const Field& f) {
   GameObject* root = Make("Segments", nullptr);
-  const float top = f.halfY - kTopInset, side = f.halfX - kPerchInset, inner = kFieldHalfWidth - kPerchInset;
+  const float top = f.halfY - kTopInset, bottom = -(f.halfY - kBottomInset);
+  const float side = f.halfX - kPerchInset, inner = kFieldHalfWidth - kPerchInset;
   const Vector3 ends[4][2] = {{{inner, top}, {-inner, top}},
-                              {{side, -top + kCornerGap}, {side, top - kCornerGap}},
-                              {{-inner, -top}, {inner, -top}},
-                              {{-side, top - kCornerGap}, {-side, -top + kCornerGap}}};
+                              {{side, bottom + kCornerGap}, {side, top - kCornerGap}},
+                              {{-inner, bottom}, {inner, bottom}},
+                              {{-side, top - kCornerGap}, {-side, bottom + kCornerGap}}};
   std::vector<Segment> segments;
   for (int i = 0; i < 4; ++i) {
     GameObject* a = Make(("Start" + std::to_string(i)).c_str(), &root->transform());
@@ -237,8 +243,9 @@ FeedingHud* BuildHud(GameObject* canvas) {
   hudObject->AddComponent<MoneyBarTint>([](MoneyBarTint& t) { t.color = kDark; });
   // Any tap on the field fires; the round button shows where a thumb rests.
   GameObject* fire = MakeButton("Fire", hudObject, Stretch(), "", hud, &FeedingHud::Shoot);
-  Picture("Icon", fire, At(kBottom, {0, 190}, {220, 220}), art::kFeedingFire);
-  // The way out, over the field so a tap on it does not fire: bottom left, under the lowest perch.
+  Picture("Icon", fire, At(kBottom, {0, 110}, {180, 180}), art::kFeedingFire);
+  // The way out, over the field so a tap on it does not fire: bottom left, under the lowest perch
+  // (both buttons keep under 200 canvas units from the bottom: see kBottomInset).
   MakeButton("Home", hudObject, Pinned({0, 0}, {40, 40}, {140, 140}), art::kButtonHome, hud,
              &FeedingHud::Home);
   // Top left, clear of the coins at the top right and of the top perch's chick in the middle.

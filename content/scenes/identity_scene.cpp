@@ -28,7 +28,6 @@ namespace ui = engine::ui;
 
 using art::kButtonWide;
 using art::kPanel;
-using art::kPanelDark;
 
 constexpr engine::Color kInk{0.20f, 0.16f, 0.12f, 1};
 constexpr engine::Color kHint{0.55f, 0.50f, 0.45f, 1};
@@ -139,8 +138,8 @@ constexpr engine::Color kSky{0.53f, 0.77f, 0.91f, 1};
 // would stand on black there and on the game a moment later.
 Board MakeBoard(const char* name, GameObject* parent, const char* title, const std::string& body,
                 bool ownSky = false) {
-  GameObject* board = FullScreen(name, parent, ownSky ? "" : kPanelDark, ownSky ? kSky : kDim, false);
-  if (ownSky) FullScreen("Dim", board, kPanelDark, kDim);
+  GameObject* board = FullScreen(name, parent, ownSky ? "" : art::kShade, ownSky ? kSky : kDim, false);
+  if (ownSky) FullScreen("Dim", board, art::kShade, kDim);
   GameObject* panel = Panel("Panel", board, {0, 0}, {kBoardWidth, 1100}, kPanel);
   Label("Title", panel, {0, 430}, {860, 120}, title, 64, kInk);
   ui::Text* text = Label("Body", panel, {0, 60}, {840, 560}, body, 42, kInk, ui::TextAnchor::UpperLeft);
@@ -209,7 +208,7 @@ void BuildForm() {
   root->AddComponent<ui::Canvas>();
   root->AddComponent<ui::CanvasScaler>();
 
-  GameObject* screen = FullScreen("Screen", root, kPanelDark, engine::Color{0.93f, 0.87f, 0.74f, 1});
+  GameObject* screen = FullScreen("Screen", root, art::kShade, engine::Color{0.93f, 0.87f, 0.74f, 1});
   GameObject* form = Panel("Form", screen, {0, 60}, {kBoardWidth, 1240}, kPanel);
   Label("Title", form, {0, 520}, {860, 110}, "实名认证", 72, kInk);
   Label("Intro", form, {0, 370}, {840, 160},

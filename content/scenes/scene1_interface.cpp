@@ -79,7 +79,7 @@ ui::Animator* Banner(const char* name, GameObject* hudObject, std::string_view s
 void BuildPauseMenu(GameObject* hudObject, Hud& hud) {
   GameObject* menu = Element("PauseMenu", hudObject, Stretch(), false);
   hud.pauseMenu = menu;
-  AddImage(menu, art::kPanelDark, {1, 1, 1, 0.92f});  // also stops taps reaching the play field
+  AddImage(menu, art::kShade, {1, 1, 1, 0.92f});  // also stops taps reaching the play field
   MakeButton("Resume", menu, At(kCentre, {0, 180}, {300, 300}), art::kButtonPlay, &hud, &Hud::UnPause);
   GameObject* birds =
       MakeButton("MyBirds", menu, At(kCentre, {-300, -260}, {220, 220}), "", &hud, &Hud::MyBirds);
@@ -94,7 +94,7 @@ void BuildPauseMenu(GameObject* hudObject, Hud& hud) {
 void BuildReviveOffer(GameObject* hudObject, Hud& hud) {
   GameObject* offer = Element("Revive", hudObject, Stretch(), false);
   hud.revive = offer;
-  AddImage(offer, art::kPanelDark, {1, 1, 1, 0.85f});
+  AddImage(offer, art::kShade, {1, 1, 1, 0.85f});
   // The coin count stands on the dimmed shade here, where the HUD's dark digits would sink.
   offer->AddComponent<MoneyBarTint>([](MoneyBarTint& t) { t.color = kLight; });
   GameObject* panel = Picture("Panel", offer, At(kCentre, {0, 60}, {820, 940}), art::kPanel);

@@ -62,7 +62,7 @@ GameObject* BuildUpdateScreen(Transform& canvas, GameObject* startScreen) {
   GameObject* panel = GameObject::Create("Update", &canvas);
   panel->SetActive(false);
   panel->AddComponent<ui::RectTransform>()->Stretch();
-  AddImage(panel, art::kPanelDark, {1, 1, 1, 0.92f});  // stops taps reaching the start screen
+  AddImage(panel, art::kShade, {1, 1, 1, 0.92f});  // stops taps reaching the start screen
   auto* update = panel->AddComponent<UpdateScreen>();
   GameObject* board = Picture("Board", panel, At(kCentre, {0, 60}, {880, 900}), art::kDialog);
   // The signs picture the news the board tells: new fruits on the left, new birds on the right.
@@ -94,7 +94,7 @@ void BuildDialog(Transform& canvas) {
   GameObject* holder = GameObject::Create("Dialogs", nullptr);
   auto* dialog = holder->AddComponent<ModalDialog>([panel](ModalDialog& d) { d.panel = panel; });
   // A tap beside the card dismisses the question, as on a device.
-  AddImage(panel, art::kPanelDark, {1, 1, 1, 0.8f});
+  AddImage(panel, art::kShade, {1, 1, 1, 0.8f});
   panel->AddComponent<ui::Button>()->onClick.AddListener([ref = engine::Ref<ModalDialog>(dialog)] {
     if (ModalDialog* live = ref.get()) live->Dismiss();
   });

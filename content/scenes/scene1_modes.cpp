@@ -46,7 +46,7 @@ GameObject* BuildModesPanel(engine::Transform& canvas) {
     m.footballLevelValues = kFootballRanks;
     m.feedingLevelValues = kFeedingRanks;
   });
-  AddImage(Element("Shade", modesObject, Stretch()), art::kPanelDark, {1, 1, 1, 0.9f});
+  AddImage(Element("Shade", modesObject, Stretch()), art::kShade, {1, 1, 1, 0.9f});
   GameObject* panel = Picture("Panel", modesObject, At(kCentre, {0, 0}, {940, 1040}), art::kPanel);
   const ModeRow football =
       BuildRow("Football", "足球", panel, 150, art::kFootballIcon, *modes, &Modes::StartFootball);

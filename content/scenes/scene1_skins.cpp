@@ -36,8 +36,10 @@ constexpr int kRows = (SkinManager::skinsCount + kColumns - 1) / kColumns;
 constexpr float kContentHeight = kBand + kVideoRow + kRowPitch * kRows + 80;
 // Scrolled to the end, the last row stands above the bottom edge of the reference screen.
 constexpr float kMaxScroll = kContentHeight - 1920;
-// The bird stands 80 units above its card's lower edge; bird units to canvas units.
-constexpr float kBirdFoot = 95, kBirdScale = 360;
+// The bird stands on its card above the name; bird units to canvas units. The worn bird's dance
+// at its larger size is the widest pose a card shows, tail far out behind: the scale keeps it
+// inside the card, and the bird stands a little right of the middle, the way its tail points.
+constexpr float kBirdFoot = 95, kBirdShift = 10, kBirdScale = 280;
 
 // The card labels by skin id, in the order of the birds' names in the translations.
 constexpr std::array<const char*, SkinManager::skinsCount> kLabels = {
@@ -58,8 +60,8 @@ void BuildCard(int i, GameObject* holder, Skins& skins) {
   });
   skins.yellowBacks.push_back(
       Picture("YellowBack", card, At(kCentre, {0, 30}, {290, 290}), art::kSkinYellowBack));
-  engine::SkeletonAnimation* bird =
-      UiSkeleton("Bird", card, {kBottom, kBottom, {0, kBirdFoot}, {300, 300}, {0.5f, 0}}, "bird", kBirdScale);
+  engine::SkeletonAnimation* bird = UiSkeleton(
+      "Bird", card, {kBottom, kBottom, {kBirdShift, kBirdFoot}, {300, 300}, {0.5f, 0}}, "bird", kBirdScale);
   skins.birdHolders.push_back(bird->gameObject());
   Label("Name", card, At(kBottom, {0, 45}, {300, 60}), kLabels[static_cast<size_t>(i)], 38, kDark);
 
@@ -85,7 +87,7 @@ void BuildCard(int i, GameObject* holder, Skins& skins) {
 
 void BuildPresentation(GameObject* panel, Skins& skins) {
   GameObject* screen = Element("NewSkin", panel, Stretch(), false);
-  AddImage(screen, art::kPanelDark, {1, 1, 1, 0.9f});  // the list cannot be pressed meanwhile
+  AddImage(screen, art::kShade, {1, 1, 1, 0.9f});  // the list cannot be pressed meanwhile
   skins.newSkinScreen = screen;
   skins.rays = UiSkeleton("Rays", screen, At(kCentre, {0, 120}, {900, 900}), "rays", 170);
   GameObject* flier = Element("Bird", screen, At(kCentre, {0, 0}, {10, 10}));

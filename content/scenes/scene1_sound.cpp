@@ -34,10 +34,8 @@ using art::kBackgroundFog;
 using art::kBackgrounds;
 using art::kButtonClose;
 using art::kButtonRestart;
-using art::kButtonWide;
 using art::kCoin;
 using art::kPanel;
-using art::kPanelDark;
 constexpr std::string_view kSoundsOn = art::kToggleSoundsOn;
 constexpr std::string_view kSoundsOff = art::kToggleSoundsOff;
 constexpr std::string_view kMusicOn = art::kToggleMusicOn;
@@ -57,16 +55,16 @@ GameObject* SettingsButton(const char* name, GameObject* parent, const Box& box,
 }
 
 struct Toggle {
-  ui::Image* icon;
+  ui::Image* picture;
   ui::Text* label;
 };
 
+// The toggle's own picture is the one that shows on or off: the whole pill changes, not a corner.
 Toggle MakeToggle(const char* name, GameObject* parent, float y, GameSettings* settings,
                   void (GameSettings::*action)()) {
   GameObject* row =
-      SettingsButton(name, parent, At(kCentre, {0, y}, {640, 170}), kButtonWide, settings, action);
-  GameObject* icon = Picture("Icon", row, Pinned({0, 0.5f}, {30, 0}, {130, 130}), kSoundsOn);
-  return {icon->GetComponent<ui::Image>(), Readout("Label", row, At(kCentre, {70, 0}, {420, 130}), 64)};
+      SettingsButton(name, parent, At(kCentre, {0, y}, {640, 170}), kSoundsOn, settings, action);
+  return {row->GetComponent<ui::Image>(), Readout("Label", row, At(kCentre, {70, 0}, {420, 130}), 64)};
 }
 
 }  // namespace
@@ -96,7 +94,7 @@ void RegisterMusicManagerTemplate(engine::Engine& engine) {
 GameObject* BuildSettingsPanel(Transform* canvas) {
   GameObject* panel = Element("Settings", canvas->gameObject(), Stretch(), false);
   // The dark backing takes every press that misses the controls, so nothing behind reacts.
-  AddImage(Element("Shade", panel, Stretch()), kPanelDark, engine::Color{1, 1, 1, 0.8f});
+  AddImage(Element("Shade", panel, Stretch()), art::kShade, engine::Color{1, 1, 1, 0.8f});
 
   GameObject* inside = Element("Panel", panel, At(kCentre, {0, 0}, {860, 1000}));
   AddImage(inside, kPanel);
@@ -119,9 +117,9 @@ GameObject* BuildSettingsPanel(Transform* canvas) {
       Make("Click", &panel->transform())->AddComponent<engine::AudioSource>([](engine::AudioSource& s) {
         s.clip = "click";
       });
-  settings->soundsImage = sounds.icon;
+  settings->soundsImage = sounds.picture;
   settings->soundsText = sounds.label;
-  settings->musicImage = music.icon;
+  settings->musicImage = music.picture;
   settings->musicText = music.label;
   settings->soundsOnSprite = kSoundsOn;
   settings->soundsOffSprite = kSoundsOff;

@@ -22,7 +22,8 @@ struct Attachment {
   Vector2 size{1, 1};
   // Rounded rect: corner radius.
   float cornerRadius = 0;
-  // Stroke: line width; polygon: outline width (0 = filled only).
+  // Stroke: line width; any filled shape: outline width (0 = filled only), drawn in a
+  // darker tone of `color`.
   float lineWidth = 0;
   // Polygon (at least 3) and stroke (at least 2) points, relative to `offset`.
   std::vector<Vector2> points;

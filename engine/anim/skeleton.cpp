@@ -81,6 +81,9 @@ bool Skeleton::SetSkin(std::string_view name) {
                  "\"; keeping skin \"" + SkinName() + "\"");
     return false;
   }
+  // Wearing the skin it wears already looks up every slot to the same attachment: nothing to do
+  // (a nut's shell is given its kind's skin at every change of look, mostly the same one).
+  if (skin == skin_ && !customSkin_) return true;
   // The old custom skin stays alive until the slots have been looked up again,
   // because their names may still view its keys.
   std::optional<Skin> old = std::move(customSkin_);
@@ -103,7 +106,8 @@ const std::string& Skeleton::SkinName() const { return skin_->Name(); }
 
 void Skeleton::ResolveAttachments() {
   for (size_t i = 0; i < slots_.size(); ++i) {
-    const std::string name(slots_[i].attachmentName_);
+    // A view of a key of the old skin or of the data, both alive while this runs.
+    const std::string_view name = slots_[i].attachmentName_;
     slots_[i].attachmentName_ = {};
     slots_[i].attachment_ = nullptr;
     slots_[i].atSetupAttachment_ = false;

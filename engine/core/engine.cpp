@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 
+#include "engine/core/frame_pool.h"
 #include "engine/core/log.h"
 
 #if defined(__EMSCRIPTEN__)
@@ -333,6 +334,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
   if (parent) {
     o->transform_.parent_ = parent;
     Transform::Moved();
+    if (parent->children_.capacity() == 0) parent->children_.reserve(frame_pool::kFirstRoom<Transform*>);
     parent->children_.push_back(&o->transform_);
     o->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
   }
@@ -408,11 +410,16 @@ Engine::ConstructionScope::~ConstructionScope() {
 }
 
 void Engine::EndConstruction() {
-  // Awake and OnEnable in the order the components were added.
-  auto pending = std::move(pendingConstruction_);
-  pendingConstruction_.clear();
+  // Awake and OnEnable in the order the components were added. The list's room is kept for the
+  // next build (a level's thousands of components); an Awake that builds more in a scope of its
+  // own meanwhile gets a list of its own.
+  std::vector<Component*> pending;
+  pending.swap(spareConstruction_);
+  pending.swap(pendingConstruction_);
   for (Component* c : pending) c->pending_ = false;
   for (Component* c : pending) ActivateComponent(c);
+  pending.clear();
+  if (pending.capacity() > spareConstruction_.capacity()) spareConstruction_.swap(pending);
 }
 
 void Engine::MarkDestroy(GameObject* o) {
@@ -575,20 +582,15 @@ void Engine::DoSceneLoad() {
 }
 
 void Engine::RegisterTemplate(std::string name, TemplateBuilder build) {
-  std::erase_if(templates_, [&](const auto& t) { return t.first == name; });
-  templates_.emplace_back(std::move(name), std::move(build));
+  templates_.insert_or_assign(std::move(name), std::move(build));
 }
 
-bool Engine::HasTemplate(std::string_view name) const {
-  return std::any_of(templates_.begin(), templates_.end(), [&](const auto& t) { return t.first == name; });
-}
+bool Engine::HasTemplate(std::string_view name) const { return templates_.find(name) != templates_.end(); }
 
 GameObject* Engine::Instantiate(std::string_view name, Transform* parent) {
-  for (const auto& [templateName, build] : templates_) {
-    if (templateName == name) {
-      ConstructionScope scope;
-      return build(parent);
-    }
+  if (auto it = templates_.find(name); it != templates_.end()) {
+    ConstructionScope scope;
+    return it->second(parent);
   }
   Log::Error("template '" + std::string(name) + "' is not registered");
   return nullptr;

@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -243,11 +244,17 @@ class Engine {
   bool partOnFallen_ = false;
   std::vector<std::shared_ptr<detail::SequenceRoot>> sequences_;
   std::vector<Component*> pendingConstruction_;
+  std::vector<Component*> spareConstruction_;  // empty; its room goes to the next closing scope
   int constructionDepth_ = 0;
   bool sweepNeeded_ = false;
 
   std::vector<SceneEntry> scenes_;
-  std::vector<std::pair<std::string, TemplateBuilder>> templates_;
+  // By name: a level's build asks for its seeds' templates hundreds of times among ~300 names.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, TemplateBuilder, NameHash, std::equal_to<>> templates_;
   std::string activeScene_;
   int activeSceneIndex_ = -1;
   int pendingScene_ = -1;  // index into scenes_

@@ -46,6 +46,13 @@ void* Allocate(std::size_t size) {
   }
   FreeBlock* block = t_free[k];
   t_free[k] = block->next;
+  // The next block of this class is fetched now: popping is a chain of loads through blocks
+  // that have gone cold since they were freed, and a level's build pops thousands in a row.
+  if (FreeBlock* next = t_free[k]) {
+    const std::size_t bytes = (k + 1) * kGrain;
+    for (std::size_t line = 0; line < bytes && line < 4 * kGrain; line += kGrain)
+      __builtin_prefetch(reinterpret_cast<const unsigned char*>(next) + line, 1);
+  }
   return block;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// Recycled memory for the small blocks sequences keep being made of (coroutine frames and their
-// bookkeeping): a freed block waits in a list of its size class for the next one, so a game that
-// starts the same sequences over and over stops asking the heap after the first few.
+// Recycled memory for the small blocks that keep being made and ended: coroutine frames and
+// their bookkeeping, scene objects, components and their anchors. A freed block waits in a list
+// of its size class for the next one, so a game that starts the same sequences or builds the
+// same levels over and over stops asking the heap after the first few.
 
 #include <cstddef>
 #include <new>
+#include <vector>
 
 namespace engine::frame_pool {
 
@@ -27,5 +29,15 @@ struct Allocator {
     return true;
   }
 };
+
+// A vector whose storage comes from the pool (the lists every scene object keeps).
+template <class T>
+using Vector = std::vector<T, Allocator<T>>;
+
+// The room of the pool's smallest block, `count` elements of T: an empty list that is about to
+// get its first element reserves that much, which costs no more memory than one element and
+// saves the regrowths of its first few.
+template <class T>
+inline constexpr std::size_t kFirstRoom = 64 / sizeof(T) > 0 ? 64 / sizeof(T) : 1;
 
 }  // namespace engine::frame_pool

@@ -4,17 +4,76 @@
 #include "engine/core/frame_pool.h"
 #include "engine/core/log.h"
 
-namespace engine {
+#include <functional>
+#include <unordered_set>
 
-Object::~Object() {
-  if (anchor_) anchor_->object = nullptr;
+namespace engine {
+namespace {
+struct StringHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+}  // namespace
+
+namespace detail {
+
+namespace {
+
+// Anchors are 16 bytes and a level's build makes thousands: they come four to a cache line from
+// chunks of their own (the block pool's smallest block is a whole line), and a freed one waits
+// for the next, linked through its object pointer. Main loop's thread only, like the objects.
+// Under the address sanitizer each is a heap block of its own, so a use after its end is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycleAnchors = false;
+#else
+constexpr bool kRecycleAnchors = true;
+#endif
+constexpr std::size_t kAnchorsPerChunk = 256;
+Anchor* g_freeAnchors = nullptr;
+
+}  // namespace
+
+Anchor* NewAnchor(Object* object) {
+  if (!kRecycleAnchors) return new Anchor{object, 1};
+  if (!g_freeAnchors) {
+    // Chunks stay to the end of the process.
+    auto* chunk = static_cast<Anchor*>(::operator new(sizeof(Anchor) * kAnchorsPerChunk));
+    for (std::size_t i = kAnchorsPerChunk; i-- > 0;) {
+      chunk[i].object = reinterpret_cast<Object*>(g_freeAnchors);
+      g_freeAnchors = &chunk[i];
+    }
+  }
+  Anchor* a = g_freeAnchors;
+  g_freeAnchors = reinterpret_cast<Anchor*>(a->object);
+  a->object = object;
+  a->holders = 1;
+  return a;
 }
 
-const std::shared_ptr<detail::Anchor>& Object::anchor() {
-  if (!anchor_) {
-    anchor_ = std::make_shared<detail::Anchor>();
-    anchor_->object = this;
+void FreeAnchor(Anchor* anchor) noexcept {
+  if (!kRecycleAnchors) {
+    delete anchor;
+    return;
   }
+  anchor->object = reinterpret_cast<Object*>(g_freeAnchors);
+  g_freeAnchors = anchor;
+}
+
+}  // namespace detail
+
+Object::~Object() {
+  if (anchor_) {
+    anchor_->object = nullptr;
+    detail::Release(anchor_);
+  }
+}
+
+void* Object::operator new(std::size_t size) { return frame_pool::Allocate(size); }
+
+void Object::operator delete(void* block, std::size_t size) noexcept { frame_pool::Free(block, size); }
+
+detail::Anchor* Object::anchor() {
+  if (!anchor_) anchor_ = detail::NewAnchor(this);
   return anchor_;
 }
 
@@ -77,7 +136,30 @@ void Component::StopAllSequences() {
 
 // ---- GameObject ------------------------------------------------------------
 
-GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(this) {}
+namespace {
+
+// Every tag ever given, kept to the end of the process (node-based: the strings never move).
+// Scene objects live on the main loop's thread only.
+std::unordered_set<std::string, StringHash, std::equal_to<>>& Tags() {
+  static auto* tags = new std::unordered_set<std::string, StringHash, std::equal_to<>>{"Untagged"};
+  return *tags;
+}
+
+const std::string* UntaggedTag() {
+  static const std::string* untagged = &*Tags().find(std::string_view("Untagged"));
+  return untagged;
+}
+
+}  // namespace
+
+GameObject::GameObject(std::string name) : name_(std::move(name)), tag_(UntaggedTag()), transform_(this) {}
+
+void GameObject::SetTag(std::string_view tag) {
+  auto& tags = Tags();
+  auto it = tags.find(tag);
+  if (it == tags.end()) it = tags.emplace(tag).first;
+  tag_ = &*it;
+}
 
 GameObject::~GameObject() = default;
 
@@ -113,6 +195,7 @@ void GameObject::RefreshActive(bool wasActive) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->gameObject_ = this;
+  if (components_.capacity() == 0) components_.reserve(frame_pool::kFirstRoom<std::unique_ptr<Component>>);
   components_.push_back(std::move(component));
   Engine::Current().ComponentAdded(raw);
 }

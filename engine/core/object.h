@@ -3,6 +3,7 @@
 // component lifecycle, and Ref<T>, the handle that reads as none once the
 // engine has destroyed what it points at.
 
+#include "engine/core/frame_pool.h"
 #include "engine/core/math.h"
 #include "engine/core/sequence.h"
 #include "engine/core/transform.h"
@@ -24,10 +25,21 @@ class Object;
 
 namespace detail {
 // Shared by an object and every Ref to it; the engine clears `object` when the
-// object is really destroyed, so a Ref never dangles.
+// object is really destroyed, so a Ref never dangles. Counted by hand, without atomics: scene
+// objects and their handles live on the main loop's thread only, and a locked count at every
+// handle copy stalled a level's build (thousands of handles) on the stores before it.
 struct Anchor {
   Object* object = nullptr;
+  uint32_t holders = 1;
 };
+Anchor* NewAnchor(Object* object);
+void FreeAnchor(Anchor* anchor) noexcept;
+inline void Hold(Anchor* a) {
+  if (a) ++a->holders;
+}
+inline void Release(Anchor* a) noexcept {
+  if (a && --a->holders == 0) FreeAnchor(a);
+}
 }  // namespace detail
 
 // Base of everything the engine can destroy.
@@ -38,6 +50,11 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object();
 
+  // Objects and components come from the recycled block pool: a level's build makes thousands
+  // and its end frees them all, and the heap's own lists made that a large share of the build.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
+
   uint64_t instanceId() const { return id_; }
   // True once Destroy was called (the object still works until the frame ends).
   bool isDestroying() const { return destroying_; }
@@ -46,9 +63,9 @@ class Object {
   friend class Engine;
   template <class T>
   friend class Ref;
-  const std::shared_ptr<detail::Anchor>& anchor();
+  detail::Anchor* anchor();
 
-  std::shared_ptr<detail::Anchor> anchor_;
+  detail::Anchor* anchor_ = nullptr;  // one of its holders
   uint64_t id_ = 0;
   bool destroying_ = false;
 };
@@ -60,10 +77,29 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}  // NOLINT: reads like assigning none
   Ref(T* object) {        // NOLINT: a raw pointer from the engine converts freely
-    if (object) anchor_ = static_cast<Object*>(object)->anchor();
+    if (object) {
+      anchor_ = static_cast<Object*>(object)->anchor();
+      detail::Hold(anchor_);
+    }
   }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT
+  Ref(const Ref& other) : anchor_(other.anchor_) { detail::Hold(anchor_); }
+  Ref(Ref&& other) noexcept : anchor_(std::exchange(other.anchor_, nullptr)) {}
+  Ref& operator=(const Ref& other) {
+    detail::Hold(other.anchor_);
+    detail::Release(anchor_);
+    anchor_ = other.anchor_;
+    return *this;
+  }
+  Ref& operator=(Ref&& other) noexcept {
+    if (this != &other) {
+      detail::Release(anchor_);
+      anchor_ = std::exchange(other.anchor_, nullptr);
+    }
+    return *this;
+  }
+  ~Ref() { detail::Release(anchor_); }
 
   T* get() const {
     return anchor_ && anchor_->object ? static_cast<T*>(static_cast<Object*>(anchor_->object)) : nullptr;
@@ -76,10 +112,10 @@ class Ref {
   T& operator*() const { return *operator->(); }
   explicit operator bool() const { return get() != nullptr; }
   operator T*() const { return get(); }  // NOLINT: lets a Ref stand where a pointer is asked
-  void reset() { anchor_.reset(); }
+  void reset() { detail::Release(std::exchange(anchor_, nullptr)); }
 
  private:
-  std::shared_ptr<detail::Anchor> anchor_;
+  detail::Anchor* anchor_ = nullptr;
 };
 
 struct PointerEvent {
@@ -191,9 +227,9 @@ class GameObject final : public Object {
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
-  const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  const std::string& tag() const { return *tag_; }
+  void SetTag(std::string_view tag);
+  bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
   int layer = 0;
 
   Transform& transform() { return transform_; }
@@ -240,7 +276,7 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponentInParent() const;
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const frame_pool::Vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // The object's path from its root, "Canvas/StartScreen/Play".
   std::string Path() const;
@@ -257,9 +293,11 @@ class GameObject final : public Object {
   void AddComponentsInChildren(std::vector<T*>& out, bool includeInactive) const;
 
   std::string name_;
-  std::string tag_ = "Untagged";
+  // A game has a handful of tags and thousands of objects: each object points at the one kept
+  // copy of its tag (which keeps the object a cache line smaller and quicker to build).
+  const std::string* tag_;
   Transform transform_;
-  std::vector<std::unique_ptr<Component>> components_;
+  frame_pool::Vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;  // activeSelf_ of this object and every parent
   bool persistent_ = false;        // survives scene loads (roots only)

@@ -3,6 +3,7 @@
 // counter-clockwise) and scale, in a parent-child hierarchy. World values are
 // derived from the chain of parents on demand.
 
+#include "engine/core/frame_pool.h"
 #include "engine/core/math.h"
 
 #include <cstdint>
@@ -102,7 +103,7 @@ class Transform {
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  frame_pool::Vector<Transform*> children_;
   Vector3 localPosition_;
   float localRotation_ = 0;
   Vector3 localScale_ = Vector3::one();

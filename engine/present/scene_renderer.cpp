@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -42,24 +43,55 @@ std::uint32_t ShapeTag(const Attachment& a) {
   return h;
 }
 
+// A filled shape's outline is a darker tone of its own colour, so a tint or a fade
+// changes both alike (and a picture made in white keeps the outline's shade).
+constexpr float kOutlineShade = 0.45f;
+
+Color OutlineColor(Color fill) {
+  return {fill.r * kOutlineShade, fill.g * kOutlineShade, fill.b * kOutlineShade, fill.a};
+}
+
 void DrawAttachmentShape(const Attachment& a, Canvas& canvas, Color color) {
+  // Circles, ellipses and rects keep their outline inside their size, so a rim never
+  // grows a shape; a polygon's runs along its edge.
+  const float line = a.lineWidth;
+  const Color outline = OutlineColor(color);
   switch (a.shape) {
-    case ShapeKind::Circle:
-      canvas.FillCircle({0, 0}, a.size.x * 0.5f, color);
+    case ShapeKind::Circle: {
+      const float r = a.size.x * 0.5f;
+      const float w = std::min(line, r);
+      canvas.FillCircle({0, 0}, r - w, color);
+      if (w > 0) canvas.FillRing({0, 0}, r - w, r, outline);
       break;
-    case ShapeKind::Ellipse:
-      canvas.FillEllipse({0, 0}, a.size * 0.5f, color);
+    }
+    case ShapeKind::Ellipse: {
+      const Vector2 radii = a.size * 0.5f;
+      if (line > 0) canvas.FillEllipse({0, 0}, radii, outline);
+      canvas.FillEllipse({0, 0}, {radii.x - line, radii.y - line}, color);
       break;
+    }
     case ShapeKind::Polygon:
-      if (a.points.size() >= 3) canvas.FillPolygon(a.points, color);
+      if (a.points.size() < 3) break;
+      canvas.FillPolygon(a.points, color);
+      if (line > 0) {
+        StrokeStyle style;
+        style.width = line;
+        style.color = style.endColor = outline;
+        canvas.StrokePolyline(a.points, style, true);
+      }
       break;
-    case ShapeKind::RoundedRect:
-      canvas.FillRoundedRect({-a.size.x * 0.5f, -a.size.y * 0.5f, a.size.x, a.size.y}, a.cornerRadius, color);
+    case ShapeKind::RoundedRect: {
+      const Rect box{-a.size.x * 0.5f, -a.size.y * 0.5f, a.size.x, a.size.y};
+      if (line > 0) canvas.FillRoundedRect(box, a.cornerRadius, outline);
+      const Rect inside{box.x + line, box.y + line, box.width - 2 * line, box.height - 2 * line};
+      if (inside.width > 0 && inside.height > 0)
+        canvas.FillRoundedRect(inside, std::max(a.cornerRadius - line, 0.0f), color);
       break;
+    }
     case ShapeKind::Stroke:
       if (a.points.size() >= 2) {
         StrokeStyle style;
-        style.width = a.lineWidth > 0 ? a.lineWidth : 0.05f;
+        style.width = line > 0 ? line : 0.05f;
         style.color = style.endColor = color;
         style.cap = LineCap::Round;
         canvas.StrokePolyline(a.points, style);

@@ -74,6 +74,19 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(Engine& engine, const WindowDef
       def.y.reset();
     }
   }
+  SDL_Rect usable{};
+  if (def.fitDisplay && !def.x && !def.y && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    const WindowSize fitted =
+        FitWindowToDisplay(def.width, def.height, {usable.x, usable.y, usable.w, usable.h});
+    if (fitted.width != def.width || fitted.height != def.height) {
+      Log::Info("window: " + std::to_string(def.width) + "x" + std::to_string(def.height) +
+                " does not fit the " + std::to_string(usable.w) + "x" + std::to_string(usable.h) +
+                " display; it opens at " + std::to_string(fitted.width) + "x" +
+                std::to_string(fitted.height));
+      def.width = fitted.width;
+      def.height = fitted.height;
+    }
+  }
   platform->window_ = WindowTarget::Create(def);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (!platform->window_) return nullptr;

@@ -51,6 +51,15 @@ bool MostlyOnADisplay(const WindowPlace& place, std::span<const ScreenRect> disp
   return false;
 }
 
+WindowSize FitWindowToDisplay(int width, int height, const ScreenRect& usable) {
+  if (width <= 0 || height <= 0 || usable.width <= 0 || usable.height <= 0) return {width, height};
+  const double room = 0.9;
+  const double scale = std::min({1.0, room * usable.width / width, room * usable.height / height});
+  if (scale >= 1.0) return {width, height};
+  return {std::max(kMinSide, static_cast<int>(width * scale)),
+          std::max(kMinSide, static_cast<int>(height * scale))};
+}
+
 bool SaveWindowPlace(const std::string& path, const WindowPlace& place) {
   std::ofstream out(path, std::ios::trunc);
   out << place.x << ' ' << place.y << ' ' << place.width << ' ' << place.height << ' '

@@ -25,6 +25,15 @@ struct ScreenRect {
 // another arrangement of screens (a display since unplugged) would open the window out of sight.
 bool MostlyOnADisplay(const WindowPlace& place, std::span<const ScreenRect> displays);
 
+// The size a first window opens at: `width`×`height` when it fits within nine tenths of the display's
+// usable area (room for the window's own frame and title), else shrunk to fit it with the same
+// shape, so a portrait window on a laptop's short screen shows its whole column. A display with no
+// known area (zero) changes nothing.
+struct WindowSize {
+  int width = 0, height = 0;
+};
+WindowSize FitWindowToDisplay(int width, int height, const ScreenRect& usable);
+
 // The place stored at `path`, or nothing when there is none or it does not make sense
 // (a broken file is logged and ignored: the window then opens where it would anyway).
 std::optional<WindowPlace> LoadWindowPlace(const std::string& path);

@@ -39,6 +39,20 @@ inline constexpr const char* kDefaultFontPath = "/fonts/cooravel.ttf";  // packe
 inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 #endif
 
+// Texels of new pictures a frame. A browser's page makes them slower (every making is a
+// WebGL target switch and upload, on a phone's core) and its screen is smaller: a scene that
+// opens with all its pictures new spreads them over a few more frames there, none long.
+// A sprite picture is read back from the texture it is drawn into: in a browser that waits
+// for the GPU, a cost of its own however small the picture, so each counts for that many
+// texels more there (a frame makes a dozen at most). Text runs are rasterised on the CPU.
+#if defined(__EMSCRIPTEN__)
+inline constexpr long long kDefaultPictureBudgetPixels = 300'000;
+inline constexpr long long kDefaultPictureReadBackPixels = 25'000;
+#else
+inline constexpr long long kDefaultPictureBudgetPixels = 1'500'000;
+inline constexpr long long kDefaultPictureReadBackPixels = 0;
+#endif
+
 // The font of every canvas whose definition names no other: the game sets it once at start from
 // its settings, so windows, screenshots and pictures all draw text in the font the player chose.
 void SetDefaultFontPath(std::string path);
@@ -109,7 +123,9 @@ struct CanvasDef {
   bool pictures = PicturesByDefault();
   // Texels of new pictures a frame at most (what is left out is drawn as shapes that
   // frame and made in a later one).
-  long long pictureBudgetPixels = 1'500'000;
+  long long pictureBudgetPixels = kDefaultPictureBudgetPixels;
+  // Texels each sprite picture made counts for on top of its own (its read back).
+  long long pictureReadBackPixels = kDefaultPictureReadBackPixels;
   // The first frame makes no picture (all shapes, as fast as without pictures): a window
   // opens as soon as it did, and its pictures are made over the frames that follow.
   bool firstFrameAsShapes = false;

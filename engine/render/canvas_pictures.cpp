@@ -81,7 +81,8 @@ bool Canvas::DrawFromPicture(const void* source, Vector2 half, Color tint, Pictu
     picture = sprites_->Find(key, sx, sy);
   }
   if (picture == nullptr) {
-    const double estimate = (2.0 * std::fabs(half.x) * sx + 4.0) * (2.0 * std::fabs(half.y) * sy + 4.0);
+    const double estimate = (2.0 * std::fabs(half.x) * sx + 4.0) * (2.0 * std::fabs(half.y) * sy + 4.0) +
+                            static_cast<double>(def_.pictureReadBackPixels);
     if (!sprites_->Spend(estimate)) return false;
     // Draw it into the list in the picture's own pixels, y down, the box's centre at the
     // same fraction of a pixel as on the target when the box is upright, so a picture that
@@ -127,9 +128,16 @@ void Canvas::PictureQuad(const void* p, Color tint) {
   // and sample them as they are (much cheaper than filtering on a software GL); an opaque
   // picture drawn so needs no blending either, and leaves out its transparent border.
   const float sx = std::hypot(matrix_.a, matrix_.b), sy = std::hypot(matrix_.c, matrix_.d);
-  const bool exact = std::fabs(matrix_.b) < 1e-6f && std::fabs(matrix_.c) < 1e-6f && matrix_.a > 0 &&
-                     matrix_.d < 0 && std::fabs(sx - picture.scaleX) < 1e-3f * sx &&
-                     std::fabs(sy - picture.scaleY) < 1e-3f * sy;
+  const bool atItsStretch =
+      std::fabs(sx - picture.scaleX) < 1e-3f * sx && std::fabs(sy - picture.scaleY) < 1e-3f * sy;
+  const bool upright =
+      std::fabs(matrix_.b) < 1e-6f && std::fabs(matrix_.c) < 1e-6f && matrix_.a > 0 && matrix_.d < 0;
+  // A quarter turn (not mirrored) puts texels on pixels as well, its rows becoming columns;
+  // a GPU samples it so texel for texel. Not SDL's software renderer: its copy of an upright
+  // rectangle would show it mirrored (see draw_list_software.cpp).
+  const bool quarterTurn = !softwareRenderer_ && !ownPictures_ && std::fabs(matrix_.a) <= 1e-5f * sx &&
+                           std::fabs(matrix_.d) <= 1e-5f * sy && matrix_.b * matrix_.c > 0;
+  const bool exact = (upright || quarterTurn) && atItsStretch;
   const bool solid = exact && picture.opaque && tint.a >= 1 && state_.opacity >= 1;
   // A filtered quad's outermost pixels sample between texels: at the slot's own edge they
   // would take half of the texel beyond it, which belongs to the page (a neighbour's spacing,
@@ -164,6 +172,15 @@ void Canvas::PictureQuad(const void* p, Color tint) {
   Triangle(v[0], v[1], v[2]);
   Triangle(v[0], v[2], v[3]);
   EndItem();
+  // Landing texel on pixel at full strength and unclipped, its opaque middle hides what lies
+  // under it. (SDL's own renderer is left as it draws: what it gains is not measured.)
+  if (exact && picture.core.width > 0 && tint.a >= 1 && state_.opacity >= 1 && regionCount_ == 0 &&
+      !state_.fillEmpty && !softwareRenderer_) {
+    const SpritePictures::Box& core = picture.core;
+    list_->Occlude({corners[0].x + static_cast<float>(core.x) - inset,
+                    corners[0].y + static_cast<float>(core.y) - inset, static_cast<float>(core.width),
+                    static_cast<float>(core.height)});
+  }
 }
 
 void Canvas::TexturedQuad(SDL_Texture* texture, Vector2 topLeft, Vector2 size, Color color, Vector2 uv0,

@@ -71,9 +71,14 @@ bool Canvas::PlaceText(std::string_view utf8, const TextStyle& style, Placed& pl
     const SpritePictures::TextPicture* picture = sprites_->FindText(textKey_);
     // Made only where it is drawn (a measure alone may be of a text never shown), and
     // within the frame's budget: a run left out is drawn from its own texture this frame.
-    if (picture == nullptr && make && sprites_->Spend(TexelEstimate(utf8, r))) {
+    const double estimate = picture == nullptr && make ? TexelEstimate(utf8, r) : 0.0;
+    if (picture == nullptr && make && sprites_->Spend(estimate)) {
       RgbaImage fill, outline;
       text_->Render(utf8, r.px, r.outlinePx, r.wrapPx, style.hAlign, SpritePictures::kBorder, fill, outline);
+      // The estimate guessed; the run's texels are known now (a long line of wide glyphs
+      // can be several times its em squares).
+      sprites_->Charge(static_cast<double>(fill.width) * fill.height +
+                       static_cast<double>(outline.width) * outline.height - estimate);
       if (text_->FontMissing()) return false;
       picture = sprites_->AddText(textKey_, fill, outline, r.outlinePx);
       // Drawn from its own texture in an earlier frame (the window's first, or when the

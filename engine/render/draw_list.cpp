@@ -3,7 +3,9 @@
 #include "engine/render/software_triangles.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -46,6 +48,7 @@ int ClipPolygon(const SDL_Vertex* in, int n, const HalfPlane& plane, SDL_Vertex*
 }  // namespace
 
 void DrawList::Reset() {
+  occluder_ = {};
   vertices_.clear();
   indices_.clear();
   items_.clear();
@@ -63,6 +66,75 @@ void DrawList::Rollback(const Mark& mark) {
   indices_.resize(mark.indices);
   items_.resize(mark.items);
   if (!items_.empty()) items_.back() = mark.last;
+  if (occluder_.set && occluder_.item >= mark.items) occluder_ = {};
+}
+
+void DrawList::Occlude(const SDL_FRect& box) {
+  if (items_.empty() || !(box.w > 0) || !(box.h > 0)) return;
+  if (occluder_.set && occluder_.box.w * occluder_.box.h >= box.w * box.h) return;
+  occluder_ = {box, static_cast<std::uint32_t>(items_.size() - 1), true};
+}
+
+bool DrawList::CutUnderOccluder() {
+  cut_.clear();
+  if (!occluder_.set || sorted_.size() < 2 || occluder_.item >= items_.size()) return false;
+  const std::uint32_t low = sorted_[0];
+  const Item& item = items_[low];
+  if (occluder_.item == low || item.blend || ItemEnd(low) - item.firstIndex != 6) return false;
+  const int* six = indices_.data() + item.firstIndex;
+  const auto at = [&](int k) -> const SDL_Vertex& { return vertices_[static_cast<std::size_t>(six[k])]; };
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (int k = 0; k < 6; ++k) {
+    x0 = std::min(x0, at(k).position.x), y0 = std::min(y0, at(k).position.y);
+    x1 = std::max(x1, at(k).position.x), y1 = std::max(y1, at(k).position.y);
+  }
+  if (!(x1 > x0) || !(y1 > y0)) return false;
+  // One colour, texture coordinates following the position along each axis, and the two
+  // triangles the box cut along a diagonal: each on three of its corners, leaving out
+  // opposite ones (corner bits: 1 right, 2 bottom).
+  SDL_FPoint uv0{}, uv1{};
+  for (int k = 0; k < 6; ++k) {
+    const SDL_Vertex& v = at(k);
+    if (v.position.x == x0 && v.position.y == y0) uv0 = v.tex_coord;
+    if (v.position.x == x1 && v.position.y == y1) uv1 = v.tex_coord;
+  }
+  int missing[2] = {};
+  for (int t = 0; t < 2; ++t) {
+    int seen = 0;
+    for (int k = 3 * t; k < 3 * t + 3; ++k) {
+      const SDL_Vertex& v = at(k);
+      const bool right = v.position.x == x1, bottom = v.position.y == y1;
+      if ((!right && v.position.x != x0) || (!bottom && v.position.y != y0)) return false;
+      if (std::memcmp(&v.color, &at(0).color, sizeof v.color) != 0) return false;
+      if (v.tex_coord.x != (right ? uv1.x : uv0.x) || v.tex_coord.y != (bottom ? uv1.y : uv0.y)) return false;
+      seen |= 1 << ((right ? 1 : 0) | (bottom ? 2 : 0));
+    }
+    if (std::popcount(static_cast<unsigned>(seen)) != 3) return false;
+    missing[t] = std::countr_zero(static_cast<unsigned>(~seen & 0xF));
+  }
+  if ((missing[0] ^ missing[1]) != 3) return false;
+  const SDL_FRect& box = occluder_.box;
+  const float hx0 = std::max(x0, box.x), hy0 = std::max(y0, box.y);
+  const float hx1 = std::min(x1, box.x + box.w), hy1 = std::min(y1, box.y + box.h);
+  if (!(hx1 > hx0) || !(hy1 > hy0)) return false;
+  const SDL_Vertex base = at(0);
+  const auto corner = [&](float x, float y) {
+    SDL_Vertex v = base;
+    v.position = {x, y};
+    v.tex_coord = {uv0.x + (uv1.x - uv0.x) * (x - x0) / (x1 - x0),
+                   uv0.y + (uv1.y - uv0.y) * (y - y0) / (y1 - y0)};
+    return AddVertex(v);
+  };
+  const auto band = [&](float ax, float ay, float bx, float by) {
+    if (!(bx > ax) || !(by > ay)) return;
+    const int a = corner(ax, ay), b = corner(bx, ay), c = corner(bx, by), d = corner(ax, by);
+    cut_.insert(cut_.end(), {a, b, c, a, c, d});
+  };
+  band(x0, y0, x1, hy0);    // above
+  band(x0, hy1, x1, y1);    // below
+  band(x0, hy0, hx0, hy1);  // left
+  band(hx1, hy0, x1, hy1);  // right
+  return true;
 }
 
 void DrawList::RunsSince(const Mark& mark, std::vector<Run>& out) const {
@@ -164,19 +236,28 @@ void DrawList::Build() {
     if (a.order != b.order) return a.order < b.order;
     return x < y;
   };
-  const bool inOrder = std::is_sorted(sorted_.begin(), sorted_.end(), before);
+  const bool sorted = std::is_sorted(sorted_.begin(), sorted_.end(), before);
+  if (!sorted) std::sort(sorted_.begin(), sorted_.end(), before);
+  const bool cut = CutUnderOccluder();
+  const auto countOf = [&](std::uint32_t item) -> std::size_t {
+    return cut && item == sorted_[0] ? cut_.size() : ItemEnd(item) - items_[item].firstIndex;
+  };
+  const bool inOrder = sorted && !cut;
   if (!inOrder) {
-    std::sort(sorted_.begin(), sorted_.end(), before);
     for (const std::uint32_t item : sorted_) {
-      sortedIndices_.insert(sortedIndices_.end(), indices_.begin() + items_[item].firstIndex,
-                            indices_.begin() + ItemEnd(item));
+      if (cut && item == sorted_[0]) {
+        sortedIndices_.insert(sortedIndices_.end(), cut_.begin(), cut_.end());
+      } else {
+        sortedIndices_.insert(sortedIndices_.end(), indices_.begin() + items_[item].firstIndex,
+                              indices_.begin() + ItemEnd(item));
+      }
     }
   }
   // Batches point into the submission-order indices when nothing moved, so the common
   // already-sorted frame copies nothing.
   std::size_t offset = 0;
   for (const std::uint32_t item : sorted_) {
-    const std::size_t count = ItemEnd(item) - items_[item].firstIndex;
+    const std::size_t count = countOf(item);
     if (count == 0) continue;
     SDL_Texture* texture = items_[item].texture;
     const bool blend = items_[item].blend;

@@ -105,6 +105,13 @@ class DrawList {
   // regions (which must not overlap, or the overlap is drawn twice).
   void ClipSince(std::size_t mark, std::span<const ClipRegion> regions);
 
+  // The item begun last paints this upright box of target pixels fully opaque (a large
+  // picture's opaque middle, landing texel on pixel). When the lowest item of the frame is one
+  // opaque upright quad (a background), Build leaves the largest such box drawn above it out
+  // of that quad: those pixels would only be painted over whole, and on a GL that draws on
+  // the processor every textured pixel is paid for.
+  void Occlude(const SDL_FRect& box);
+
   // For SDL's own software renderer (2.26; draw_list_software.cpp says how it works): makes
   // the textured triangles since `mark` safe and true to their texels there. The renderer
   // copies two triangles in a row that form an upright rectangle; every other triangle it
@@ -147,9 +154,19 @@ class DrawList {
   std::vector<Item> items_;
   std::vector<std::uint32_t> sorted_;
   std::vector<int> sortedIndices_;
+  // Replaces the lowest item's quad by the bands round the occluded box, into cut_.
+  bool CutUnderOccluder();
+
   std::vector<int> clipScratch_;
   std::vector<std::uint8_t> pairScratch_;
   std::vector<Batch> batches_;
+  struct Occluder {
+    SDL_FRect box{};
+    std::uint32_t item = 0;
+    bool set = false;
+  };
+  Occluder occluder_;
+  std::vector<int> cut_;  // the lowest item's triangles when it is cut
 };
 
 }  // namespace engine

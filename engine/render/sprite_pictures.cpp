@@ -233,7 +233,9 @@ const SpritePictures::Picture* SpritePictures::Make(const Key& key, float scaleX
   // An opaque picture is drawn texel for texel or turned with its own edge texels
   // filtered into the transparent border: nothing to divide out or spread worth the time
   // (a screen's background is two million texels).
+  Box core;
   if (!opaque) {
+    if (static_cast<long long>(width) * height >= kCoreMinTexels) core = OpaqueCore(image_);
     Unpremultiply(image_);
     Dilate(image_, dilated_);
   }
@@ -246,8 +248,36 @@ const SpritePictures::Picture* SpritePictures::Make(const Key& key, float scaleX
   Picture& p = Add(key, scaleX, scaleY);
   p.slot = *slot;
   p.opaque = opaque;
+  p.core = core;
   p.origin = {centre.x + shiftX, centre.y + shiftY};
   return &p;
+}
+
+SpritePictures::Box SpritePictures::OpaqueCore(const RgbaImage& image) {
+  if (image.width <= 0 || image.height <= 0) return {};
+  const auto solid = [&](int x, int y) {
+    return image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3] == 255;
+  };
+  int x0 = image.width / 2, y0 = image.height / 2, x1 = x0 + 1, y1 = y0 + 1;
+  if (!solid(x0, y0)) return {};
+  const auto column = [&](int x) {
+    for (int y = y0; y < y1; ++y)
+      if (!solid(x, y)) return false;
+    return true;
+  };
+  const auto row = [&](int y) {
+    for (int x = x0; x < x1; ++x)
+      if (!solid(x, y)) return false;
+    return true;
+  };
+  for (bool grew = true; grew;) {
+    grew = false;
+    if (x0 > 0 && column(x0 - 1)) --x0, grew = true;
+    if (x1 < image.width && column(x1)) ++x1, grew = true;
+    if (y0 > 0 && row(y0 - 1)) --y0, grew = true;
+    if (y1 < image.height && row(y1)) ++y1, grew = true;
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 const SpritePictures::TextPicture* SpritePictures::FindText(const std::string& key) {

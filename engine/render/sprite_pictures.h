@@ -40,12 +40,18 @@ class SpritePictures {
     std::uint32_t tag = 0;  // more of what the drawing depends on, when `source` may be reused
     bool operator==(const Key&) const = default;
   };
+  struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
   struct Picture {
     PictureAtlas::Slot slot;       // empty: the drawing leaves nothing at this stretch
     float scaleX = 1, scaleY = 1;  // target pixels per unit along the box's axes when made
     Vector2 origin;                // texel position of the box's centre
     bool shapes = false;           // too large or not a plain drawing: draw it as shapes
     bool opaque = false;           // every texel inside the border is opaque
+    // A large picture's fully opaque middle, an upright box of texels of the slot (empty when
+    // small or see-through there): what is drawn under it where it lands texel on pixel is hidden.
+    Box core;
     std::uint64_t lastFrame = 0;
   };
   // A text run rasterised at its pixel size in white, drawn tinted: one picture serves
@@ -60,6 +66,12 @@ class SpritePictures {
   };
   // Every picture's texels have one transparent texel round them.
   static constexpr int kBorder = 1;
+  // Pictures of at least this many texels get their opaque middle found (a pass over it once).
+  static constexpr long long kCoreMinTexels = 256 * 256;
+  // The largest upright box of fully opaque texels grown from the middle texel, a row or a
+  // column at a time on whichever side still can (a disc gives about its inscribed square, a
+  // rounded panel nearly all of itself); empty when the middle shows through.
+  static Box OpaqueCore(const RgbaImage& image);
 
   SpritePictures(SDL_Renderer* renderer, const Limits& limits);
   ~SpritePictures();
@@ -73,6 +85,9 @@ class SpritePictures {
   bool Known(const Key& key) const { return pictures_.count(key) != 0; }
   // Takes `pixels` from this frame's budget; false (and takes nothing) when it is spent.
   bool Spend(double pixels);
+  // Takes `pixels` more (or gives back, negative) once a making's true size is known, so
+  // the frame's later makings see what this one really cost.
+  void Charge(double pixels) { budgetLeft_ -= pixels; }
   // Makes the picture from the triangles `list` received since `mark` (in picture pixels,
   // y down, the box's centre at `centre`). Null when it cannot be made this frame; it
   // is then drawn as shapes, and tried again next frame if only the room ran out.

@@ -23,6 +23,8 @@ struct WindowDef {
   // Top-left corner in screen points; centred on the screen when not given.
   std::optional<int> x, y;
   bool fullScreen = false;  // over the whole desktop, at its resolution
+  // The size is a default, not asked for: a platform shrinks it to fit a display smaller than it.
+  bool fitDisplay = false;
 };
 
 class WindowTarget final : public RenderTarget {

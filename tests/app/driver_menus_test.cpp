@@ -6,6 +6,8 @@
 
 #include "menus/skin_manager.h"
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 
 using nlohmann::json;
@@ -138,8 +140,15 @@ TEST_F(DriverMenusTest, BackKeyAsksToQuitAndYesEndsTheGame) {
   EXPECT_FALSE(Showing("Dialog"));
   EXPECT_FALSE(engine_.quitRequested());
   Send({{"op", "key"}, {"key", "Escape"}});
-  Send({{"op", "click"}, {"path", "Canvas/Dialog/Card/Action"}});
+  // YES ends a driven session as it closes the window: its answer is the last line.
+  std::istringstream in(
+      "{\"op\":\"click\",\"path\":\"Canvas/Dialog/Card/Action\"}\n{\"op\":\"step\",\"frames\":1}\n");
+  std::ostringstream out;
+  driver_.Serve(in, out);
   EXPECT_TRUE(engine_.quitRequested());
+  const std::string answers = out.str();
+  EXPECT_EQ(std::count(answers.begin(), answers.end(), '\n'), 1) << answers;
+  EXPECT_NE(answers.find("\"ok\":true"), std::string::npos) << answers;
 }
 
 // A player well into the game: coins, levels, a bought bird worn, a verdict stored.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 using nlohmann::json;
 
 namespace {
@@ -106,6 +108,19 @@ TEST_F(DriverTest, QuitStopsServing) {
   driver.Serve(in, out);
   EXPECT_TRUE(driver.quitRequested());
   EXPECT_EQ(out.str(), "{\"frame\":1,\"ok\":true,\"time\":0.1}\n{\"ok\":true}\n");
+}
+
+TEST_F(DriverTest, TheGameQuittingByItselfEndsTheSession) {
+  // Stands for YES in the game's quit dialog: the engine is asked to quit by the game, not by "quit".
+  driver.AddOperation("yes", [this](const json&, json&) {
+    engine.Quit();
+    return std::string();
+  });
+  std::istringstream in("{\"op\":\"yes\"}\n{\"op\":\"step\",\"frames\":1}\n{\"op\":\"state\"}\n");
+  std::ostringstream out;
+  driver.Serve(in, out);
+  EXPECT_TRUE(driver.quitRequested());
+  EXPECT_EQ(out.str(), "{\"ok\":true}\n");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -128,6 +129,46 @@ TEST_P(InterfaceRender, FailureScreenRetryButtonIsOnScreenAndOnTop) {
   ASSERT_TRUE(g.finalScreen->isFailScreen);
   ExpectPressable("Canvas/FinalScreen/Buttons/RestartFail", "fail");
   ExpectPressable("Canvas/FinalScreen/Buttons/Skip", "fail_skip");
+}
+
+// A shade behind a dialog dims the whole screen: at its corners and along its edges the
+// scene shows much darker than without it (a rounded shade leaves it as it was there, a
+// light rim makes it lighter).
+TEST_P(InterfaceRender, FullScreenShadesCoverTheWholeScreen) {
+  EnterScene();
+  Frames(4);
+  const char* const shades[] = {"Canvas/Settings",  "Canvas/Modes",         "Canvas/Dialog",
+                                "Canvas/Update",    "Canvas/Skins/NewSkin", "Canvas/Hud/PauseMenu",
+                                "Canvas/Hud/Revive"};
+  const auto luma = [](engine::Rgba8 p) { return (299 * p.r + 587 * p.g + 114 * p.b) / 1000; };
+  const float w = static_cast<float>(area_.width), h = static_cast<float>(area_.height);
+  // 1 px inside each corner and each edge's middle.
+  const engine::Vector2 probes[] = {{1, 1},     {w - 2, 1},     {1, h - 2}, {w - 2, h - 2},
+                                    {1, h / 2}, {w - 2, h / 2}, {w / 2, 1}, {w / 2, h - 2}};
+  for (const char* path : shades) {
+    SCOPED_TRACE(path);
+    engine::GameObject* panel = engine_.FindByPath(path);
+    ASSERT_NE(panel, nullptr);
+    // The parents the panel needs, shown for the pictures only.
+    std::vector<engine::GameObject*> shown;
+    for (engine::Transform* t = panel->transform().parent(); t != nullptr; t = t->parent()) {
+      if (!t->gameObject()->activeSelf()) {
+        t->gameObject()->SetActive(true);
+        shown.push_back(t->gameObject());
+      }
+    }
+    panel->SetActive(false);
+    engine::RgbaImage without, with;
+    Render(without, std::string("without_") + panel->name());
+    panel->SetActive(true);
+    Render(with, std::string("shade_") + panel->name());
+    for (const engine::Vector2 at : probes) {
+      const int scene = luma(PixelAt(without, at)), shaded = luma(PixelAt(with, at));
+      EXPECT_LE(shaded, scene / 2 + 35) << "at " << at.x << ", " << at.y << " over a scene of " << scene;
+    }
+    panel->SetActive(false);
+    for (engine::GameObject* o : shown) o->SetActive(false);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, InterfaceRender,

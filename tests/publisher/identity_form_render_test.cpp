@@ -64,6 +64,32 @@ TEST(IdentityForm, ALongTypedNumberStaysInsideItsField) {
   EXPECT_LE(static_cast<float>(bottom - top + 1), lineHeight);
 }
 
+// The form's backdrop fills the screen to its corners and edges: nothing else shows there.
+TEST(IdentityForm, TheBackdropReachesEveryCornerAndEdge) {
+  engine::ScopedPrefs prefs;
+  GameResources resources;
+  GameStart game(resources, GameStart::ConfigFor("http://127.0.0.1:9"));
+  game.RunUntilTime(3.0 + GameStart::kDt);
+  constexpr int kWidth = 540, kHeight = 960, kIn = 15;
+  game.engine().SetScreenSize(kWidth, kHeight);
+  engine::RgbaImage image;
+  ASSERT_TRUE(engine::RenderScene(game.engine(), kWidth, kHeight, image));
+  // Each point 1 px inside an edge against the point kIn px further in, clear of the form.
+  const struct {
+    int x, y, inX, inY;
+  } probes[] = {{0, 0, kIn, kIn},
+                {kWidth - 1, 0, kWidth - 1 - kIn, kIn},
+                {0, kHeight - 1, kIn, kHeight - 1 - kIn},
+                {kWidth - 1, kHeight - 1, kWidth - 1 - kIn, kHeight - 1 - kIn},
+                {0, kHeight / 2, kIn, kHeight / 2},
+                {kWidth - 1, kHeight / 2, kWidth - 1 - kIn, kHeight / 2}};
+  for (const auto& p : probes) {
+    const engine::Rgba8 edge = image.At(p.x, p.y), inside = image.At(p.inX, p.inY);
+    EXPECT_LE(std::abs(edge.r - inside.r) + std::abs(edge.g - inside.g) + std::abs(edge.b - inside.b), 12)
+        << "at " << p.x << ", " << p.y;
+  }
+}
+
 // Blue pixels (the focused rim's colour, far from the form's warm browns) inside a field's frame.
 int BluePixels(const engine::RgbaImage& image, const engine::ui::InputField& field, int height) {
   engine::ui::RectTransform::InvalidateLayouts();

@@ -144,11 +144,13 @@ class LevelPlayTest : public ::testing::Test {
     EXPECT_TRUE(g.finalScreen->gameObject()->activeInHierarchy()) << "no end screen";
     if (!g.finalScreen->gameObject()->activeInHierarchy()) return nullptr;
     InFrame([&] { g.finalScreen->Continue(); });
-    // The scene loads again and the chosen level starts at once.
+    // The scene loads again and the chosen level starts at once. The new run is told from the
+    // old one by its id: it may well be made in the old one's recycled memory.
+    const uint64_t oldRun = g.instanceId();
     for (int i = 0; i < 80; ++i) {
       engine_.Step();
       Gameplay* next = Gameplay::Instance();
-      if (next && next != &g && next->GetCurrentLevel() && !next->IsPaused()) return next;
+      if (next && next->instanceId() != oldRun && next->GetCurrentLevel() && !next->IsPaused()) return next;
     }
     return nullptr;
   }

@@ -128,6 +128,28 @@ TEST(Destruction, DeferredToEndOfFrameThenRefsReadNone) {
   EXPECT_EQ(j.calls[j.calls.size() - 2], "c:OnDisable");
 }
 
+// Objects come from recycled memory, so the next object of the same size takes a destroyed
+// one's block at once: a handle to the old one must still read none, not the newcomer.
+TEST(Destruction, RefsReadNoneWhenANewObjectTakesTheOldOnesMemory) {
+  Journal j;
+  Engine engine(Fixed());
+  GameObject* old = GameObject::Create("old");
+  Recorder* oldRecorder = AddRecorder(old, j, "old");
+  Ref<GameObject> oldRef = old;
+  Ref<Recorder> oldRecorderRef = oldRecorder;
+  const uint64_t oldId = old->instanceId();
+  Destroy(old);
+  engine.Step();
+  GameObject* fresh = GameObject::Create("fresh");
+  Recorder* freshRecorder = AddRecorder(fresh, j, "fresh");
+  Ref<GameObject> freshRef = fresh;
+  EXPECT_FALSE(oldRef);
+  EXPECT_FALSE(oldRecorderRef);
+  EXPECT_EQ(freshRef.get(), fresh);
+  EXPECT_NE(fresh->instanceId(), oldId);
+  EXPECT_EQ(freshRecorder->gameObject(), fresh);
+}
+
 TEST(Destruction, DestroyingAChildUnlinksItFromItsParent) {
   Engine engine(Fixed());
   GameObject* parent = GameObject::Create("parent");

@@ -89,5 +89,25 @@ TEST(WindowPlace, AStoredPlaceCountsOnlyWhenMostOfTheWindowIsOnADisplay) {
   EXPECT_FALSE(MostlyOnADisplay({0, 0, 540, 960}, {}));
 }
 
+TEST(WindowPlace, AFirstWindowShrinksToFitAShortDisplayKeepingItsShape) {
+  struct Case {
+    ScreenRect usable;
+    WindowSize expected;
+  };
+  const Case cases[] = {
+      {{0, 0, 1080, 1920}, {540, 960}},  // fits: unchanged
+      {{0, 0, 1920, 1080}, {540, 960}},  // 960 is under nine tenths of 1080
+      {{0, 0, 1600, 900}, {455, 810}},   // a 900-point screen: 810 high, still 9:16
+      {{0, 27, 1366, 741}, {375, 666}},  // a laptop with a panel: its usable height counts
+      {{0, 0, 500, 2000}, {450, 800}},   // too narrow: the width decides
+      {{0, 0, 0, 0}, {540, 960}},        // no known display: nothing changes
+  };
+  for (const auto& c : cases) {
+    const WindowSize got = FitWindowToDisplay(540, 960, c.usable);
+    EXPECT_EQ(got.width, c.expected.width) << c.usable.width << "x" << c.usable.height;
+    EXPECT_EQ(got.height, c.expected.height) << c.usable.width << "x" << c.usable.height;
+  }
+}
+
 }  // namespace
 }  // namespace engine

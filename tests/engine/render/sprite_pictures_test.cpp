@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -61,6 +63,57 @@ TEST(PictureAtlas, PacksWithoutOverlapAndGivesLargeOnesAPageOfTheirOwn) {
   EXPECT_FALSE(fresh.Add(large).has_value());
   fresh.Clear();  // own pages go with everything else
   EXPECT_TRUE(fresh.Add(large).has_value());
+}
+
+// The opaque middle a large picture hides what is under it by: grown from the middle texel,
+// never over a see-through one, and as large as the shape allows.
+TEST(PictureOpaqueCore, IsTheOpaqueBoxRoundTheMiddle) {
+  const auto image = [](int size, auto alphaAt) {
+    RgbaImage im;
+    im.width = im.height = size;
+    im.pixels.assign(im.ByteSize(), 255);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x)
+        im.pixels[(static_cast<std::size_t>(y) * size + x) * 4 + 3] = alphaAt(x, y);
+    return im;
+  };
+  const auto allSolid = [](const RgbaImage& im, const SpritePictures::Box& b) {
+    for (int y = b.y; y < b.y + b.height; ++y)
+      for (int x = b.x; x < b.x + b.width; ++x)
+        if (im.pixels[(static_cast<std::size_t>(y) * im.width + x) * 4 + 3] != 255) return false;
+    return true;
+  };
+  // A disc of radius 100 (a soft edge of one texel): about its inscribed square, 141 wide.
+  const RgbaImage disc = image(202, [](int x, int y) {
+    const float d = std::hypot(x + 0.5f - 101.0f, y + 0.5f - 101.0f);
+    return static_cast<std::uint8_t>(d < 99.5f ? 255 : d < 100.5f ? 128 : 0);
+  });
+  const SpritePictures::Box core = SpritePictures::OpaqueCore(disc);
+  EXPECT_TRUE(allSolid(disc, core));
+  EXPECT_NEAR(core.width, 140, 3);
+  EXPECT_NEAR(core.height, 140, 3);
+  EXPECT_NEAR(core.x + core.width / 2.0, 101, 2);
+  EXPECT_NEAR(core.y + core.height / 2.0, 101, 2);
+  // A panel with a transparent border of one texel: all of it inside the border.
+  const RgbaImage panel = image(
+      120, [](int x, int y) -> std::uint8_t { return x == 0 || y == 0 || x == 119 || y == 119 ? 0 : 255; });
+  const SpritePictures::Box whole = SpritePictures::OpaqueCore(panel);
+  EXPECT_EQ(whole.x, 1);
+  EXPECT_EQ(whole.y, 1);
+  EXPECT_EQ(whole.width, 118);
+  EXPECT_EQ(whole.height, 118);
+  // A ring: the middle shows through, so nothing under it is hidden.
+  const RgbaImage ring = image(120, [](int x, int y) -> std::uint8_t {
+    const float d = std::hypot(x + 0.5f - 60.0f, y + 0.5f - 60.0f);
+    return d > 30 && d < 58 ? 255 : 0;
+  });
+  EXPECT_EQ(SpritePictures::OpaqueCore(ring).width, 0);
+  // One see-through texel inside stops the box there.
+  const RgbaImage pierced =
+      image(120, [](int x, int y) -> std::uint8_t { return x == 80 && y == 60 ? 200 : 255; });
+  const SpritePictures::Box stopped = SpritePictures::OpaqueCore(pierced);
+  EXPECT_TRUE(allSolid(pierced, stopped));
+  EXPECT_GT(stopped.width * stopped.height, 0);
 }
 
 class SpritePicturesTest : public ::testing::Test {
@@ -141,6 +194,40 @@ TEST_F(SpritePicturesTest, APictureTheBudgetLeavesOutIsDrawnAsShapesNeverAsAHole
   EXPECT_LE(static_cast<double>(diff) / static_cast<double>(a.pixels.size()), 0.5);
   const Rgba8 middle = b.At(64, 64);
   EXPECT_EQ(middle, a.At(64, 64));
+}
+
+// Each making counts a fixed number of texels on top of its own (its read back, which waits
+// for the GPU in a browser), so a frame of many small new pictures spreads them over frames.
+TEST_F(SpritePicturesTest, EachMakingCountsItsReadBackAgainstTheBudget) {
+  const auto frame = [](Canvas& canvas) {
+    canvas.BeginFrame(Color(0.2f, 0.4f, 0.6f));
+    canvas.SetSpace(Space::Pixels);
+    for (float radius : {40.0f, 30.0f, 20.0f}) {  // three pictures, each under 7,100 texels
+      canvas.PushTransform(Affine2::TRS({64, 64}, 0, {1, 1}));
+      canvas.DrawSprite("test.ball", {{radius, radius}, Color::white(), 0});
+      canvas.PopTransform();
+    }
+    canvas.EndFrame();
+  };
+  auto target = OffscreenTarget::Create(128, 128);
+  auto freeTarget = OffscreenTarget::Create(128, 128);
+  ASSERT_TRUE(target && freeTarget);
+  CanvasDef def = Def(100'000);
+  def.pictureReadBackPixels = 60'000;
+  Canvas canvas(*target, def);
+  CanvasDef freeDef = Def(100'000);
+  freeDef.pictureReadBackPixels = 0;
+  Canvas free(*freeTarget, freeDef);
+  frame(free);
+  EXPECT_EQ(free.LastFrameStats().picturesMade, 3u);
+  // 100,000 left, then 33,000, then less than none: the third waits a frame, drawn as shapes.
+  frame(canvas);
+  EXPECT_EQ(canvas.LastFrameStats().picturesMade, 2u);
+  EXPECT_EQ(canvas.LastFrameStats().pictured, 2u);
+  EXPECT_EQ(canvas.LastFrameStats().asShapes, 1u);
+  frame(canvas);
+  EXPECT_EQ(canvas.LastFrameStats().picturesMade, 1u);
+  EXPECT_EQ(canvas.LastFrameStats().pictured, 3u);
 }
 
 TEST_F(SpritePicturesTest, ASpriteOfAnySizeIsMadeOncePerHalfOctave) {

@@ -189,6 +189,54 @@ TEST(TextPictures, ARunTheBudgetLeavesOutIsDrawnFromItsOwnTextureNeverLeftOut) {
   EXPECT_EQ(Shown(*oldTarget).pixels, Shown(*starvedTarget).pixels);
 }
 
+// A run's texels are guessed (an em square a character) to take them from the frame's budget
+// and charged as they turn out once rasterised: a run of narrow letters gives most back, so the
+// next run is made in the same frame; one of wide characters (taller lines than an em) takes
+// more, so the next waits a frame. Budget: the first run's guess exactly (left 0 without the
+// charge), and one texel more (left 1).
+struct BudgetCase {
+  const char* name;
+  const char* first;
+  int characters;
+  long long extra;
+  std::size_t apartInTheFirstFrame;
+};
+
+void PrintTo(const BudgetCase& c, std::ostream* os) { *os << c.name; }
+
+class TextBudget : public ::testing::TestWithParam<BudgetCase> {};
+
+TEST_P(TextBudget, ARunIsChargedTheTexelsItTurnsOutToTake) {
+  const BudgetCase& c = GetParam();
+  constexpr int kPx = 40;
+  const long long guess = static_cast<long long>(kPx + 2) * (kPx + 2) * c.characters;
+  auto target = OffscreenTarget::Create(kWidth, kHeight);
+  ASSERT_NE(target, nullptr);
+  Canvas canvas(*target, Def(true, guess + c.extra));
+  const auto frame = [&] {
+    canvas.BeginFrame(Color(0.25f, 0.25f, 0.3f));
+    canvas.SetSpace(Space::Pixels);
+    TextStyle style;
+    style.size = kPx;
+    canvas.DrawText(c.first, {kWidth / 2.0f, 60}, style);
+    canvas.DrawText("Level 12", {kWidth / 2.0f, 160}, style);
+    canvas.EndFrame();
+  };
+  frame();
+  EXPECT_EQ(canvas.LastFrameStats().textApart, c.apartInTheFirstFrame);
+  EXPECT_EQ(canvas.LastFrameStats().textPictured, 2u - c.apartInTheFirstFrame);
+  frame();
+  EXPECT_EQ(canvas.LastFrameStats().textApart, 0u);
+  EXPECT_EQ(canvas.LastFrameStats().textPictured, 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, TextBudget,
+                         ::testing::Values(BudgetCase{"NarrowLettersGiveBack", "iiiiiiiiii", 10, 0, 0},
+                                           BudgetCase{"WideCharactersTakeMore", "漢字漢字漢字", 6, 1, 1}),
+                         [](const ::testing::TestParamInfo<BudgetCase>& run) {
+                           return std::string(run.param.name);
+                         });
+
 // A window's first frame makes no picture: its text comes from textures of their own, which go
 // once the runs are in the pages (they would only hold memory).
 TEST(TextPictures, ItsOwnTextureGoesOnceTheRunIsInThePages) {

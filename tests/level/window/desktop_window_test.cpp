@@ -20,11 +20,14 @@
 
 namespace {
 
+using window_test::Deadline;
 using window_test::RealGeometry;
 using window_test::XDisplay;
 using window_test::XGeometry;
 
 constexpr XGeometry kWholeDisplay{0, 0, XDisplay::kWidth, XDisplay::kHeight};
+// Far beyond what opening a window takes even on a loaded machine (well under a second).
+constexpr std::chrono::seconds kOpenLimit{20};
 
 std::string Text(const std::optional<XGeometry>& g) {
   if (!g) return "no window";
@@ -43,6 +46,8 @@ class DesktopWindow : public ::testing::Test {
     setenv("DISPLAY", display.name().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     def.vsync = false;
+    // SDL waits, without a limit of its own, for the server (or its manager) to map the window.
+    const Deadline deadline(display, kOpenLimit, "waiting for the window to be mapped");
     platform_ = engine::SdlPlatform::Create(engine_, def, {});
     return platform_ != nullptr;
   }
@@ -51,6 +56,8 @@ class DesktopWindow : public ::testing::Test {
   // Runs the window's events as the game's loop does, until `done` holds or the limit passes.
   bool PumpUntil(const std::function<bool()>& done,
                  std::chrono::milliseconds limit = std::chrono::seconds(3)) {
+    // A single pass of events may block inside SDL (a full-screen change waits for the server).
+    const Deadline deadline(*display_, limit + kOpenLimit, "running the window's events");
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
       platform_->PumpEvents(engine_);
@@ -85,6 +92,7 @@ class DesktopWindow : public ::testing::Test {
 
 TEST_F(DesktopWindow, FullScreenWithoutAWindowManagerCoversTheDisplayAndComesBack) {
   const XDisplay& display = StartDisplay(XDisplay::Kind::OwnWithoutManager);
+  ASSERT_TRUE(display.error().empty()) << display.error();
   if (display.name().empty()) GTEST_SKIP() << "no virtual X display (Xvfb) could be started";
   ASSERT_TRUE(Open(display, {}));
   Pump(std::chrono::milliseconds(200));
@@ -120,6 +128,7 @@ TEST_F(DesktopWindow, FullScreenWithoutAWindowManagerCoversTheDisplayAndComesBac
 
 TEST_F(DesktopWindow, AStoredFullScreenOpensCoveringTheDisplayWithoutAWindowManager) {
   const XDisplay& display = StartDisplay(XDisplay::Kind::OwnWithoutManager);
+  ASSERT_TRUE(display.error().empty()) << display.error();
   if (display.name().empty()) GTEST_SKIP() << "no virtual X display (Xvfb) could be started";
   engine::WindowDef def;
   def.fullScreen = true;
@@ -130,8 +139,21 @@ TEST_F(DesktopWindow, AStoredFullScreenOpensCoveringTheDisplayWithoutAWindowMana
   EXPECT_EQ(platform_->Place().width, 540);  // the size it comes back to
 }
 
+TEST_F(DesktopWindow, AFirstWindowTallerThanTheDisplayOpensSmallerAtTheSameShape) {
+  const XDisplay& display = StartDisplay(XDisplay::Kind::OwnWithoutManager);
+  ASSERT_TRUE(display.error().empty()) << display.error();
+  if (display.name().empty()) GTEST_SKIP() << "no virtual X display (Xvfb) could be started";
+  engine::WindowDef def;  // 540x960, a first run's: the 1024-high display has room for 921 of it
+  def.fitDisplay = true;
+  ASSERT_TRUE(Open(display, def));
+  const XGeometry fitted{(XDisplay::kWidth - 518) / 2, (XDisplay::kHeight - 921) / 2, 518, 921};
+  EXPECT_TRUE(PumpUntil([&] { return Real() == fitted; })) << "the window is at " << Text(Real());
+  EXPECT_EQ(platform_->Place().height, 921);
+}
+
 TEST_F(DesktopWindow, AStoredPlaceMostlyOffTheDisplayOpensCentred) {
   const XDisplay& display = StartDisplay(XDisplay::Kind::OwnWithoutManager);
+  ASSERT_TRUE(display.error().empty()) << display.error();
   if (display.name().empty()) GTEST_SKIP() << "no virtual X display (Xvfb) could be started";
   const XGeometry centred{(XDisplay::kWidth - 540) / 2, (XDisplay::kHeight - 960) / 2, 540, 960};
   struct Case {
@@ -160,6 +182,7 @@ TEST_F(DesktopWindow, AStoredPlaceMostlyOffTheDisplayOpensCentred) {
 
 TEST_F(DesktopWindow, ReopeningUnderAWindowManagerKeepsThePlace) {
   const XDisplay& display = StartDisplay(XDisplay::Kind::OwnWithWindowManager);
+  ASSERT_TRUE(display.error().empty()) << display.error();
   if (display.name().empty()) GTEST_SKIP() << "no virtual X display with a window manager (Xvfb, openbox)";
   engine::WindowPlace place{100, 100, 540, 800, false};
   for (int run = 0; run < 3; ++run) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,13 +31,19 @@ using ST = Seed::SeedType;
 class FireRunWindow : public LevelRunTest {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(display_.error().empty()) << display_.error();
     if (display_.name().empty()) GTEST_SKIP() << "no X display, and no virtual one could be started";
     setenv("DISPLAY", display_.name().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     engine::WindowDef window;
     window.vsync = false;
     window.resizable = false;
-    platform_ = engine::SdlPlatform::Create(engine_, window, {});
+    {
+      // SDL waits, without a limit of its own, for the server to map the window.
+      const window_test::Deadline deadline(display_, std::chrono::seconds(20),
+                                           "waiting for the window to be mapped");
+      platform_ = engine::SdlPlatform::Create(engine_, window, {});
+    }
     if (!platform_) GTEST_SKIP() << "no window could be opened on " << display_.name();
     if (!platform_->window().Accelerated()) GTEST_SKIP() << "the display offers no accelerated renderer";
   }
@@ -155,7 +162,11 @@ TEST_F(FireRunWindow, ALevelFrameFromPicturesLooksAsItsShapes) {
   window.resizable = false;
   engine::CanvasDef shapesDef;
   shapesDef.pictures = false;
-  platform_ = engine::SdlPlatform::Create(engine_, window, shapesDef);
+  {
+    const window_test::Deadline deadline(display_, std::chrono::seconds(20),
+                                         "waiting for the window to be mapped");
+    platform_ = engine::SdlPlatform::Create(engine_, window, shapesDef);
+  }
   if (!platform_) GTEST_SKIP() << "no second window could be opened on " << display_.name();
   const engine::RgbaImage shapes = Shown();
   EXPECT_EQ(platform_->canvas().LastFrameStats().pictured, 0u);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +21,7 @@ namespace {
 class LevelListWindow : public LevelRunTest {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(display_.error().empty()) << display_.error();
     if (display_.name().empty()) GTEST_SKIP() << "no X display, and no virtual one could be started";
     setenv("DISPLAY", display_.name().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -35,6 +37,9 @@ class LevelListWindow : public LevelRunTest {
     engine::WindowDef window;  // 540x960, the phone at half size
     window.vsync = false;
     window.resizable = false;
+    // SDL waits, without a limit of its own, for the server to map the window.
+    const window_test::Deadline deadline(display_, std::chrono::seconds(20),
+                                         "waiting for the window to be mapped");
     platform_ = engine::SdlPlatform::Create(engine_, window, def);
     return platform_ != nullptr;
   }
@@ -71,7 +76,10 @@ TEST_F(LevelListWindow, ItsTextSharesThePicturesDrawCallsAndLooksAsBefore) {
   EXPECT_EQ(stats.textApart, 0u);
   // A run from a texture of its own needs a draw call of its own; from the pages they share.
   EXPECT_LT(stats.batches, runs);
-  EXPECT_LE(stats.batches, 8u);
+  // One page, split only where sampling changes: quarter-turned pictures are drawn texel for
+  // texel like the upright ones (7 calls when they were filtered), the two turned by a few
+  // degrees filtered.
+  EXPECT_LE(stats.batches, 5u);
 
   engine::CanvasDef before;
   before.pictures = false;

@@ -1,14 +1,19 @@
 #include "x_display.h"
 
+// clang-format off
+#include <gtest/gtest.h>  // before Xlib, whose macro None breaks it
+// clang-format on
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string_view>
@@ -22,13 +27,23 @@ extern char** environ;
 namespace window_test {
 namespace {
 
+// The descriptor on which the virtual server reports its display number, in the server.
+constexpr int kDisplayFd = 3;
+constexpr std::chrono::milliseconds kPoll{50};
+// How long a probe window may wait for the window manager to map it before it is asked again.
+constexpr std::chrono::milliseconds kProbeWait{1000};
+// How long a stopped program may take to go before it is killed.
+constexpr std::chrono::seconds kStopWait{5};
+
 // The servers get no share of the test's output: a test that dies would otherwise leave one
-// holding ctest's pipe open, and ctest would wait for it.
-pid_t SpawnQuiet(const char* program, char* const argv[], char* const env[]) {
+// holding ctest's pipe open, and ctest would wait for it. `passFd`, when given, is the program's
+// descriptor kDisplayFd.
+pid_t SpawnQuiet(const char* program, char* const argv[], char* const env[], int passFd = -1) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions, passFd, kDisplayFd);
   pid_t pid = 0;
   const int rc = posix_spawnp(&pid, program, &actions, nullptr, argv, env);
   posix_spawn_file_actions_destroy(&actions);
@@ -45,6 +60,11 @@ const std::string& GivenDisplay() {
   return given;
 }
 
+// Whether the program has ended (and is reaped).
+bool Ended(pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) == pid; }
+
+std::string Seconds(std::chrono::seconds s) { return std::to_string(s.count()) + " s"; }
+
 }  // namespace
 
 XDisplay::XDisplay(Kind kind) {
@@ -59,31 +79,64 @@ XDisplay::XDisplay(Kind kind) {
 }
 XDisplay::~XDisplay() { Stop(); }
 
+// Xvfb picks a free display number itself and writes it on a pipe once it takes connections: two
+// tests starting servers at once never share a number, and nothing is guessed from socket files.
 void XDisplay::StartServer() {
-  for (int number = 90 + static_cast<int>(::getpid() % 50); number < 190; number += 7) {
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    if (std::filesystem::exists(socket)) continue;  // someone else's
-    const std::string display = ":" + std::to_string(number);
-    const std::string screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
-    char* argv[] = {
-        const_cast<char*>("Xvfb"), const_cast<char*>(display.c_str()), const_cast<char*>("-screen"),
-        const_cast<char*>("0"),    const_cast<char*>(screen.c_str()),  const_cast<char*>("-nolisten"),
-        const_cast<char*>("tcp"),  const_cast<char*>("-noreset"),      nullptr};
-    server_ = SpawnQuiet("Xvfb", argv, environ);
-    if (server_ == 0) return;  // not installed
-    for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) {
-      if (::waitpid(server_, nullptr, WNOHANG) == server_) break;  // it gave up
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (std::filesystem::exists(socket)) {
-      name_ = display;
-      return;
-    }
-    Stop();
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    error_ = "no pipe for Xvfb to report its display on";
+    return;
   }
+  // Kept off kDisplayFd itself, so that the server's copy is a fresh one (without close-on-exec).
+  const int writeEnd = ::fcntl(fds[1], F_DUPFD_CLOEXEC, kDisplayFd + 1);
+  ::close(fds[1]);
+  if (writeEnd < 0) {
+    ::close(fds[0]);
+    error_ = "no descriptor for Xvfb to report its display on";
+    return;
+  }
+  const std::string screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+  const std::string fd = std::to_string(kDisplayFd);
+  char* argv[] = {const_cast<char*>("Xvfb"),      const_cast<char*>("-displayfd"),
+                  const_cast<char*>(fd.c_str()),  const_cast<char*>("-screen"),
+                  const_cast<char*>("0"),         const_cast<char*>(screen.c_str()),
+                  const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),
+                  const_cast<char*>("-noreset"),  nullptr};
+  server_ = SpawnQuiet("Xvfb", argv, environ, writeEnd);
+  ::close(writeEnd);   // the server holds the only writer now: its end is our end of file
+  if (server_ == 0) {  // not installed
+    ::close(fds[0]);
+    return;
+  }
+  std::string number;
+  const auto end = std::chrono::steady_clock::now() + kServerWait;
+  bool closed = false;
+  while (number.find('\n') == std::string::npos && !closed) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{fds[0], POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[16];
+    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+    if (n > 0) {
+      number.append(buffer, static_cast<size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      closed = true;
+    }
+  }
+  ::close(fds[0]);
+  if (const size_t line = number.find('\n'); line != std::string::npos && line > 0) {
+    name_ = ":" + number.substr(0, line);
+    return;
+  }
+  error_ = closed ? "Xvfb ended before it reported a display"
+                  : "Xvfb reported no display within " + Seconds(kServerWait);
+  Stop();
 }
 
-// openbox on the display; true once it has taken the screen (it names itself on the root window).
+// openbox on the display; true once it has taken the screen (it names itself on the root window)
+// and maps windows.
 bool XDisplay::StartManager() {
   const std::string displayArg = "DISPLAY=" + name_;
   std::vector<char*> env;
@@ -94,16 +147,19 @@ bool XDisplay::StartManager() {
   env.push_back(nullptr);
   char* argv[] = {const_cast<char*>("openbox"), nullptr};
   manager_ = SpawnQuiet("openbox", argv, env.data());
-  if (manager_ == 0) return false;
+  if (manager_ == 0) return false;  // not installed
   // It needs a moment to take the screen; a window made before would be left undecorated.
-  for (int i = 0; i < 100; ++i) {
-    if (::waitpid(manager_, nullptr, WNOHANG) == manager_) {
+  const auto end = std::chrono::steady_clock::now() + kManagerWait;
+  while (std::chrono::steady_clock::now() < end) {
+    if (Ended(manager_)) {
       manager_ = 0;
+      error_ = "openbox ended before it took the display " + name_;
       return false;
     }
-    if (ManagerNamed()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (ManagerNamed() && ManagerMaps()) return true;
+    std::this_thread::sleep_for(kPoll);
   }
+  error_ = "openbox did not take the display " + name_ + " and map a window within " + Seconds(kManagerWait);
   return false;
 }
 
@@ -127,14 +183,76 @@ bool XDisplay::ManagerNamed() const {
   return named;
 }
 
-void XDisplay::Stop() {
-  for (pid_t* pid : {&manager_, &server_}) {
-    if (*pid > 0) {
-      ::kill(*pid, SIGTERM);
-      ::waitpid(*pid, nullptr, 0);
-      *pid = 0;
+// Whether the manager maps a window now: it names itself on the root window before it has
+// finished starting, and a window asked to map in that moment can be lost for good (SDL would then
+// wait for it without end). A probe window of our own, mapped and awaited for a moment, shows that
+// map requests are being served.
+bool XDisplay::ManagerMaps() const {
+  ::Display* x = XOpenDisplay(name_.c_str());
+  if (x == nullptr) return false;
+  const ::Window probe = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(x, probe, StructureNotifyMask);
+  XMapWindow(x, probe);
+  XFlush(x);
+  bool mapped = false;
+  const auto end = std::chrono::steady_clock::now() + kProbeWait;
+  while (!mapped && std::chrono::steady_clock::now() < end) {
+    XEvent event;
+    if (XCheckTypedWindowEvent(x, probe, MapNotify, &event)) {
+      mapped = true;
+    } else {
+      pollfd p{ConnectionNumber(x), POLLIN, 0};
+      ::poll(&p, 1, static_cast<int>(kPoll.count()));
     }
   }
+  XDestroyWindow(x, probe);
+  XCloseDisplay(x);
+  return mapped;
+}
+
+void XDisplay::Stop() {
+  for (pid_t* pid : {&manager_, &server_}) {
+    if (*pid <= 0) continue;
+    ::kill(*pid, SIGTERM);
+    const auto end = std::chrono::steady_clock::now() + kStopWait;
+    while (!Ended(*pid)) {
+      if (std::chrono::steady_clock::now() > end) {
+        ::kill(*pid, SIGKILL);
+        ::waitpid(*pid, nullptr, 0);  // a killed program always goes
+        break;
+      }
+      std::this_thread::sleep_for(kPoll);
+    }
+    *pid = 0;
+  }
+}
+
+void XDisplay::Abandon() const noexcept {
+  for (const pid_t pid : {manager_, server_})
+    if (pid > 0) ::kill(pid, SIGKILL);
+}
+
+Deadline::Deadline(const XDisplay& display, std::chrono::milliseconds limit, std::string what)
+    : watch_([this, &display, limit, what = std::move(what)] {
+        std::unique_lock lock(mutex_);
+        if (over_.wait_for(lock, limit, [this] { return done_; })) return;
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::fprintf(stderr, "\n%s%s%s: still %s after %lld ms on %s; the test ends here as a failure\n",
+                     test ? test->test_suite_name() : "", test ? "." : "",
+                     test ? test->name() : "window test", what.c_str(), static_cast<long long>(limit.count()),
+                     display.name().c_str());
+        std::fflush(stderr);
+        display.Abandon();
+        std::_Exit(1);
+      }) {}
+
+Deadline::~Deadline() {
+  {
+    std::lock_guard lock(mutex_);
+    done_ = true;
+  }
+  over_.notify_one();
+  watch_.join();
 }
 
 std::optional<XGeometry> RealGeometry(SDL_Window* window) {
