@@ -139,7 +139,13 @@ void Canvas::PictureQuad(const void* p, Color tint) {
                            std::fabs(matrix_.d) <= 1e-5f * sy && matrix_.b * matrix_.c > 0;
   const bool exact = (upright || quarterTurn) && atItsStretch;
   const bool solid = exact && picture.opaque && tint.a >= 1 && state_.opacity >= 1;
-  const float inset = solid ? static_cast<float>(SpritePictures::kBorder) : 0.0f;
+  // A filtered quad's outermost pixels sample between texels: at the slot's own edge they
+  // would take half of the texel beyond it, which belongs to the page (a neighbour's spacing,
+  // or what an earlier picture left there before the pages started over) and shows as a
+  // dotted outline round the quad. Half a texel in, the outermost sample is the transparent
+  // border texel's centre and nothing past it, at any stretch (bilinear filtering reads two
+  // texels a side whatever the shrink). The quad loses only the border's outer half.
+  const float inset = solid ? static_cast<float>(SpritePictures::kBorder) : exact ? 0.0f : 0.5f;
   const float w = static_cast<float>(slot.width), h = static_cast<float>(slot.height);
   const auto local = [&](float u, float v) {
     return Vector2{(u - picture.origin.x) / picture.scaleX, -(v - picture.origin.y) / picture.scaleY};

@@ -97,6 +97,19 @@ void DrawSoftwareTriangles(SDL_Surface* surface, const SDL_Rect& viewport, const
     const double t0x = v[0]->tex_coord.x * tw, t0y = v[0]->tex_coord.y * th;
     const double d1x = v[1]->tex_coord.x * tw - t0x, d1y = v[1]->tex_coord.y * th - t0y;
     const double d2x = v[2]->tex_coord.x * tw - t0x, d2y = v[2]->tex_coord.y * th - t0y;
+    // The texels a triangle may read: those its own texture coordinates span. Pixels are
+    // kept by cut corners and read half a pixel on, so an edge pixel can look a little past
+    // the triangle's map; on a page of pictures that is a neighbour's texel (or what an
+    // earlier picture left there), which would show round the quad.
+    const auto span = [](double a, double b, double c, int size, int& lo, int& hi) {
+      constexpr double kSlack = 1e-3;  // texture coordinates are floats: a whole texel stays whole
+      lo = static_cast<int>(std::clamp(std::floor(std::min({a, b, c}) + kSlack), 0.0, size - 1.0));
+      hi = static_cast<int>(std::clamp(std::ceil(std::max({a, b, c}) - kSlack) - 1.0, 0.0, size - 1.0));
+      hi = std::max(hi, lo);
+    };
+    int loX, hiX, loY, hiY;
+    span(t0x, t0x + d1x, t0x + d2x, tw, loX, hiX);
+    span(t0y, t0y + d1y, t0y + d2y, th, loY, hiY);
     // Texel per pixel along x and y: texel = origin + jx * x + jy * y.
     const double sxX = e2y / det, sxY = -e2x / det;  // d(s)/dx, d(s)/dy
     const double txX = -e1y / det, txY = e1x / det;  // d(t)/dx, d(t)/dy
@@ -149,16 +162,16 @@ void DrawSoftwareTriangles(SDL_Surface* surface, const SDL_Rect& viewport, const
         const long long ix = gx >> 16, iy = gy >> 16;
         const int wx = static_cast<int>((gx >> 8) & 255), wy = static_cast<int>((gy >> 8) & 255);
         int x0, x1, y0, y1;
-        if (ix >= 0 && ix + 1 < tw && iy >= 0 && iy + 1 < th) {
+        if (ix >= loX && ix + 1 <= hiX && iy >= loY && iy + 1 <= hiY) {
           x0 = static_cast<int>(ix);
           x1 = x0 + 1;
           y0 = static_cast<int>(iy);
           y1 = y0 + 1;
         } else {
-          x0 = static_cast<int>(std::clamp<long long>(ix, 0, tw - 1));
-          x1 = static_cast<int>(std::clamp<long long>(ix + 1, 0, tw - 1));
-          y0 = static_cast<int>(std::clamp<long long>(iy, 0, th - 1));
-          y1 = static_cast<int>(std::clamp<long long>(iy + 1, 0, th - 1));
+          x0 = static_cast<int>(std::clamp<long long>(ix, loX, hiX));
+          x1 = static_cast<int>(std::clamp<long long>(ix + 1, loX, hiX));
+          y0 = static_cast<int>(std::clamp<long long>(iy, loY, hiY));
+          y1 = static_cast<int>(std::clamp<long long>(iy + 1, loY, hiY));
         }
         const std::uint32_t* above = texels + static_cast<std::size_t>(y0) * tw;
         const std::uint32_t* below = texels + static_cast<std::size_t>(y1) * tw;
