@@ -74,16 +74,18 @@ def ask(p, request):
         sys.exit(f"FAIL {request} -> {answer}")
     return answer
 
-def wait_for_scene(p, scene, seconds=15):
-    # The reply comes in real time while frames are stepped: give it a moment between frames.
+def wait_for_panel(p, scene, panel, seconds=15):
+    # The reply comes in real time while frames are stepped: give it a moment between frames. The
+    # scene's panels open over its first frames, so the panel is waited for, not only the scene.
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         state = ask(p, {"op": "state"})
-        if state["scene"] == scene:
+        if state["scene"] == scene and panel in state["panels"]:
             return state
         ask(p, {"op": "step", "frames": 2})
         time.sleep(0.005)
-    sys.exit(f"FAIL never reached {scene}: {state['scene']}, log: {ask(p, {'op': 'log'})['lines'][-5:]}")
+    sys.exit(f"FAIL never reached {panel} in {scene}: {state['scene']} {state['panels']}, "
+             f"log: {ask(p, {'op': 'log'})['lines'][-5:]}")
 
 began = time.monotonic()
 p = start()
@@ -95,9 +97,7 @@ ask(p, {"op": "text", "text": "测试"})
 ask(p, {"op": "key", "key": "Tab", "action": "press"})
 ask(p, {"op": "text", "text": "110105199003071239"})
 ask(p, {"op": "key", "key": "Return", "action": "press"})
-state = wait_for_scene(p, "Scene1")
-if "StartScreen" not in state["panels"]:
-    sys.exit(f"FAIL Scene1 without the start screen: {state['panels']}")
+wait_for_panel(p, "Scene1", "StartScreen")
 services = [pid for pid in ours() if pid != p.pid]
 if len(services) != 1:
     sys.exit(f"FAIL {len(services)} services running beside the game, not one: {services}")
