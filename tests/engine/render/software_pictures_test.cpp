@@ -25,6 +25,37 @@ namespace {
 
 constexpr int kSide = 1280;
 
+// A side x side texture in quarters: red, green (top), blue, white (bottom). Null if SDL
+// could not make it.
+SDL_Texture* QuarteredTexture(SDL_Renderer* renderer, int side) {
+  std::vector<Uint32> texels(static_cast<std::size_t>(side) * side);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const bool right = x >= side / 2, bottom = y >= side / 2;
+      texels[static_cast<std::size_t>(y) * side + x] =
+          bottom ? (right ? 0xFFFFFFFFu : 0xFF0000FFu) : (right ? 0xFF00FF00u : 0xFFFF0000u);
+    }
+  }
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
+  if (texture != nullptr && SDL_UpdateTexture(texture, nullptr, texels.data(), side * 4) != 0) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  return texture;
+}
+
+// The list drawn by SDL over black on the target, read back: false if any step failed.
+bool DrawnOverBlack(DrawList& list, OffscreenTarget& target, RgbaImage& image) {
+  SDL_Renderer* renderer = target.Renderer();
+  list.Build();
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  const int failed = list.Submit(renderer);
+  SDL_RenderFlush(renderer);
+  return target.ReadPixels(image) && failed == 0;
+}
+
 // A drawing with hard and soft edges, thin lines and colours on a transparent box.
 void DrawBadge(Canvas& canvas, const SpriteArgs& a) {
   const float r = a.half.x;
@@ -110,20 +141,9 @@ TEST(SoftwareTriangles, AQuarterTurnOnAnUprightRectangleIsNotCopiedMirrored) {
   auto target = OffscreenTarget::Create(64, 64);
   ASSERT_NE(target, nullptr);
   SDL_Renderer* renderer = target->Renderer();
-  // Quarters red, green (top), blue, white (bottom).
   constexpr int kTex = 32;
-  std::vector<Uint32> texels(kTex * kTex);
-  for (int y = 0; y < kTex; ++y) {
-    for (int x = 0; x < kTex; ++x) {
-      const bool right = x >= kTex / 2, bottom = y >= kTex / 2;
-      texels[static_cast<std::size_t>(y * kTex + x)] =
-          bottom ? (right ? 0xFFFFFFFFu : 0xFF0000FFu) : (right ? 0xFF00FF00u : 0xFFFF0000u);
-    }
-  }
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kTex, kTex);
+  SDL_Texture* texture = QuarteredTexture(renderer, kTex);
   ASSERT_NE(texture, nullptr);
-  ASSERT_EQ(SDL_UpdateTexture(texture, nullptr, texels.data(), kTex * 4), 0);
   DrawList list;
   list.Begin(0, 0, texture, true, DrawList::kNearest);
   const std::size_t mark = list.IndexMark();
@@ -136,14 +156,10 @@ TEST(SoftwareTriangles, AQuarterTurnOnAnUprightRectangleIsNotCopiedMirrored) {
   list.AddTriangle(tl, tr, br);
   list.AddTriangle(tl, br, bl);
   list.FitSoftwareTexelsSince(mark, kTex, kTex, false);
-  list.Build();
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  EXPECT_EQ(list.Submit(renderer), 0);
-  SDL_RenderFlush(renderer);
   RgbaImage image;
-  ASSERT_TRUE(target->ReadPixels(image));
+  const bool drawn = DrawnOverBlack(list, *target, image);
   SDL_DestroyTexture(texture);
+  ASSERT_TRUE(drawn);
   EXPECT_EQ(image.At(20, 20), (Rgba8{0, 0, 255, 255}));      // blue, the texture's bottom-left
   EXPECT_EQ(image.At(44, 20), (Rgba8{255, 0, 0, 255}));      // red, its top-left (a mirror: white)
   EXPECT_EQ(image.At(44, 44), (Rgba8{0, 255, 0, 255}));      // green, its top-right
@@ -158,18 +174,8 @@ TEST(SoftwareTriangles, ALargeTurnedQuadIsDrawnWithoutReadingOutsideItsTexture) 
   ASSERT_NE(target, nullptr);
   SDL_Renderer* renderer = target->Renderer();
   constexpr int kTex = 1024;
-  std::vector<Uint32> texels(static_cast<std::size_t>(kTex) * kTex);
-  for (int y = 0; y < kTex; ++y) {
-    for (int x = 0; x < kTex; ++x) {
-      const bool right = x >= kTex / 2, bottom = y >= kTex / 2;
-      texels[static_cast<std::size_t>(y) * kTex + x] =
-          bottom ? (right ? 0xFFFFFFFFu : 0xFF0000FFu) : (right ? 0xFF00FF00u : 0xFFFF0000u);
-    }
-  }
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kTex, kTex);
+  SDL_Texture* texture = QuarteredTexture(renderer, kTex);
   ASSERT_NE(texture, nullptr);
-  ASSERT_EQ(SDL_UpdateTexture(texture, nullptr, texels.data(), kTex * 4), 0);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   // 900 pixels a side, turned 30 degrees about the middle of the target.
   const Affine2 place = Affine2::Translate({kSide * 0.5f, kSide * 0.5f}) * Affine2::Rotate(30);
@@ -189,14 +195,10 @@ TEST(SoftwareTriangles, ALargeTurnedQuadIsDrawnWithoutReadingOutsideItsTexture) 
   list.AddTriangle(a, c, d);
   list.FitSoftwareTexelsSince(mark, kTex, kTex, false);
   EXPECT_GT(list.TriangleCount(), 2u) << "not cut into pieces";
-  list.Build();
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  EXPECT_EQ(list.Submit(renderer), 0);
-  SDL_RenderFlush(renderer);
   RgbaImage image;
-  ASSERT_TRUE(target->ReadPixels(image));
+  const bool drawn = DrawnOverBlack(list, *target, image);
   SDL_DestroyTexture(texture);
+  ASSERT_TRUE(drawn);
   const auto pixel = [&](float u, float v) {
     const SDL_FPoint p = at(u, v);
     return image.At(static_cast<int>(p.x), static_cast<int>(p.y));
