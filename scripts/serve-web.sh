@@ -8,6 +8,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+source scripts/first_line.sh
 port=0
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -43,12 +44,7 @@ trap stop EXIT
 trap 'exit 0' INT TERM
 "$services" --port "$port" --page "$site" > "$out" &
 pid=$!
-for _ in $(seq 100); do
-  [ -s "$out" ] && break
-  kill -0 "$pid" 2> /dev/null || break
-  sleep 0.1
-done
-base="$(head -1 "$out")"
+base="$(first_line "$out" "$pid" 100)"
 [ -n "$base" ] || { echo "serve-web.sh: the services did not start" >&2; exit 1; }
 echo "$base/cooravel.html"
 wait "$pid"

@@ -9,6 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cache="${COORAVEL_WEB_CACHE:-$HOME/.cache/cooravel-web}"
 cd "$root"
+source scripts/first_line.sh
 
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
@@ -44,12 +45,7 @@ cleanup() {
 trap cleanup EXIT
 bash scripts/serve-web.sh > "$work/serve.out" 2> "$work/serve.log" &
 serve_pid=$!
-for _ in $(seq 600); do
-  [ -s "$work/serve.out" ] && break
-  kill -0 "$serve_pid" 2> /dev/null || break
-  sleep 0.1
-done
-url="$(head -1 "$work/serve.out")"
+url="$(first_line "$work/serve.out" "$serve_pid" 600)"
 [ -n "$url" ] || { cat "$work/serve.log"; echo "the page and services did not start"; exit 1; }
 
 # The next build, for the offline copy's replacement: the same game with a worker that differs (so
@@ -60,11 +56,7 @@ echo "// the next build" >> "$work/next-web/offline_worker.js"
   build/web/page/icons/icon-512.png > /dev/null
 build/release/services/cooravel-services --port 0 --page "$work/next-site" > "$work/next.out" 2> "$work/next.log" &
 next_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/next.out" ] && break
-  sleep 0.1
-done
-next_url="$(head -1 "$work/next.out")"
+next_url="$(first_line "$work/next.out" "$next_pid" 100)"
 [ -n "$next_url" ] || { cat "$work/next.log"; echo "the next build's services did not start"; exit 1; }
 
 mkdir -p build/web/test

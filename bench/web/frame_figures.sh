@@ -8,6 +8,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cache="${COORAVEL_WEB_CACHE:-$HOME/.cache/cooravel-web}"
 cd "$root"
+source scripts/first_line.sh
 [ -d "$cache/node/node_modules/puppeteer-core" ] ||
   { echo "no puppeteer-core in $cache/node: run scripts/test-web.sh once" >&2; exit 1; }
 
@@ -21,11 +22,6 @@ cleanup() {
 trap cleanup EXIT
 bash scripts/serve-web.sh > "$out" 2> /dev/null &
 serve_pid=$!
-for _ in $(seq 600); do
-  [ -s "$out" ] && break
-  kill -0 "$serve_pid" 2> /dev/null || break
-  sleep 0.1
-done
-url="$(head -1 "$out")"
+url="$(first_line "$out" "$serve_pid" 600)"
 [ -n "$url" ] || { echo "the page and services did not start" >&2; exit 1; }
 COORAVEL_PUPPETEER="$cache/node/node_modules/puppeteer-core" node bench/web/frame_figures.cjs "$url" "$@"
